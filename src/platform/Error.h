@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariantMap>
+
+// A failure that travels to the caller: a domain (mostly the failing class's name),
+// a code and user info whose values may carry entities (QVariant::fromValue(File *)).
+class Error
+{
+public:
+    static const QString LocalizedDescriptionKey;
+    static const QString UnderlyingErrorKey;
+    static const QString FilePathKey;
+
+    Error() = default;
+    Error(QString domain, int code, QVariantMap userInfo = {});
+
+    // Fills *target when the caller asked for the error; returns false so that
+    // `return Error::set(error, ...)` reads as a failed operation.
+    static bool set(Error *target, const Error &value);
+
+    bool isNull() const { return m_domain.isEmpty() && m_code == 0; }
+    const QString &domain() const { return m_domain; }
+    int code() const { return m_code; }
+    const QVariantMap &userInfo() const { return m_userInfo; }
+    QVariant userInfoValue(const QString &key) const { return m_userInfo.value(key); }
+    void setUserInfoValue(const QString &key, const QVariant &value) { m_userInfo.insert(key, value); }
+
+    // The description in the user info, else a generic text naming domain and code.
+    QString localizedDescription() const;
+
+private:
+    QString m_domain;
+    int m_code = 0;
+    QVariantMap m_userInfo;
+};
+
+Q_DECLARE_METATYPE(Error)

@@ -1,0 +1,84 @@
+#include "platform/UserDefaults.h"
+
+#include <utility>
+
+namespace {
+std::unique_ptr<UserDefaults> &sharedInstance()
+{
+    static std::unique_ptr<UserDefaults> instance;
+    return instance;
+}
+
+std::unique_ptr<QSettings> settingsFor(const QString &settingsFilePath)
+{
+    if (settingsFilePath.isEmpty())
+        return std::make_unique<QSettings>();
+    return std::make_unique<QSettings>(settingsFilePath, QSettings::IniFormat);
+}
+} // namespace
+
+UserDefaults &UserDefaults::standardUserDefaults()
+{
+    auto &instance = sharedInstance();
+    if (!instance)
+        instance = std::make_unique<UserDefaults>(settingsFor({}));
+    return *instance;
+}
+
+void UserDefaults::resetStandardUserDefaults(const QString &settingsFilePath)
+{
+    QVariantMap registered;
+    if (auto &instance = sharedInstance())
+        registered = instance->registeredDefaults();
+    sharedInstance() = std::make_unique<UserDefaults>(settingsFor(settingsFilePath));
+    sharedInstance()->registerDefaults(registered);
+}
+
+UserDefaults::UserDefaults(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings))
+{ }
+
+void UserDefaults::registerDefaults(const QVariantMap &defaults)
+{
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        m_registered.insert(it.key(), it.value());
+}
+
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    const QVariant stored = m_settings->value(key);
+    return stored.isValid() ? stored : m_registered.value(key);
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    return objectForKey(key).toString();
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    // QSettings reads back "true"/"false" strings from its files.
+    if (value.typeId() == QMetaType::QString)
+        return value.toString() == QLatin1String("true") || value.toString().toInt() != 0;
+    return value.toBool();
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    return objectForKey(key).toLongLong();
+}
+
+QStringList UserDefaults::stringArrayForKey(const QString &key) const
+{
+    return objectForKey(key).toStringList();
+}
+
+void UserDefaults::setObject(const QVariant &value, const QString &key)
+{
+    m_settings->setValue(key, value);
+}
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    m_settings->remove(key);
+}

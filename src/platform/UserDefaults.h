@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSettings>
+#include <QVariantMap>
+
+#include <memory>
+
+// The user's settings over QSettings, with a registration domain that answers for
+// every key the user never set. One shared instance, as the platform's defaults.
+class UserDefaults
+{
+public:
+    // The shared instance; created on first use over the application's QSettings.
+    static UserDefaults &standardUserDefaults();
+    // Points the shared instance at a settings file of its own (tests: never the
+    // user's settings). An empty path goes back to the application's settings.
+    static void resetStandardUserDefaults(const QString &settingsFilePath = {});
+
+    explicit UserDefaults(std::unique_ptr<QSettings> settings);
+
+    // Adds to the registration domain; later registrations win per key.
+    void registerDefaults(const QVariantMap &defaults);
+    const QVariantMap &registeredDefaults() const { return m_registered; }
+
+    QVariant objectForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    QStringList stringArrayForKey(const QString &key) const;
+
+    void setObject(const QVariant &value, const QString &key);
+    void removeObjectForKey(const QString &key);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_registered;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+// Points the shared user defaults at a private settings file for the lifetime of a
+// test, so that no test reads or writes the user's own settings.
+class TestDefaults
+{
+public:
+    explicit TestDefaults(const QVariantMap &values = {});
+    ~TestDefaults();
+
+    void set(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+
+private:
+    QTemporaryDir m_dir;
+};
