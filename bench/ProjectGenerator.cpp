@@ -1,0 +1,214 @@
+#include "ProjectGenerator.h"
+
+#include "XcodeProjectFileWriter.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include <array>
+
+namespace {
+
+// Real codes first so that small projects look like real ones; larger counts
+// continue with private-use tags.
+const std::array kLanguageCodes = {
+    "en",
+    "de",
+    "fr",
+    "es",
+    "it",
+    "ja",
+    "ko",
+    "zh-Hans",
+    "zh-Hant",
+    "ru",
+    "uk",
+    "pl",
+    "cs",
+    "sk",
+    "hu",
+    "ro",
+    "bg",
+    "hr",
+    "sr",
+    "sl",
+    "el",
+    "tr",
+    "ar",
+    "he",
+    "fa",
+    "hi",
+    "bn",
+    "ta",
+    "te",
+    "th",
+    "vi",
+    "id",
+    "ms",
+    "fil",
+    "nl",
+    "sv",
+    "da",
+    "nb",
+    "fi",
+    "is",
+    "et",
+    "lv",
+    "lt",
+    "pt-BR",
+    "pt-PT",
+    "ca",
+    "eu",
+    "gl",
+    "ga",
+    "cy",
+    "sq",
+    "mk",
+    "bs",
+    "ka",
+    "hy",
+    "az",
+    "kk",
+    "uz",
+    "mn",
+    "ne",
+    "si",
+    "km",
+    "lo",
+    "my",
+    "am",
+    "sw",
+    "zu",
+    "af",
+    "ur",
+    "pa",
+    "gu",
+    "mr",
+    "kn",
+    "ml",
+    "or",
+    "as",
+    "en-GB",
+    "en-AU",
+    "en-CA",
+    "en-IN",
+    "fr-CA",
+    "es-MX",
+    "es-419",
+    "de-AT",
+    "de-CH",
+    "it-CH",
+    "nl-BE",
+    "zh-HK",
+    "ps",
+    "ky",
+    "tg",
+    "tk",
+    "be",
+    "mt",
+    "lb",
+    "fo",
+    "yo",
+    "ig",
+    "ha",
+    "so",
+};
+
+// Texts a translator really produces: escaped quotes, line breaks and backslashes,
+// format specifiers and several scripts. Kept in escaped form, as in the file.
+const std::array kSamples = {
+    R"(%1$@ has %2$d new messages)",
+    R"(Нажмите \"Сохранить\", чтобы продолжить)",
+    R"(設定を保存しました。\n再起動してください。)",
+    R"(Folder C:\\Users\\%@ not found)",
+    R"(🎉 Fertig! 完成 ✅ %d%%)",
+    R"(Spalte\tWert, Ελληνικά und „Anführung“)",
+};
+
+} // namespace
+
+ProjectGenerator::ProjectGenerator(int languageCount, int fileCount, int keyCount, Encoding encoding)
+    : m_fileCount(fileCount), m_keyCount(keyCount), m_encoding(encoding)
+{
+    for (int i = 0; i < languageCount; ++i) {
+        if (i < int(kLanguageCodes.size()))
+            m_languages.append(QString::fromLatin1(kLanguageCodes[i]));
+        else
+            m_languages.append(QStringLiteral("x-l%1").arg(i));
+    }
+}
+
+QStringList ProjectGenerator::fileNames() const
+{
+    QStringList names;
+    for (int f = 0; f < m_fileCount; ++f)
+        names.append(f == 0 ? QStringLiteral("Localizable.strings") : QStringLiteral("Screen%1.strings").arg(f));
+    return names;
+}
+
+bool ProjectGenerator::generate(const QString &outputPath, QString *errorMessage) const
+{
+    const QDir out(outputPath);
+    const QStringList files = fileNames();
+    for (const QString &language : m_languages) {
+        const QString folder = out.filePath(QStringLiteral("App/%1.lproj").arg(language));
+        if (!QDir().mkpath(folder)) {
+            *errorMessage = QStringLiteral("cannot create %1").arg(folder);
+            return false;
+        }
+        for (int f = 0; f < files.size(); ++f) {
+            if (!writeText(QDir(folder).filePath(files[f]), fileText(language, f), errorMessage))
+                return false;
+        }
+    }
+    const QString projectFolder = out.filePath(QStringLiteral("App.xcodeproj"));
+    if (!QDir().mkpath(projectFolder)) {
+        *errorMessage = QStringLiteral("cannot create %1").arg(projectFolder);
+        return false;
+    }
+    const XcodeProjectFileWriter project(QStringLiteral("App"), files, m_languages);
+    return writeText(QDir(projectFolder).filePath(QStringLiteral("project.pbxproj")), project.text(), errorMessage);
+}
+
+QString ProjectGenerator::fileText(const QString &language, int fileIndex) const
+{
+    QString text;
+    text.reserve(m_keyCount * 100);
+    text += QStringLiteral("/* %1\n   App, generated for benchmarks (%2) */\n\n").arg(fileNames()[fileIndex], language);
+    for (int k = 0; k < m_keyCount; ++k) {
+        if (k % 50 == 0)
+            text += QStringLiteral("/* Section %1 */\n").arg(k / 50 + 1);
+        if (k % 3 == 0)
+            text += QStringLiteral("/* Label %1 on screen %2 */\n").arg(k).arg(fileIndex);
+        text += QStringLiteral("\"screen%1.item%2\" = \"").arg(fileIndex).arg(k);
+        text += valueText(language, fileIndex, k);
+        text += QStringLiteral("\";\n\n");
+    }
+    return text;
+}
+
+QString ProjectGenerator::valueText(const QString &language, int fileIndex, int keyIndex)
+{
+    return QStringLiteral("%1 %2.%3 ").arg(language).arg(fileIndex).arg(keyIndex)
+        + QString::fromUtf8(kSamples[keyIndex % kSamples.size()]);
+}
+
+bool ProjectGenerator::writeText(const QString &path, const QString &text, QString *errorMessage) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *errorMessage = file.errorString();
+        return false;
+    }
+    // The project file is always UTF-8, as Xcode writes it.
+    const bool utf16 = m_encoding == Encoding::Utf16 && path.endsWith(QLatin1String(".strings"));
+    QStringEncoder encoder(utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8,
+        utf16 ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    file.write(encoder.encode(text));
+    if (!file.commit()) {
+        *errorMessage = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

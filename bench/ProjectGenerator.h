@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes a synthetic localized project (one .lproj folder per language, the same
+// .strings files in each, plus an Xcode project listing them) for benchmarks.
+class ProjectGenerator
+{
+public:
+    enum class Encoding { Utf8, Utf16 };
+
+    ProjectGenerator(int languageCount, int fileCount, int keyCount, Encoding encoding);
+
+    // Writes below outputPath; returns false with a message on the first failed write.
+    bool generate(const QString &outputPath, QString *errorMessage) const;
+
+    const QStringList &languages() const { return m_languages; }
+    QStringList fileNames() const;
+
+private:
+    QString fileText(const QString &language, int fileIndex) const;
+    static QString valueText(const QString &language, int fileIndex, int keyIndex);
+    bool writeText(const QString &path, const QString &text, QString *errorMessage) const;
+
+    QStringList m_languages;
+    int m_fileCount;
+    int m_keyCount;
+    Encoding m_encoding;
+};

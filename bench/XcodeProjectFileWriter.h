@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Builds the text of a minimal project.pbxproj (old-style property list) whose app
+// group holds one variant group per .strings file with a reference per language.
+class XcodeProjectFileWriter
+{
+public:
+    XcodeProjectFileWriter(QString groupPath, QStringList fileNames, QStringList languages);
+
+    QString text() const;
+
+private:
+    QString nextIdentifier() const;
+
+    QString m_groupPath;
+    QStringList m_fileNames;
+    QStringList m_languages;
+    mutable quint64 m_lastIdentifier = 0;
+};
