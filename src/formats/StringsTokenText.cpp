@@ -1,0 +1,115 @@
+#include "formats/StringsTokenText.h"
+
+#include "platform/SlashEscapes.h"
+#include "platform/UserDefaults.h"
+
+#include <algorithm>
+
+namespace StringsTokenText {
+
+bool convertUnicodeCharacters()
+{
+    return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("convertUnicodeCharacters"));
+}
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'\n' && u <= u'\r') || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
+}
+
+bool isBlockComment(QStringView text)
+{
+    // "/*/" starts and ends with a marker, but the two markers share its star.
+    return text.size() >= 4 && text.startsWith(u"/*") && text.endsWith(u"*/");
+}
+
+bool isLineComment(QStringView text)
+{
+    return text.startsWith(u"//");
+}
+
+bool isComment(QStringView text)
+{
+    return isBlockComment(text) || isLineComment(text);
+}
+
+bool isContent(QStringView text)
+{
+    return text.size() > 1 && text.startsWith(u'"') && text.endsWith(u'"');
+}
+
+bool isUndef(QStringView text)
+{
+    return !isComment(text) && !isContent(text);
+}
+
+QStringView cleanStringView(QStringView text)
+{
+    if (isContent(text))
+        return text.sliced(1, text.size() - 2);
+    if (isBlockComment(text))
+        return text.sliced(2, text.size() - 4);
+    if (isLineComment(text))
+        return text.sliced(2);
+    return text.trimmed();
+}
+
+QString cleanString(QStringView text)
+{
+    return cleanStringView(text).toString();
+}
+
+QString cleanToken(QStringView text, bool convertUnicode)
+{
+    return cleanTranslation(text, convertUnicode);
+}
+
+QString cleanTranslation(QStringView text, bool convertUnicode)
+{
+    return unescapedString(cleanStringView(text), convertUnicode);
+}
+
+QString unescapedString(QStringView text, bool convertUnicode)
+{
+    return SlashEscapes::stringByReplacingSlashEscapes(text, convertUnicode);
+}
+
+QString escapedString(QStringView text)
+{
+    return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, convertUnicodeCharacters());
+}
+
+QString blockCommentedString(QStringView text)
+{
+    return QStringLiteral("/* %1 */").arg(text);
+}
+
+qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length)
+{
+    const qsizetype from = std::max<qsizetype>(location, 0);
+    const qsizetype to = std::min(location + std::max<qsizetype>(length, 0), text.size());
+    qsizetype count = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        const bool secondOfPair = text[i] == u'\n' && i > 0 && text[i - 1] == u'\r';
+        if (isLineBreak(text[i]) && !secondOfPair)
+            ++count;
+    }
+    return count;
+}
+
+qsizetype lineInFile(QStringView text, qsizetype position)
+{
+    return linebreaksInRange(text, 0, position);
+}
+
+qsizetype positionInLine(QStringView text, qsizetype position)
+{
+    const qsizetype at = std::min(position, text.size() - 1);
+    qsizetype lineStart = at;
+    while (lineStart > 0 && !isLineBreak(text[lineStart - 1]))
+        --lineStart;
+    return std::max<qsizetype>(at - lineStart, 0);
+}
+
+} // namespace StringsTokenText

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Operations on the texts of .strings tokens: classifying and cleaning them, resolving
+// their escapes and placing a character position in lines and columns for error reports.
+namespace StringsTokenText {
+
+// The user default "convertUnicodeCharacters": whether \U sequences become characters.
+// Callers that clean many tokens read it once and pass it on.
+bool convertUnicodeCharacters();
+
+bool isLineBreak(QChar c);
+
+bool isBlockComment(QStringView text);
+bool isLineComment(QStringView text);
+bool isComment(QStringView text);
+bool isContent(QStringView text);
+bool isUndef(QStringView text);
+
+// The text without its outer delimiters (quotes, comment markers); any other text is
+// trimmed of white space and line breaks. Nothing is unescaped. The view form refers
+// into `text`.
+QStringView cleanStringView(QStringView text);
+QString cleanString(QStringView text);
+
+// Keys get the same unescaping as values, \U sequences included when converted, so that
+// every key can be written back once backslashes are escaped.
+QString cleanToken(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+QString cleanTranslation(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+
+QString unescapedString(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+QString escapedString(QStringView text);
+QString blockCommentedString(QStringView text);
+
+// Line breaks at the indices of the range that lie inside the text; a CR LF pair is one
+// line break (counted at the CR), so files with Windows line ends report true lines.
+qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length);
+// 0-based line of a position: the line breaks before it.
+qsizetype lineInFile(QStringView text, qsizetype position);
+// 0-based column of a position; a position at or past the end counts as the last character.
+qsizetype positionInLine(QStringView text, qsizetype position);
+
+} // namespace StringsTokenText

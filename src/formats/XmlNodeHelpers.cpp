@@ -1,0 +1,13 @@
+#include "formats/XmlNodeHelpers.h"
+
+QString XmlNodeHelpers::stringForAttribute(const QXmlStreamReader &reader, QStringView name)
+{
+    if (!reader.isStartElement())
+        return {};
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(name))
+        return {};
+    // An empty value stays distinct from an absent attribute.
+    const QString value = attributes.value(name).toString();
+    return value.isNull() ? QString(u""_qs) : value;
+}
