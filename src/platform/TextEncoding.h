@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How a text file's bytes encode its characters, and whether it starts with a byte
+// order mark; remembered on read so that a write can give the bytes back unchanged.
+class TextEncoding
+{
+public:
+    enum class Scheme { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
+
+    constexpr TextEncoding(Scheme scheme = Scheme::Utf8, bool hasBom = false) : m_scheme(scheme), m_hasBom(hasBom) { }
+
+    Scheme scheme() const { return m_scheme; }
+    bool hasBom() const { return m_hasBom; }
+    bool isUtf16() const { return m_scheme == Scheme::Utf16LE || m_scheme == Scheme::Utf16BE; }
+    // Windows-1252 is only read: such files are written back in a Unicode encoding.
+    bool isWritable() const { return m_scheme != Scheme::Windows1252; }
+    QString name() const;
+
+    // The byte order mark of the scheme, whether or not this encoding writes one.
+    QByteArray bom() const;
+    // The text's bytes, with the mark when hasBom(); empty for Windows-1252.
+    QByteArray encode(const QString &text) const;
+    // The text of bytes that carry no mark.
+    QString decode(QByteArrayView bytes) const;
+
+    friend bool operator==(const TextEncoding &, const TextEncoding &) = default;
+
+private:
+    Scheme m_scheme;
+    bool m_hasBom;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/TextEncoding.h"
+
+#include <optional>
+
+// The text of a file and the encoding it was found in. Detection, first rule that fits:
+// a byte order mark (UTF-32 before UTF-16 when both could match); UTF-16 without a mark
+// when the length is even and zero bytes gather on one side of the code units, as the
+// ASCII characters of a .strings file make them; strictly valid UTF-8; else Windows-1252,
+// which decodes every byte (the common legacy encoding of files written on Windows and
+// a superset of the printable Latin-1 range). Windows-1252 is never written: callers
+// write such text in a Unicode encoding instead.
+class TextFile
+{
+public:
+    enum class ErrorCode { ReadFailed = 1, WriteFailed = 2, UnwritableEncoding = 3 };
+    static const QString ErrorDomain;
+
+    TextFile(QString text, TextEncoding encoding) : m_text(std::move(text)), m_encoding(encoding) { }
+
+    // Nothing and an error (with the path) when the file cannot be read.
+    static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
+    static TextFile decode(QByteArrayView bytes);
+    // Replaces the file atomically with the text in that encoding, with a byte order
+    // mark exactly when the encoding has one. Fails for Windows-1252.
+    static bool write(const QString &path, const QString &text, TextEncoding encoding, Error *error = nullptr);
+
+    const QString &text() const { return m_text; }
+    TextEncoding encoding() const { return m_encoding; }
+
+private:
+    QString m_text;
+    TextEncoding m_encoding;
+};

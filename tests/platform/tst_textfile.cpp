@@ -1,0 +1,172 @@
+#include "platform/TextFile.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TextEncoding)
+
+namespace {
+using Scheme = TextEncoding::Scheme;
+
+const QString sample = QStringLiteral("/* Greeting */\n\"hello\" = \"Grüße, 世界 😀\";\n");
+
+QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTripsByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+
+        struct Unicode
+        {
+            const char *name;
+            QStringConverter::Encoding converter;
+            Scheme scheme;
+            QByteArray bom;
+        };
+        const Unicode schemes[] = {
+            { "UTF-8", QStringConverter::Utf8, Scheme::Utf8, "\xEF\xBB\xBF" },
+            { "UTF-16LE", QStringConverter::Utf16LE, Scheme::Utf16LE, "\xFF\xFE" },
+            { "UTF-16BE", QStringConverter::Utf16BE, Scheme::Utf16BE, "\xFE\xFF" },
+            { "UTF-32LE", QStringConverter::Utf32LE, Scheme::Utf32LE, QByteArray("\xFF\xFE\0\0", 4) },
+            { "UTF-32BE", QStringConverter::Utf32BE, Scheme::Utf32BE, QByteArray("\0\0\xFE\xFF", 4) },
+        };
+        for (const Unicode &unicode : schemes) {
+            const QByteArray body = encoded(unicode.converter, sample);
+            QTest::addRow("%s with BOM", unicode.name)
+                << unicode.bom + body << TextEncoding(unicode.scheme, true) << sample;
+            // UTF-32 is recognised by its mark only.
+            if (unicode.scheme != Scheme::Utf32LE && unicode.scheme != Scheme::Utf32BE)
+                QTest::addRow("%s without BOM", unicode.name) << body << TextEncoding(unicode.scheme) << sample;
+        }
+
+        const QString zeroWidth = QStringLiteral("\uFEFFa");
+        QTest::newRow("UTF-8 mark before a zero width no-break space") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                                                     "a")
+                                                                       << TextEncoding(Scheme::Utf8, true) << zeroWidth;
+        QTest::newRow("UTF-16BE mark before a zero width no-break space")
+            << QByteArray("\xFE\xFF\xFE\xFF\0a", 6) << TextEncoding(Scheme::Utf16BE, true) << zeroWidth;
+        QTest::newRow("UTF-16LE mark before U+0000, not a UTF-32 mark")
+            << QByteArray("\xFF\xFE\0\0A\0", 6) << TextEncoding(Scheme::Utf16LE, true) << QStringLiteral("\0A");
+        QTest::newRow("empty") << QByteArray() << TextEncoding(Scheme::Utf8) << QString();
+        QTest::newRow("UTF-16LE mostly CJK without BOM")
+            << encoded(QStringConverter::Utf16LE, QStringLiteral("\"k\" = \"一二三\";\n"))
+            << TextEncoding(Scheme::Utf16LE) << QStringLiteral("\"k\" = \"一二三\";\n");
+    }
+
+    void roundTripsByteForByte()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Localizable.strings"));
+        QVERIFY(writeBytes(path, bytes));
+        Error error;
+        const auto file = TextFile::read(path, &error);
+        QVERIFY2(file, qPrintable(error.localizedDescription()));
+        QCOMPARE(file->encoding().name(), encoding.name());
+        QCOMPARE(file->encoding().hasBom(), encoding.hasBom());
+        QCOMPARE(file->text(), text);
+
+        QVERIFY(TextFile::write(path, file->text(), file->encoding(), &error));
+        QCOMPARE(readBytes(path), bytes);
+    }
+
+    void fallsBackToWindows1252_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("accents and euro") << QByteArray("caf\xE9 \x80 \x9F") << QStringLiteral("café € Ÿ");
+        QTest::newRow("unassigned bytes keep their code points")
+            << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
+        QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
+        QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
+        QTest::newRow("UTF-8 cut at the end") << QByteArray("ab\xE2\x82") << QStringLiteral("abâ‚");
+    }
+
+    void fallsBackToWindows1252()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const TextFile file = TextFile::decode(bytes);
+        QCOMPARE(file.encoding().scheme(), Scheme::Windows1252);
+        QCOMPARE(file.text(), text);
+    }
+
+    void refusesToWriteWindows1252()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Legacy.strings"));
+        QVERIFY(writeBytes(path, "caf\xE9"));
+        const auto file = TextFile::read(path);
+        QVERIFY(file);
+        Error error;
+        QVERIFY(!TextFile::write(path, file->text(), file->encoding(), &error));
+        QCOMPARE(error.code(), int(TextFile::ErrorCode::UnwritableEncoding));
+        QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
+        QCOMPARE(readBytes(path), QByteArray("caf\xE9"));
+
+        QVERIFY(TextFile::write(path, file->text(), TextEncoding(Scheme::Utf8), &error));
+        QCOMPARE(readBytes(path), QByteArray("caf\xC3\xA9"));
+    }
+
+    void reportsUnreadableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QStringLiteral("missing.strings");
+        QTest::newRow("folder") << QStringLiteral("folder.lproj");
+    }
+
+    void reportsUnreadableFiles()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.lproj")));
+        const QString path = dir.filePath(name);
+        Error error;
+        QVERIFY(!TextFile::read(path, &error));
+        QCOMPARE(error.domain(), TextFile::ErrorDomain);
+        QCOMPARE(error.code(), int(TextFile::ErrorCode::ReadFailed));
+        QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
+        QVERIFY(error.localizedDescription().contains(path));
+    }
+
+    void reportsFailedWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing.lproj/Localizable.strings"));
+        Error error;
+        QVERIFY(!TextFile::write(path, sample, TextEncoding(Scheme::Utf8), &error));
+        QCOMPARE(error.code(), int(TextFile::ErrorCode::WriteFailed));
+        QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
+        QVERIFY(error.localizedDescription().contains(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
