@@ -1,0 +1,91 @@
+#pragma once
+
+#include "model/XRManagedObject.h"
+
+#include <QList>
+#include <QMultiHash>
+#include <QString>
+
+class Context;
+class Language;
+class LocalizedDirectory;
+class ManagedObjectContext;
+class Token;
+
+// File types, compared by the reader and writer factories.
+inline const QString XRFileTypeStrings = QStringLiteral("XRFileTypeStrings");
+inline const QString XRFileTypeXIB = QStringLiteral("XRFileTypeXIB");
+inline const QString XRFileTypeStoryboard = QStringLiteral("XRFileTypeStoryboard");
+
+// One localizable resource file, the same for all languages, with its keys and groups.
+class File : public XRManagedObject
+{
+public:
+    static const QString EntityName;
+
+    QString entityName() const override { return EntityName; }
+
+    static QList<File *> findAllFilesInContext(ManagedObjectContext *context);
+    static QList<File *> findAllFilesWithPath(const QString &path, ManagedObjectContext *context);
+    static File *findFileWithPath(const QString &path, ManagedObjectContext *context);
+    static File *findFileWithPath(
+        const QString &path, LocalizedDirectory *localizedDirectory, ManagedObjectContext *context);
+    static File *addFileWithPath(const QString &path, ManagedObjectContext *context);
+    static File *addFileWithPath(
+        const QString &path, LocalizedDirectory *localizedDirectory, ManagedObjectContext *context);
+
+    const QString &path() const { return m_path; }
+    void setPath(const QString &path);
+    const QString &fileHeader() const { return m_fileHeader; }
+    void setFileHeader(const QString &fileHeader);
+    bool virtualFile() const { return m_virtualFile; }
+    void setVirtualFile(bool virtualFile);
+
+    LocalizedDirectory *localizedDirectory() const { return m_localizedDirectory; }
+    void setLocalizedDirectory(LocalizedDirectory *localizedDirectory);
+    const QList<Language *> &languages() const { return m_languages; }
+    void addLanguage(Language *language);
+    void removeLanguage(Language *language);
+    // Maintained from the Context and Token side (Context::setFile, Token::setFile).
+    const QList<Context *> &contexts() const { return m_contexts; }
+    const QList<Token *> &tokens() const { return m_tokens; }
+
+    // Index look-ups behind the templates "findTokenWithNameAndFile" and
+    // "findContextWithNameAndFile".
+    QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.values(name); }
+    QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.values(name); }
+
+    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    void setHasUnsavedChanges(bool hasUnsavedChanges) { m_hasUnsavedChanges = hasUnsavedChanges; }
+
+    // Standardized absolute path of the file in the language's folder (see the rule in
+    // the implementation); empty without a localized directory or project folder.
+    QString absolutePathForLanguage(const Language *language) const;
+    // XRFileTypeStrings, XRFileTypeXIB, XRFileTypeStoryboard or a null string.
+    QString fileType() const;
+
+    void awakeFromInsert() override;
+
+protected:
+    void exchangeValue(int property, StoreValue &value) override;
+    void attach() override;
+    void detach() override;
+    void prepareForDeletion(ManagedObjectContext *context) override;
+
+private:
+    friend class Context;
+    friend class Language;
+    friend class Token;
+    enum class Property { Path, FileHeader, VirtualFile, LocalizedDirectory, LanguageMembership };
+
+    QString m_path;
+    QString m_fileHeader;
+    bool m_virtualFile = false;
+    bool m_hasUnsavedChanges = false;
+    LocalizedDirectory *m_localizedDirectory = nullptr;
+    QList<Language *> m_languages;
+    QList<Context *> m_contexts;
+    QList<Token *> m_tokens;
+    QMultiHash<QString, Token *> m_tokensByName;
+    QMultiHash<QString, Context *> m_contextsByName;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/XRManagedObject.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+class File;
+class LocalizedDirectory;
+class ManagedObjectContext;
+
+// One language of the project: a language folder's name without ".lproj".
+class Language : public XRManagedObject
+{
+public:
+    static const QString EntityName;
+
+    QString entityName() const override { return EntityName; }
+
+    // Every language, in creation order.
+    static QList<Language *> findLanguagesInContext(ManagedObjectContext *context);
+    static Language *findLanguageWithName(const QString &name, ManagedObjectContext *context);
+    // By name, else by the name's display name in the user's locale.
+    static Language *findLanguageWithCodeOrName(const QString &codeOrName, ManagedObjectContext *context);
+    static Language *addLanguageWithName(const QString &name, ManagedObjectContext *context);
+    // The source of translations: the "defaultImportLanguage" setting with fallbacks.
+    static Language *primaryTranslationLanguageInContext(ManagedObjectContext *context);
+    // Sets languageSortIndex: the primary translation language first, the rest by name.
+    static void reorderLanguagesInContext(ManagedObjectContext *context);
+
+    // The display name of a locale identifier such as "de" or "pt_BR" in English
+    // ("German", "Portuguese (Brazil)"); empty for identifiers QLocale does not know
+    // (such as "German").
+    static QString displayNameForLocaleIdentifier(const QString &identifier);
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name);
+    bool notLocalized() const { return m_notLocalized; }
+    void setNotLocalized(bool notLocalized);
+
+    // Maintained from the other side (File::addLanguage, LocalizedDirectory::addLanguage).
+    const QList<File *> &files() const { return m_files; }
+    const QList<LocalizedDirectory *> &localizedDirectories() const { return m_localizedDirectories; }
+
+    bool languageVisible() const { return m_languageVisible; }
+    void setLanguageVisible(bool visible) { m_languageVisible = visible; }
+    qint64 languageSortIndex() const { return m_languageSortIndex; }
+    void setLanguageSortIndex(qint64 index) { m_languageSortIndex = index; }
+
+    // "German (de)" for "de"; the name itself when the display name is not longer.
+    QString longName() const;
+    // "de" for the old-style "German" (also English, French); else the name.
+    QString languageCode() const;
+
+protected:
+    void exchangeValue(int property, StoreValue &value) override;
+    void attach() override;
+    void detach() override;
+    void prepareForDeletion(ManagedObjectContext *context) override;
+
+private:
+    friend class File;
+    friend class LocalizedDirectory;
+    enum class Property { Name, NotLocalized };
+
+    QString m_name;
+    bool m_notLocalized = false;
+    bool m_languageVisible = true;
+    qint64 m_languageSortIndex = 0;
+    QList<File *> m_files;
+    QList<LocalizedDirectory *> m_localizedDirectories;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/TokenSortDescriptor.h"
+#include "model/XRManagedObject.h"
+
+#include <QList>
+#include <QString>
+
+class Context;
+class File;
+class Language;
+class LocalizedString;
+class ManagedObjectContext;
+
+// One key of one file, with its texts in the project's languages.
+class Token : public XRManagedObject
+{
+public:
+    static const QString EntityName;
+
+    QString entityName() const override { return EntityName; }
+
+    static Token *addTokenWithName(const QString &name, File *file, ManagedObjectContext *context);
+    static QList<Token *> findTokensWithName(const QString &name, File *file, ManagedObjectContext *context);
+    static Token *findTokenWithName(const QString &name, File *file, ManagedObjectContext *context);
+
+    // 2: groupedByCommentSortIndex, 1: manualSortIndex, else alphabeticalSortIndex.
+    static QList<TokenSortDescriptor> sortIndexWithType(qint64 type);
+    static QList<TokenSortDescriptor> groupedByCommentSortIndex();
+    static QList<TokenSortDescriptor> groupedByContextSortIndex();
+    static QList<TokenSortDescriptor> alphabeticalSortIndex();
+    static QList<TokenSortDescriptor> manualSortIndex();
+
+    const QString &name() const { return m_name; }
+    void setName(const QString &name);
+    const QString &comments() const { return m_comments; }
+    void setComments(const QString &comments);
+    qint32 index() const { return m_index; }
+    void setIndex(qint32 index);
+    File *file() const { return m_file; }
+    void setFile(File *file);
+    Context *context() const { return m_context; }
+    void setContext(Context *context);
+    // Maintained from the LocalizedString side (LocalizedString::setToken); in order of
+    // arrival.
+    const QList<LocalizedString *> &localizedStrings() const { return m_localizedStrings; }
+
+    // The first text whose language is that very object, or nullptr.
+    LocalizedString *localizedStringForLanguage(const Language *language) const;
+    // All of them (empty when none).
+    QList<LocalizedString *> localizedStringsForLanguage(const Language *language) const;
+    // Keeps the first text of the language and deletes the others, or makes an empty
+    // one when there is none; writers of edited values use it.
+    LocalizedString *singleLocalizedStringForLanguage(Language *language);
+    // Visible when the term is empty or occurs, ignoring case, in the name, the
+    // comments or any text; assigns `visible` only when it changes.
+    void updateVisibleStateWithSearchTerm(const QString &term);
+
+    const QString &warningImage() const { return m_warningImage; }
+    void setWarningImage(const QString &imageName) { m_warningImage = imageName; }
+    const QString &message() const { return m_message; }
+    void setMessage(const QString &message) { m_message = message; }
+    bool hasMissingTranslations() const { return m_hasMissingTranslations; }
+    void setHasMissingTranslations(bool missing) { m_hasMissingTranslations = missing; }
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    void awakeFromInsert() override;
+
+protected:
+    void exchangeValue(int property, StoreValue &value) override;
+    void attach() override;
+    void detach() override;
+    void prepareForDeletion(ManagedObjectContext *context) override;
+
+private:
+    friend class LocalizedString;
+    enum class Property { Name, Comments, Index, File, Context };
+
+    QString m_name;
+    QString m_comments;
+    QString m_warningImage;
+    QString m_message;
+    qint32 m_index = 0;
+    bool m_hasMissingTranslations = false;
+    bool m_visible = true;
+    File *m_file = nullptr;
+    Context *m_context = nullptr;
+    QList<LocalizedString *> m_localizedStrings;
+};

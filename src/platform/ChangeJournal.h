@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ObjectsChange.h"
+#include "platform/StoreValue.h"
+
+#include <vector>
+
+class ManagedObject;
+class PersistentStoreCoordinator;
+
+// The changes one context made, in order, so that they can be taken back and made
+// again: inserts, deletes and the old values of changed properties. Undo and redo
+// swap each entry's value with the object's, so one entry serves both directions.
+//
+// Objects out of the graph belong to the journal that took them out: while applied it
+// frees its deleted objects when it goes, while undone its inserted ones.
+class ChangeJournal
+{
+public:
+    explicit ChangeJournal(PersistentStoreCoordinator *coordinator);
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal &) = delete;
+    ChangeJournal &operator=(const ChangeJournal &) = delete;
+
+    bool isEmpty() const { return m_entries.empty(); }
+    void recordInsert(ManagedObject *object);
+    void recordDelete(ManagedObject *object);
+    void recordChange(ManagedObject *object, int property, StoreValue &&oldValue);
+
+    // Both return what the step did to the graph, for objectsDidChange().
+    ObjectsChange undo();
+    ObjectsChange redo();
+
+    // The coordinator is going: it frees every object itself.
+    void forgetObjects();
+
+private:
+    enum Kind : int { Insert = -1, Delete = -2 };
+    struct Entry
+    {
+        ManagedObject *object;
+        int kind; // Insert, Delete or the property changed
+        StoreValue value;
+    };
+    void apply(Entry &entry, bool forward);
+    ObjectsChange changeOfLastApply(bool forward) const;
+
+    PersistentStoreCoordinator *m_coordinator;
+    std::vector<Entry> m_entries;
+    bool m_applied = true;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/FetchRequest.h"
+#include "platform/ObjectID.h"
+#include "platform/ObjectsChange.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class ChangeJournal;
+class ManagedObject;
+class PersistentStoreCoordinator;
+class QUndoStack;
+
+// The view through which code inserts, changes, deletes and fetches the objects of one
+// coordinator. All contexts of a coordinator share one graph: a change is visible at
+// once everywhere and is journaled in the coordinator's recording context.
+//
+// The main context (one per coordinator) is the document's live graph: every
+// processPendingChanges() turns the changes since the last one into one undo step and
+// one objectsDidChange(). An import context is a unit of work: save() commits it and
+// emits didSave() for the main context to merge; rollback() or destruction unsaved
+// takes all of its changes back.
+class ManagedObjectContext : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Main, Import };
+    static const QString ErrorDomain;
+    enum ErrorCode { NoCoordinatorError = 1, ObjectNotFoundError = 2, UnknownTemplateError = 3 };
+
+    explicit ManagedObjectContext(Kind kind = Kind::Main, QObject *parent = nullptr);
+    ManagedObjectContext(PersistentStoreCoordinator *coordinator, Kind kind = Kind::Main, QObject *parent = nullptr);
+    // An import context that was not saved rolls back.
+    ~ManagedObjectContext() override;
+
+    Kind kind() const { return m_kind; }
+    PersistentStoreCoordinator *persistentStoreCoordinator() const { return m_coordinator; }
+    // Once per context; an import context becomes the recording context from here on.
+    void setPersistentStoreCoordinator(PersistentStoreCoordinator *coordinator);
+
+    template<class T> T *insertNewObject()
+    {
+        auto *object = new T;
+        insertObject(object);
+        return object;
+    }
+    // nullptr for an entity the model does not know.
+    ManagedObject *insertNewObjectForEntityForName(const QString &entityName);
+    // Applies the delete rules and takes the object out of the graph; the memory lives
+    // on while a journal or undo step refers to the object.
+    void deleteObject(ManagedObject *object);
+
+    // The matching attached objects in creation order, at most fetchLimit of them; an
+    // empty list and an error without store or with an unknown entity or template.
+    QList<ManagedObject *> executeFetchRequest(const FetchRequest &request, Error *error = nullptr) const;
+
+    // The attached object with the identifier; nullptr and an error when there is none.
+    ManagedObject *existingObjectWithID(const ObjectID &id, Error *error = nullptr) const;
+    ManagedObject *objectWithID(const ObjectID &id) const;
+
+    // Main context: closes the current batch of changes into one undo step and emits
+    // objectsDidChange() with it. Import contexts keep their changes until save().
+    void processPendingChanges();
+    bool hasChanges() const;
+    // Import: commits the changes and emits didSave() with them (the main context merges
+    // there). Main: processes pending changes and marks the graph saved.
+    bool save(Error *error = nullptr);
+    // Takes back the changes not yet committed (import) or processed (main).
+    void rollback();
+    // Inserted through this context and not yet committed (import: saved; main: processed).
+    QList<ManagedObject *> insertedObjects() const;
+
+    // The main context's undo stack (nullptr for import contexts); clearing it is how
+    // loading forgets the history.
+    QUndoStack *undoStack() const { return m_undoStack; }
+
+public slots:
+    // Announces an import context's committed changes through objectsDidChange(); the
+    // objects are in the graph already.
+    void mergeChangesFromContextDidSave(const ObjectsChange &change);
+
+signals:
+    void objectsDidChange(const ObjectsChange &change);
+    // Import contexts, once per successful save.
+    void didSave(const ObjectsChange &change);
+    void hasChangesChanged(bool hasChanges);
+
+private:
+    friend class PersistentStoreCoordinator;
+    friend class ManagedObject;
+    friend class UndoStep;
+
+    void insertObject(ManagedObject *object);
+    void recordChange(ManagedObject *object, int property, StoreValue &&oldValue);
+    void markUpdated(ManagedObject *object);
+    // The batch recorded so far, with each object in one list only; resets the batch.
+    ObjectsChange takeChange();
+    void discardJournal();
+    void emitHasChangesIfChanged();
+    void didUndoOrRedo(const ObjectsChange &change);
+    // The coordinator goes away first: forget the graph.
+    void disconnectFromCoordinator();
+
+    Kind m_kind;
+    PersistentStoreCoordinator *m_coordinator = nullptr;
+    std::unique_ptr<ChangeJournal> m_journal;
+    ObjectsChange m_change;
+    QUndoStack *m_undoStack = nullptr;
+    // Main: a processed, undone or redone change since the last save.
+    bool m_changedSinceSave = false;
+    bool m_reportedHasChanges = false;
+};

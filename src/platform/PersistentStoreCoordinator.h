@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/ObjectID.h"
+#include "platform/StoreIndex.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ManagedObject;
+class ManagedObjectContext;
+class ManagedObjectModel;
+class PersistentStoreOwner;
+
+// Owns every object of one document's graph, the model and the model's index; knows
+// the document's main context and the import contexts alive on it, and sends each
+// change to the context that records it: the innermost live import context, else the
+// main context.
+class PersistentStoreCoordinator
+{
+public:
+    static const QString ErrorDomain;
+    enum ErrorCode { NoStoreError = 1, StoreExistsError = 2, UnknownEntityError = 3, UnknownObjectError = 4 };
+
+    explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
+    // Deletes every object; contexts still attached are cut loose first.
+    ~PersistentStoreCoordinator();
+    PersistentStoreCoordinator(const PersistentStoreCoordinator &) = delete;
+    PersistentStoreCoordinator &operator=(const PersistentStoreCoordinator &) = delete;
+
+    const ManagedObjectModel *managedObjectModel() const { return m_model.get(); }
+    StoreIndex *index() const { return m_index.get(); }
+
+    // The one in-memory store; a second call fails. Fetches and saves need it.
+    bool addInMemoryStore(Error *error = nullptr);
+    bool hasStore() const { return m_hasStore; }
+
+    // The document that owns this coordinator, set by the document; not owned.
+    PersistentStoreOwner *owner() const { return m_owner; }
+    void setOwner(PersistentStoreOwner *owner) { m_owner = owner; }
+
+    ManagedObjectContext *mainContext() const { return m_mainContext; }
+    // Where changes are journaled now: the innermost live import context, else the main
+    // context (nullptr when there is neither).
+    ManagedObjectContext *recordingContext() const;
+
+    // The attached object with that identifier, or nullptr.
+    ManagedObject *objectForID(const ObjectID &id) const;
+    // Every attached object of the entity, in creation order. A scan: for the rare
+    // fetches without template.
+    QList<ManagedObject *> attachedObjectsOfEntity(const QString &entityName) const;
+
+private:
+    friend class ManagedObjectContext;
+    friend class ChangeJournal;
+    friend class ManagedObject;
+
+    void registerObject(ManagedObject *object);
+    // Frees an object that no journal and no graph reaches any more.
+    void releaseObject(ManagedObject *object);
+    void attachContext(ManagedObjectContext *context);
+    void detachContext(ManagedObjectContext *context);
+
+    std::shared_ptr<const ManagedObjectModel> m_model;
+    std::unique_ptr<StoreIndex> m_index;
+    PersistentStoreOwner *m_owner = nullptr;
+    bool m_hasStore = false;
+    // Slot = serial - 1; nullptr once freed. Owns the objects.
+    std::vector<ManagedObject *> m_objects;
+    ManagedObjectContext *m_mainContext = nullptr;
+    QList<ManagedObjectContext *> m_importContexts;
+};
