@@ -29,14 +29,8 @@ QList<LocalizableStringEntry> LocalizableStringScanner::scan(
             continue;
         }
         const qsizetype afterParenthesis = lexer.position();
-        if (const auto arguments = readArguments(lexer)) {
-            const auto roles = language == SourceCodeLexer::Language::Swift ? labelledRoles(*arguments)
-                                                                            : positionalRoles(*form, *arguments);
-            if (roles) {
-                if (auto entry = entryOf(*roles))
-                    entries.append(std::move(*entry));
-            }
-        }
+        if (auto entry = readCall(lexer, *form, language))
+            entries.append(std::move(*entry));
         // The arguments may hold further calls (in a bundle expression, say), so read them again.
         lexer.setPosition(afterParenthesis);
     }
@@ -57,6 +51,17 @@ std::optional<LocalizableStringScanner::Form> LocalizableStringScanner::formOf(Q
     if (suffix == u"WithDefaultValue")
         return Form::WithDefaultValue;
     return std::nullopt;
+}
+
+std::optional<LocalizableStringEntry> LocalizableStringScanner::readCall(
+    SourceCodeLexer &lexer, Form form, SourceCodeLexer::Language language)
+{
+    const auto arguments = readArguments(lexer);
+    if (!arguments)
+        return std::nullopt;
+    const auto roles
+        = language == SourceCodeLexer::Language::Swift ? labelledRoles(*arguments) : positionalRoles(form, *arguments);
+    return roles ? entryOf(*roles) : std::nullopt;
 }
 
 // Reads up to the closing parenthesis; nullopt when the text ends first or a bracket

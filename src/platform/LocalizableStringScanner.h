@@ -19,7 +19,7 @@ public:
 
     explicit LocalizableStringScanner(QString macroName = DefaultMacroName);
 
-    // Calls whose key or table is not a string literal are passed over.
+    // Calls whose key or table is not a string literal, or whose key is empty, are passed over.
     QList<LocalizableStringEntry> scan(QStringView source, SourceCodeLexer::Language language) const;
 
 private:
@@ -35,6 +35,8 @@ private:
     using ArgumentsByRole = std::array<const Argument *, 5>;
 
     std::optional<Form> formOf(QStringView identifier) const;
+    static std::optional<LocalizableStringEntry> readCall(
+        SourceCodeLexer &lexer, Form form, SourceCodeLexer::Language language);
     static std::optional<QList<Argument>> readArguments(SourceCodeLexer &lexer);
     static Argument argumentOf(const QList<SourceCodeLexer::Token> &tokens, bool nested);
     static std::optional<ArgumentsByRole> positionalRoles(Form form, const QList<Argument> &arguments);
