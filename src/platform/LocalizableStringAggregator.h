@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/LocalizableStringScanner.h"
+#include "platform/LocalizableStringTable.h"
+
+#include <QMap>
+#include <QUrl>
+
+// Gathers the localizable strings that the source files use into string tables, one per
+// table name; our stand-in for genstrings' aggregator.
+class LocalizableStringAggregator
+{
+public:
+    // The name of the macro family to look for in place of NSLocalizedString.
+    void setCustomMacroPrefix(const QString &prefix);
+    // Numbers the format specifiers of values with several of them.
+    void setWantsPositionalParameters(bool wants) { m_wantsPositionalParameters = wants; }
+
+    // Reads and scans the file at once. A file that cannot be read is noted on the console
+    // and passed over.
+    void beginProcessingFile(const QUrl &fileURL);
+
+    // The tables of every file processed so far, ordered by name.
+    QList<LocalizableStringTable> aggregatedStringTables() const { return m_tables.values(); }
+
+private:
+    LocalizableStringScanner m_scanner;
+    bool m_wantsPositionalParameters = false;
+    QMap<QString, LocalizableStringTable> m_tables;
+};
