@@ -1,5 +1,11 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/PropertyList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
 #include <utility>
 
 namespace {
@@ -14,6 +20,15 @@ std::unique_ptr<QSettings> settingsFor(const QString &settingsFilePath)
     if (settingsFilePath.isEmpty())
         return std::make_unique<QSettings>();
     return std::make_unique<QSettings>(settingsFilePath, QSettings::IniFormat);
+}
+
+// The build puts executables in bin/ and test executables in tests/, beside bin/.
+QString builtIBToolPath()
+{
+    const QString applicationDir = QCoreApplication::applicationDirPath();
+    const QString found = QStandardPaths::findExecutable(
+        QStringLiteral("ibtool"), { applicationDir, applicationDir + QStringLiteral("/../bin") });
+    return found.isEmpty() ? applicationDir + QStringLiteral("/ibtool") : QDir::cleanPath(found);
 }
 } // namespace
 
@@ -41,6 +56,19 @@ void UserDefaults::registerDefaults(const QVariantMap &defaults)
 {
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         m_registered.insert(it.key(), it.value());
+}
+
+bool UserDefaults::registerDefaultPreferences(Error *error)
+{
+    const QVariant resource = PropertyList::readFile(QStringLiteral(":/default_preferences.plist"), error);
+    if (!resource.isValid())
+        return false;
+    QVariantMap defaults = resource.toMap();
+    const QString ibtoolKey = QStringLiteral("ibtoolPath");
+    if (defaults.value(ibtoolKey).toString().isEmpty())
+        defaults.insert(ibtoolKey, builtIBToolPath());
+    registerDefaults(defaults);
+    return true;
 }
 
 QVariant UserDefaults::objectForKey(const QString &key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QSettings>
 #include <QVariantMap>
 
@@ -21,6 +23,10 @@ public:
     // Adds to the registration domain; later registrations win per key.
     void registerDefaults(const QVariantMap &defaults);
     const QVariantMap &registeredDefaults() const { return m_registered; }
+    // Registers the application's defaults (default_preferences.plist among the
+    // resources); an empty "ibtoolPath" there becomes the ibtool built beside the
+    // application.
+    bool registerDefaultPreferences(Error *error = nullptr);
 
     QVariant objectForKey(const QString &key) const;
     QString stringForKey(const QString &key) const;

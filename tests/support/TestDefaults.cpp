@@ -5,6 +5,7 @@
 TestDefaults::TestDefaults(const QVariantMap &values)
 {
     UserDefaults::resetStandardUserDefaults(m_dir.filePath(QStringLiteral("settings.ini")));
+    UserDefaults::standardUserDefaults().registerDefaultPreferences();
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         set(it.key(), it.value());
 }

@@ -4,7 +4,8 @@
 #include <QVariantMap>
 
 // Points the shared user defaults at a private settings file for the lifetime of a
-// test, so that no test reads or writes the user's own settings.
+// test, so that no test reads or writes the user's own settings, and registers the
+// application's default preferences, so that every test sees what the application sees.
 class TestDefaults
 {
 public:
