@@ -16,7 +16,8 @@ public:
     const QVariantMap &userInfo() const { return m_userInfo; }
 
     // The object's address when it holds a pointer (entities, QObjects), else null;
-    // observers that ask for one sender are matched against it.
+    // observers that ask for one sender are matched against it by address, so poster
+    // and observer should name the object through the same class.
     const void *sender() const;
 
 private:

@@ -105,7 +105,7 @@ QVariantMap PropertyListOpenStepReader::parseDictionary(int depth)
             ++m_position;
             return dictionary;
         }
-        QString key = parseString();
+        const QString key = parseString();
         expect('=', "after a dictionary key");
         dictionary.insert(key, parseValue(depth + 1));
         expect(';', "after a dictionary value");
@@ -166,7 +166,7 @@ QString PropertyListOpenStepReader::parseQuotedString()
         if (appendEscape(text))
             run = m_position;
         else if (m_position < m_end)
-            ++m_position; // a quote or backslash after the backslash is text
+            ++m_position; // the escaped character, even a quote, is text of the next run
     }
     if (m_position == m_end)
         fail(opening, QStringLiteral("Unterminated quoted string"));
