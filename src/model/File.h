@@ -64,8 +64,6 @@ public:
     // XRFileTypeStrings, XRFileTypeXIB, XRFileTypeStoryboard or a null string.
     QString fileType() const;
 
-    void awakeFromInsert() override;
-
 protected:
     void exchangeValue(int property, StoreValue &value) override;
     void attach() override;
@@ -77,6 +75,9 @@ private:
     friend class Language;
     friend class Token;
     enum class Property { Path, FileHeader, VirtualFile, LocalizedDirectory, LanguageMembership };
+
+    void addToIndex();
+    void removeFromIndex();
 
     QString m_path;
     QString m_fileHeader;

@@ -65,8 +65,6 @@ public:
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
-    void awakeFromInsert() override;
-
 protected:
     void exchangeValue(int property, StoreValue &value) override;
     void attach() override;
@@ -76,6 +74,9 @@ protected:
 private:
     friend class LocalizedString;
     enum class Property { Name, Comments, Index, File, Context };
+
+    void joinFile();
+    void leaveFile();
 
     QString m_name;
     QString m_comments;

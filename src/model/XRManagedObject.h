@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class ManagedObjectContext;
 
@@ -23,6 +24,26 @@ public:
         return static_cast<T *>(objectInContextOfAnyType(context));
     }
 
+protected:
+    // The find pattern of the entities: the named template with its variables, the
+    // entity set explicitly, an optional limit; a failed fetch gives an empty list.
+    template<class T>
+    static QList<T *> fetch(
+        ManagedObjectContext *context, const QString &templateName, const QVariantMap &variables, int fetchLimit = 0)
+    {
+        return castList<T>(fetchObjects(context, T::EntityName, templateName, variables, fetchLimit));
+    }
+    template<class T> static QList<T *> castList(const QList<ManagedObject *> &objects)
+    {
+        QList<T *> result;
+        result.reserve(objects.size());
+        for (ManagedObject *object : objects)
+            result.append(static_cast<T *>(object));
+        return result;
+    }
+
 private:
+    static QList<ManagedObject *> fetchObjects(ManagedObjectContext *context, const QString &entityName,
+        const QString &templateName, const QVariantMap &variables, int fetchLimit);
     ManagedObject *objectInContextOfAnyType(ManagedObjectContext *context);
 };

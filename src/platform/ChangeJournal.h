@@ -31,9 +31,6 @@ public:
     ObjectsChange undo();
     ObjectsChange redo();
 
-    // The coordinator is going: it frees every object itself.
-    void forgetObjects();
-
 private:
     enum Kind : int { Insert = -1, Delete = -2 };
     struct Entry

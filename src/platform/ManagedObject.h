@@ -3,6 +3,7 @@
 #include "platform/ObjectID.h"
 #include "platform/StoreValue.h"
 
+#include <QList>
 #include <QString>
 
 class ManagedObjectContext;
@@ -43,6 +44,39 @@ protected:
     // For setters: swaps `value` into the field via exchangeValue(), then journals the
     // old value (now in `value`) in the recording context and marks the object updated.
     void changeValue(int property, StoreValue &value);
+    // The usual setters: nothing happens when the value stays the same.
+    void changeText(int property, const QString &current, const QString &text);
+    void changeNumber(int property, qint64 current, qint64 number);
+    void changeObject(int property, const ManagedObject *current, ManagedObject *object);
+    // For the setters of a many-to-many relationship (on the side that journals it):
+    // puts the partner in (`member`) or takes it out through changeValue().
+    void changeMembership(int property, bool isMember, ManagedObject *partner, bool member);
+    // For exchangeValue() of such a relationship: value.object is the partner, value.number
+    // the wanted membership; leaves the previous membership in value.number.
+    template<class Self, class Partner>
+    void exchangeMembership(QList<Partner *> &own, QList<Self *> &inverse, StoreValue &value)
+    {
+        auto *partner = static_cast<Partner *>(value.object);
+        auto *self = static_cast<Self *>(this);
+        const bool wasMember = own.contains(partner);
+        if (value.number && !wasMember) {
+            own.append(partner);
+            if (isAttached())
+                inverse.append(self);
+        } else if (!value.number && wasMember) {
+            removeFromToMany(own, partner);
+            removeFromToMany(inverse, self);
+        }
+        value.number = wasMember;
+    }
+    // Takes one object out of a to-many list, looking from the end (where the delete
+    // rules and rollbacks, which run newest first, find it at once).
+    template<class T> static void removeFromToMany(QList<T *> &list, const T *object)
+    {
+        const qsizetype position = list.lastIndexOf(const_cast<T *>(object));
+        if (position >= 0)
+            list.remove(position);
+    }
 
     // Swaps the field with `value`, keeping inverses and indexes in step while the
     // object is attached. No journaling: the journal itself calls this to undo and redo.

@@ -4,6 +4,7 @@
 #include "platform/FetchRequest.h"
 #include "platform/ObjectID.h"
 #include "platform/ObjectsChange.h"
+#include "platform/StoreValue.h"
 
 #include <QList>
 #include <QObject>
@@ -30,7 +31,12 @@ class ManagedObjectContext : public QObject
 public:
     enum class Kind { Main, Import };
     static const QString ErrorDomain;
-    enum ErrorCode { NoCoordinatorError = 1, ObjectNotFoundError = 2, UnknownTemplateError = 3 };
+    enum class ErrorCode {
+        NoCoordinatorError = 1,
+        ObjectNotFoundError = 2,
+        UnknownEntityError = 3,
+        UnknownTemplateError = 4
+    };
 
     explicit ManagedObjectContext(Kind kind = Kind::Main, QObject *parent = nullptr);
     ManagedObjectContext(PersistentStoreCoordinator *coordinator, Kind kind = Kind::Main, QObject *parent = nullptr);
@@ -99,7 +105,6 @@ private:
     void markUpdated(ManagedObject *object);
     // The batch recorded so far, with each object in one list only; resets the batch.
     ObjectsChange takeChange();
-    void discardJournal();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
     // The coordinator goes away first: forget the graph.

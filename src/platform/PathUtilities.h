@@ -12,4 +12,6 @@ public:
     static QString relativePathFromBaseDirPath(const QString &path, const QString &baseDirPath);
     // A leading "~" or "~/" becomes the home directory.
     static QString expandingTildeInPath(const QString &path);
+    // `path` and `component` joined by one slash; `path` alone for an empty component.
+    static QString appendingPathComponent(const QString &path, const QString &component);
 };

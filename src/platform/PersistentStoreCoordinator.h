@@ -23,7 +23,7 @@ class PersistentStoreCoordinator
 {
 public:
     static const QString ErrorDomain;
-    enum ErrorCode { NoStoreError = 1, StoreExistsError = 2, UnknownEntityError = 3, UnknownObjectError = 4 };
+    enum class ErrorCode { NoStoreError = 1, StoreExistsError = 2 };
 
     explicit PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model);
     // Deletes every object; contexts still attached are cut loose first.

@@ -1,0 +1,68 @@
+#include "model/LocalizedString.h"
+
+#include "model/Language.h"
+#include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+
+const QString LocalizedString::EntityName = QStringLiteral("LocalizedString");
+
+LocalizedString *LocalizedString::addLocalizedStringWithLocalizedString(
+    const QString &localizedString, ManagedObjectContext *context)
+{
+    auto *string = context->insertNewObject<LocalizedString>();
+    string->setLocalizedString(localizedString);
+    return string;
+}
+
+void LocalizedString::setLocalizedString(const QString &localizedString)
+{
+    changeText(int(Property::LocalizedString), m_localizedString, localizedString);
+}
+
+void LocalizedString::setToken(Token *token)
+{
+    changeObject(int(Property::Token), m_token, token);
+}
+
+void LocalizedString::setLanguage(Language *language)
+{
+    changeObject(int(Property::Language), m_language, language);
+}
+
+void LocalizedString::exchangeValue(int property, StoreValue &value)
+{
+    switch (Property(property)) {
+    case Property::LocalizedString:
+        std::swap(m_localizedString, value.text);
+        break;
+    case Property::Token: {
+        auto *token = static_cast<Token *>(value.object);
+        const bool attached = isAttached();
+        if (attached)
+            detach();
+        value.object = m_token;
+        m_token = token;
+        if (attached)
+            attach();
+        break;
+    }
+    case Property::Language: {
+        auto *language = static_cast<Language *>(value.object);
+        value.object = m_language;
+        m_language = language;
+        break;
+    }
+    }
+}
+
+void LocalizedString::attach()
+{
+    if (m_token)
+        m_token->m_localizedStrings.append(this);
+}
+
+void LocalizedString::detach()
+{
+    if (m_token)
+        removeFromToMany(m_token->m_localizedStrings, this);
+}

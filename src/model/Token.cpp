@@ -1,0 +1,215 @@
+#include "model/Token.h"
+
+#include "model/Context.h"
+#include "model/File.h"
+#include "model/LocalizedString.h"
+#include "model/ProjectModel.h"
+#include "platform/ManagedObjectContext.h"
+
+const QString Token::EntityName = QStringLiteral("Token");
+
+Token *Token::addTokenWithName(const QString &name, File *file, ManagedObjectContext *context)
+{
+    auto *token = context->insertNewObject<Token>();
+    token->setFile(file);
+    token->setIndex(file ? qint32(file->tokens().size()) : 0);
+    token->setName(name);
+    return token;
+}
+
+QList<Token *> Token::findTokensWithName(const QString &name, File *file, ManagedObjectContext *context)
+{
+    return fetch<Token>(context, ProjectModel::FindTokenWithNameAndFile,
+        { { QStringLiteral("NAME"), name }, { QStringLiteral("FILE"), QVariant::fromValue(file) } });
+}
+
+Token *Token::findTokenWithName(const QString &name, File *file, ManagedObjectContext *context)
+{
+    const QList<Token *> tokens = findTokensWithName(name, file, context);
+    return tokens.isEmpty() ? nullptr : tokens.last();
+}
+
+QList<TokenSortDescriptor> Token::sortIndexWithType(qint64 type)
+{
+    if (type == 2)
+        return groupedByCommentSortIndex();
+    if (type == 1)
+        return manualSortIndex();
+    return alphabeticalSortIndex();
+}
+
+QList<TokenSortDescriptor> Token::groupedByCommentSortIndex()
+{
+    return { TokenSortDescriptor(TokenSortDescriptor::Key::Comments),
+        TokenSortDescriptor(TokenSortDescriptor::Key::Name) };
+}
+
+QList<TokenSortDescriptor> Token::groupedByContextSortIndex()
+{
+    return { TokenSortDescriptor(TokenSortDescriptor::Key::ContextName),
+        TokenSortDescriptor(TokenSortDescriptor::Key::Name) };
+}
+
+QList<TokenSortDescriptor> Token::alphabeticalSortIndex()
+{
+    return { TokenSortDescriptor(TokenSortDescriptor::Key::Name),
+        TokenSortDescriptor(TokenSortDescriptor::Key::Index) };
+}
+
+QList<TokenSortDescriptor> Token::manualSortIndex()
+{
+    return { TokenSortDescriptor(TokenSortDescriptor::Key::Index) };
+}
+
+void Token::setName(const QString &name)
+{
+    changeText(int(Property::Name), m_name, name);
+}
+
+void Token::setComments(const QString &comments)
+{
+    changeText(int(Property::Comments), m_comments, comments);
+}
+
+void Token::setIndex(qint32 index)
+{
+    changeNumber(int(Property::Index), m_index, index);
+}
+
+void Token::setFile(File *file)
+{
+    changeObject(int(Property::File), m_file, file);
+}
+
+void Token::setContext(Context *context)
+{
+    changeObject(int(Property::Context), m_context, context);
+}
+
+LocalizedString *Token::localizedStringForLanguage(const Language *language) const
+{
+    for (LocalizedString *string : m_localizedStrings) {
+        if (string->language() == language)
+            return string;
+    }
+    return nullptr;
+}
+
+QList<LocalizedString *> Token::localizedStringsForLanguage(const Language *language) const
+{
+    QList<LocalizedString *> result;
+    for (LocalizedString *string : m_localizedStrings) {
+        if (string->language() == language)
+            result.append(string);
+    }
+    return result;
+}
+
+LocalizedString *Token::singleLocalizedStringForLanguage(Language *language)
+{
+    const QList<LocalizedString *> strings = localizedStringsForLanguage(language);
+    if (strings.isEmpty()) {
+        LocalizedString *string
+            = LocalizedString::addLocalizedStringWithLocalizedString(QString(""), managedObjectContext());
+        string->setToken(this);
+        string->setLanguage(language);
+        return string;
+    }
+    for (qsizetype position = 1; position < strings.size(); ++position) {
+        LocalizedString *extra = strings[position];
+        ManagedObjectContext *context = extra->managedObjectContext();
+        extra->setToken(nullptr);
+        context->deleteObject(extra);
+    }
+    return strings.first();
+}
+
+void Token::updateVisibleStateWithSearchTerm(const QString &term)
+{
+    const auto matches = [&](const QString &text) { return text.contains(term, Qt::CaseInsensitive); };
+    bool visible = term.isEmpty() || matches(m_name) || matches(m_comments);
+    for (qsizetype position = 0; !visible && position < m_localizedStrings.size(); ++position)
+        visible = matches(m_localizedStrings[position]->localizedString());
+    if (visible != m_visible)
+        m_visible = visible;
+}
+
+void Token::exchangeValue(int property, StoreValue &value)
+{
+    const bool attached = isAttached();
+    switch (Property(property)) {
+    case Property::Name:
+        if (attached && m_file)
+            m_file->m_tokensByName.remove(m_name, this);
+        std::swap(m_name, value.text);
+        if (attached && m_file)
+            m_file->m_tokensByName.insert(m_name, this);
+        break;
+    case Property::Comments:
+        std::swap(m_comments, value.text);
+        break;
+    case Property::Index: {
+        const qint32 old = m_index;
+        m_index = qint32(value.number);
+        value.number = old;
+        break;
+    }
+    case Property::File: {
+        auto *file = static_cast<File *>(value.object);
+        if (attached)
+            leaveFile();
+        value.object = m_file;
+        m_file = file;
+        if (attached)
+            joinFile();
+        break;
+    }
+    case Property::Context: {
+        auto *context = static_cast<Context *>(value.object);
+        if (attached && m_context)
+            removeFromToMany(m_context->m_tokens, this);
+        value.object = m_context;
+        m_context = context;
+        if (attached && m_context)
+            m_context->m_tokens.append(this);
+        break;
+    }
+    }
+}
+
+void Token::attach()
+{
+    joinFile();
+    if (m_context)
+        m_context->m_tokens.append(this);
+}
+
+void Token::detach()
+{
+    leaveFile();
+    if (m_context)
+        removeFromToMany(m_context->m_tokens, this);
+}
+
+void Token::joinFile()
+{
+    if (!m_file)
+        return;
+    m_file->m_tokens.append(this);
+    m_file->m_tokensByName.insert(m_name, this);
+}
+
+void Token::leaveFile()
+{
+    if (!m_file)
+        return;
+    removeFromToMany(m_file->m_tokens, this);
+    m_file->m_tokensByName.remove(m_name, this);
+}
+
+void Token::prepareForDeletion(ManagedObjectContext *context)
+{
+    const QList<LocalizedString *> strings = m_localizedStrings;
+    for (auto string = strings.rbegin(); string != strings.rend(); ++string)
+        context->deleteObject(*string);
+}

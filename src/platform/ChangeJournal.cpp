@@ -1,0 +1,100 @@
+#include "platform/ChangeJournal.h"
+
+#include "platform/ManagedObject.h"
+#include "platform/PersistentStoreCoordinator.h"
+
+#include <QSet>
+
+ChangeJournal::ChangeJournal(PersistentStoreCoordinator *coordinator) : m_coordinator(coordinator)
+{ }
+
+ChangeJournal::~ChangeJournal()
+{
+    // An object inserted and deleted here has both entries; only the one matching the
+    // journal's state frees it.
+    const int owningKind = m_applied ? Delete : Insert;
+    for (const Entry &entry : m_entries) {
+        if (entry.kind == owningKind)
+            m_coordinator->releaseObject(entry.object);
+    }
+}
+
+void ChangeJournal::recordInsert(ManagedObject *object)
+{
+    m_entries.push_back(Entry { object, Insert, {} });
+}
+
+void ChangeJournal::recordDelete(ManagedObject *object)
+{
+    m_entries.push_back(Entry { object, Delete, {} });
+}
+
+void ChangeJournal::recordChange(ManagedObject *object, int property, StoreValue &&oldValue)
+{
+    m_entries.push_back(Entry { object, property, std::move(oldValue) });
+}
+
+ObjectsChange ChangeJournal::undo()
+{
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
+        apply(*entry, false);
+    m_applied = false;
+    return changeOfLastApply(false);
+}
+
+ObjectsChange ChangeJournal::redo()
+{
+    for (Entry &entry : m_entries)
+        apply(entry, true);
+    m_applied = true;
+    return changeOfLastApply(true);
+}
+
+void ChangeJournal::apply(Entry &entry, bool forward)
+{
+    ManagedObject *object = entry.object;
+    const bool bringsIn = (entry.kind == Insert) == forward;
+    if (entry.kind == Insert || entry.kind == Delete) {
+        if (bringsIn) {
+            object->m_state = ManagedObject::State::Attached;
+            object->attach();
+        } else {
+            if (object->isAttached())
+                object->detach();
+            object->m_state = entry.kind == Delete ? ManagedObject::State::Deleted : ManagedObject::State::Detached;
+        }
+        return;
+    }
+    object->exchangeValue(entry.kind, entry.value);
+}
+
+ObjectsChange ChangeJournal::changeOfLastApply(bool forward) const
+{
+    QSet<ManagedObject *> broughtIn;
+    QSet<ManagedObject *> takenOut;
+    for (const Entry &entry : m_entries) {
+        if (entry.kind != Insert && entry.kind != Delete)
+            continue;
+        const bool bringsIn = (entry.kind == Insert) == forward;
+        QSet<ManagedObject *> &side = bringsIn ? broughtIn : takenOut;
+        QSet<ManagedObject *> &other = bringsIn ? takenOut : broughtIn;
+        // Inserted and deleted by the same step: the graph never showed it.
+        if (!other.remove(entry.object))
+            side.insert(entry.object);
+    }
+    ObjectsChange change;
+    QSet<ManagedObject *> listed;
+    for (const Entry &entry : m_entries) {
+        ManagedObject *object = entry.object;
+        if (listed.contains(object))
+            continue;
+        listed.insert(object);
+        if (broughtIn.contains(object))
+            change.inserted.append(object);
+        else if (takenOut.contains(object))
+            change.deleted.append(object);
+        else if (entry.kind != Insert && entry.kind != Delete)
+            change.updated.append(object);
+    }
+    return change;
+}

@@ -1,0 +1,290 @@
+#include "platform/ManagedObjectContext.h"
+
+#include "platform/ChangeJournal.h"
+#include "platform/ManagedObject.h"
+#include "platform/ManagedObjectModel.h"
+#include "platform/PersistentStoreCoordinator.h"
+#include "platform/UndoStep.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+
+const QString ManagedObjectContext::ErrorDomain = QStringLiteral("ManagedObjectContext");
+
+namespace {
+
+Error contextError(ManagedObjectContext::ErrorCode code, const QString &description)
+{
+    return Error(ManagedObjectContext::ErrorDomain, int(code), { { Error::LocalizedDescriptionKey, description } });
+}
+
+} // namespace
+
+ManagedObjectContext::ManagedObjectContext(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
+{
+    if (m_kind == Kind::Main)
+        m_undoStack = new QUndoStack(this);
+}
+
+ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinator, Kind kind, QObject *parent)
+    : ManagedObjectContext(kind, parent)
+{
+    setPersistentStoreCoordinator(coordinator);
+}
+
+ManagedObjectContext::~ManagedObjectContext()
+{
+    if (!m_coordinator)
+        return;
+    if (m_kind == Kind::Import)
+        rollback();
+    disconnectFromCoordinator();
+}
+
+void ManagedObjectContext::setPersistentStoreCoordinator(PersistentStoreCoordinator *coordinator)
+{
+    Q_ASSERT_X(!m_coordinator, "ManagedObjectContext", "the coordinator is set once");
+    m_coordinator = coordinator;
+    if (m_coordinator)
+        m_coordinator->attachContext(this);
+}
+
+void ManagedObjectContext::disconnectFromCoordinator()
+{
+    m_coordinator->detachContext(this);
+    if (m_undoStack)
+        m_undoStack->clear();
+    m_journal.reset();
+    m_change = {};
+    m_coordinator = nullptr;
+}
+
+ManagedObject *ManagedObjectContext::insertNewObjectForEntityForName(const QString &entityName)
+{
+    if (!m_coordinator)
+        return nullptr;
+    ManagedObject *object = m_coordinator->managedObjectModel()->newObjectForEntityForName(entityName);
+    if (object)
+        insertObject(object);
+    return object;
+}
+
+void ManagedObjectContext::insertObject(ManagedObject *object)
+{
+    Q_ASSERT_X(m_coordinator, "ManagedObjectContext", "inserting needs a coordinator");
+    m_coordinator->registerObject(object);
+    ManagedObjectContext *recorder = m_coordinator->recordingContext();
+    object->m_state = ManagedObject::State::Attached;
+    object->attach();
+    if (!recorder->m_journal)
+        recorder->m_journal = std::make_unique<ChangeJournal>(m_coordinator);
+    recorder->m_journal->recordInsert(object);
+    recorder->m_change.inserted.append(object);
+    object->m_insertingContext = recorder;
+    object->awakeFromInsert();
+    if (!recorder->m_reportedHasChanges)
+        recorder->emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::deleteObject(ManagedObject *object)
+{
+    if (!object || !object->isAttached() || object->m_coordinator != m_coordinator)
+        return;
+    object->prepareForDeletion(this);
+    object->detach();
+    object->m_state = ManagedObject::State::Deleted;
+    ManagedObjectContext *recorder = m_coordinator->recordingContext();
+    if (!recorder->m_journal)
+        recorder->m_journal = std::make_unique<ChangeJournal>(m_coordinator);
+    recorder->m_journal->recordDelete(object);
+    recorder->m_change.deleted.append(object);
+    if (!recorder->m_reportedHasChanges)
+        recorder->emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::recordChange(ManagedObject *object, int property, StoreValue &&oldValue)
+{
+    // Taking back an insert takes back every change of the object with it.
+    if (object->m_insertingContext == this)
+        return;
+    if (!m_journal)
+        m_journal = std::make_unique<ChangeJournal>(m_coordinator);
+    m_journal->recordChange(object, property, std::move(oldValue));
+    markUpdated(object);
+    if (!m_reportedHasChanges)
+        emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::markUpdated(ManagedObject *object)
+{
+    if (object->m_updatedInContext == this)
+        return;
+    object->m_updatedInContext = this;
+    m_change.updated.append(object);
+}
+
+ObjectsChange ManagedObjectContext::takeChange()
+{
+    ObjectsChange change;
+    for (ManagedObject *object : std::as_const(m_change.deleted)) {
+        if (object->m_insertingContext != this)
+            change.deleted.append(object);
+    }
+    // Another context may have claimed the marker meanwhile: re-mark, then take each
+    // object once.
+    for (ManagedObject *object : std::as_const(m_change.updated))
+        object->m_updatedInContext = this;
+    for (ManagedObject *object : std::as_const(m_change.updated)) {
+        if (object->m_updatedInContext != this)
+            continue;
+        object->m_updatedInContext = nullptr;
+        if (object->isAttached() && object->m_insertingContext != this)
+            change.updated.append(object);
+    }
+    for (ManagedObject *object : std::as_const(m_change.inserted)) {
+        if (object->isAttached())
+            change.inserted.append(object);
+        object->m_insertingContext = nullptr;
+    }
+    m_change = {};
+    return change;
+}
+
+QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequest &request, Error *error) const
+{
+    if (!m_coordinator || !m_coordinator->hasStore()) {
+        Error::set(error, contextError(ErrorCode::NoCoordinatorError, tr("The context has no persistent store.")));
+        return {};
+    }
+    const ManagedObjectModel *model = m_coordinator->managedObjectModel();
+    if (!model->hasEntity(request.entityName())) {
+        Error::set(error,
+            contextError(
+                ErrorCode::UnknownEntityError, tr("The model has no entity named \"%1\".").arg(request.entityName())));
+        return {};
+    }
+    QList<ManagedObject *> result;
+    if (request.templateName().isEmpty()) {
+        result = m_coordinator->attachedObjectsOfEntity(request.entityName());
+    } else if (!model->hasFetchRequestTemplate(request.templateName())) {
+        Error::set(error,
+            contextError(ErrorCode::UnknownTemplateError,
+                tr("The model has no fetch template named \"%1\".").arg(request.templateName())));
+        return {};
+    } else {
+        result = model->answerTemplate(request, *m_coordinator);
+        result.removeIf([&](const ManagedObject *object) {
+            return !object->isAttached() || object->entityName() != request.entityName();
+        });
+        // Creation order, so that equal look-ups give equal answers.
+        std::sort(result.begin(), result.end(),
+            [](const ManagedObject *a, const ManagedObject *b) { return a->m_serial < b->m_serial; });
+    }
+    if (request.fetchLimit() > 0 && result.size() > request.fetchLimit())
+        result.resize(request.fetchLimit());
+    return result;
+}
+
+ManagedObject *ManagedObjectContext::existingObjectWithID(const ObjectID &id, Error *error) const
+{
+    ManagedObject *object = m_coordinator ? m_coordinator->objectForID(id) : nullptr;
+    if (!object) {
+        Error::set(error,
+            contextError(ErrorCode::ObjectNotFoundError, tr("No object with the identifier %1.").arg(id.toString())));
+    }
+    return object;
+}
+
+ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
+{
+    return existingObjectWithID(id);
+}
+
+void ManagedObjectContext::processPendingChanges()
+{
+    if (m_kind != Kind::Main || !m_journal)
+        return;
+    const ObjectsChange change = takeChange();
+    std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
+    if (!change.isEmpty()) {
+        m_changedSinceSave = true;
+        m_undoStack->push(new UndoStep(this, std::move(journal)));
+        emit objectsDidChange(change);
+    }
+    emitHasChangesIfChanged();
+}
+
+bool ManagedObjectContext::hasChanges() const
+{
+    return (m_journal && !m_journal->isEmpty()) || m_changedSinceSave;
+}
+
+bool ManagedObjectContext::save(Error *error)
+{
+    if (!m_coordinator || !m_coordinator->hasStore())
+        return Error::set(
+            error, contextError(ErrorCode::NoCoordinatorError, tr("The context has no persistent store.")));
+    if (m_kind == Kind::Main) {
+        processPendingChanges();
+        m_changedSinceSave = false;
+        m_undoStack->setClean();
+        emitHasChangesIfChanged();
+        return true;
+    }
+    const ObjectsChange change = takeChange();
+    std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
+    ManagedObjectContext *main = m_coordinator->mainContext();
+    // The main context's history may refer to the deleted objects, which are freed below.
+    if (main && !change.deleted.isEmpty()) {
+        main->processPendingChanges();
+        main->m_undoStack->clear();
+    }
+    emit didSave(change);
+    journal.reset();
+    emitHasChangesIfChanged();
+    return true;
+}
+
+void ManagedObjectContext::rollback()
+{
+    if (!m_journal)
+        return;
+    m_journal->undo();
+    takeChange();
+    m_journal.reset();
+    emitHasChangesIfChanged();
+}
+
+QList<ManagedObject *> ManagedObjectContext::insertedObjects() const
+{
+    QList<ManagedObject *> result;
+    for (ManagedObject *object : m_change.inserted) {
+        if (object->isAttached())
+            result.append(object);
+    }
+    return result;
+}
+
+void ManagedObjectContext::mergeChangesFromContextDidSave(const ObjectsChange &change)
+{
+    if (!change.isEmpty())
+        emit objectsDidChange(change);
+}
+
+void ManagedObjectContext::didUndoOrRedo(const ObjectsChange &change)
+{
+    m_changedSinceSave = true;
+    if (!change.isEmpty())
+        emit objectsDidChange(change);
+    emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::emitHasChangesIfChanged()
+{
+    const bool changes = hasChanges();
+    if (changes == m_reportedHasChanges)
+        return;
+    m_reportedHasChanges = changes;
+    emit hasChangesChanged(changes);
+}

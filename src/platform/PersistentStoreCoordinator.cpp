@@ -1,0 +1,90 @@
+#include "platform/PersistentStoreCoordinator.h"
+
+#include "platform/ManagedObject.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/ManagedObjectModel.h"
+
+const QString PersistentStoreCoordinator::ErrorDomain = QStringLiteral("PersistentStoreCoordinator");
+
+PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
+    : m_model(std::move(model)), m_index(m_model->makeIndex())
+{ }
+
+PersistentStoreCoordinator::~PersistentStoreCoordinator()
+{
+    // Contexts let go of their journals while the objects are still alive.
+    while (!m_importContexts.isEmpty())
+        m_importContexts.last()->disconnectFromCoordinator();
+    if (m_mainContext)
+        m_mainContext->disconnectFromCoordinator();
+    for (ManagedObject *object : m_objects)
+        delete object;
+}
+
+bool PersistentStoreCoordinator::addInMemoryStore(Error *error)
+{
+    if (m_hasStore) {
+        return Error::set(error,
+            Error(ErrorDomain, int(ErrorCode::StoreExistsError),
+                { { Error::LocalizedDescriptionKey, QStringLiteral("The coordinator has a store already.") } }));
+    }
+    m_hasStore = true;
+    return true;
+}
+
+ManagedObjectContext *PersistentStoreCoordinator::recordingContext() const
+{
+    return m_importContexts.isEmpty() ? m_mainContext : m_importContexts.last();
+}
+
+ManagedObject *PersistentStoreCoordinator::objectForID(const ObjectID &id) const
+{
+    if (id.persistentStoreCoordinator() != this || id.isNull() || id.serial() > m_objects.size())
+        return nullptr;
+    ManagedObject *object = m_objects[id.serial() - 1];
+    return object && object->isAttached() ? object : nullptr;
+}
+
+QList<ManagedObject *> PersistentStoreCoordinator::attachedObjectsOfEntity(const QString &entityName) const
+{
+    QList<ManagedObject *> result;
+    for (ManagedObject *object : m_objects) {
+        if (object && object->isAttached() && object->entityName() == entityName)
+            result.append(object);
+    }
+    return result;
+}
+
+void PersistentStoreCoordinator::registerObject(ManagedObject *object)
+{
+    m_objects.push_back(object);
+    object->m_coordinator = this;
+    object->m_serial = quint32(m_objects.size());
+}
+
+void PersistentStoreCoordinator::releaseObject(ManagedObject *object)
+{
+    // With two import contexts alive, the other one's journal may still refer to the
+    // object; it then lives as long as the coordinator.
+    if (object->isAttached() || m_importContexts.size() > 1)
+        return;
+    m_objects[object->m_serial - 1] = nullptr;
+    delete object;
+}
+
+void PersistentStoreCoordinator::attachContext(ManagedObjectContext *context)
+{
+    if (context->kind() == ManagedObjectContext::Kind::Import) {
+        m_importContexts.append(context);
+        return;
+    }
+    Q_ASSERT_X(!m_mainContext, "PersistentStoreCoordinator", "one main context per coordinator");
+    m_mainContext = context;
+}
+
+void PersistentStoreCoordinator::detachContext(ManagedObjectContext *context)
+{
+    if (m_mainContext == context)
+        m_mainContext = nullptr;
+    m_importContexts.removeOne(context);
+}
