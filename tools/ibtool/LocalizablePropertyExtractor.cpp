@@ -1,0 +1,33 @@
+#include "LocalizablePropertyExtractor.h"
+
+#include "InterfaceDocumentReader.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
+
+bool LocalizablePropertyExtractor::extract(const QString &path, QList<LocalizableProperty> *properties, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = u"Cannot read %1: %2"_s.arg(path, file.errorString());
+        return false;
+    }
+    InterfaceDocumentReader reader(&file);
+    QList<LocalizableProperty> found;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (LocalizableProperty property : reader.properties()) {
+            if (property.attribute.isEmpty())
+                property.text = reader.readElementText();
+            found.append(property);
+        }
+    }
+    if (reader.hasError()) {
+        *error = u"Cannot parse %1: %2"_s.arg(path, reader.errorString());
+        return false;
+    }
+    *properties = found;
+    return true;
+}
