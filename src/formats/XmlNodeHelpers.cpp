@@ -1,6 +1,6 @@
 #include "formats/XmlNodeHelpers.h"
 
-QString XmlNodeHelpers::stringForAttribute(const QXmlStreamReader &reader, QStringView name)
+QString XmlNodeHelpers::stringForAttribute(const QXmlStreamReader &reader, QLatin1StringView name)
 {
     if (!reader.isStartElement())
         return {};
@@ -9,5 +9,5 @@ QString XmlNodeHelpers::stringForAttribute(const QXmlStreamReader &reader, QStri
         return {};
     // An empty value stays distinct from an absent attribute.
     const QString value = attributes.value(name).toString();
-    return value.isNull() ? QString(u""_qs) : value;
+    return value.isNull() ? QStringLiteral("") : value;
 }

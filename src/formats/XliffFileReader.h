@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QString>
+
+class File;
+class Language;
+class ManagedObjectContext;
+class QXmlStreamReader;
+class Token;
+
+// Reads an XLIFF 1.2 document into an object context: its files, languages, keys, texts
+// and notes, matching keys that the context already has by file path and name.
+class XliffFileReader
+{
+public:
+    static const QString ErrorDomain;
+    static constexpr int ErrorCode = 301;
+
+    ManagedObjectContext *mainContext() const { return m_mainContext; }
+    void setMainContext(ManagedObjectContext *context) { m_mainContext = context; }
+
+    // Reads the document and saves the main context. A document that is not well-formed
+    // changes nothing; a failed save keeps what was read.
+    bool readFileWithPath(const QString &path, Error *error = nullptr);
+
+private:
+    bool readDocument(QXmlStreamReader &xml, Error *error);
+    // Reads the attributes of a `file` element.
+    void selectFileAndLanguages(const QXmlStreamReader &xml);
+    void processFileNode(QXmlStreamReader &xml);
+    void processBodyNode(QXmlStreamReader &xml);
+    void processTransUnitNode(QXmlStreamReader &xml);
+    void setText(Token *token, Language *language, const QString &text);
+    Language *findOrAddLanguageWithName(const QString &name, bool isLocalized);
+    static Error reportErrorWithMessage(const QString &message);
+
+    ManagedObjectContext *m_mainContext = nullptr;
+    qint32 m_unitCounter = 0;
+    File *m_file = nullptr;
+    Language *m_sourceLanguage = nullptr;
+    Language *m_targetLanguage = nullptr;
+};
