@@ -1,3 +1,5 @@
+#include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsTokenText.h"
 #include "platform/SlashEscapes.h"
 
 #include <QCoreApplication>
@@ -182,6 +184,7 @@ private slots:
     void initTestCase();
     void version();
     void generatedFileFormat();
+    void commentCannotBreakTheFile();
     void extraction_data();
     void extraction();
     void roundTrip_data();
@@ -228,6 +231,37 @@ void TestIBTool::generatedFileFormat()
     QVERIFY(text.contains(
         u"/* Class = \"NSTextFieldCell\"; title = \"First line\\nSecond \\\"quoted\\\" line\"; "
         "ObjectID = \"tfc-02-lng\"; */\n\"tfc-02-lng.title\" = \"First line\\nSecond \\\"quoted\\\" line\";"_s));
+}
+
+// A text that ends the comment or spans lines must leave the file readable by the editor's
+// tokenizer: one comment, then the statement with the text intact.
+void TestIBTool::commentCannotBreakTheFile()
+{
+    const QString title = u"Done */ \"now\"\nnext"_s;
+    const QString document = path(u"comment.xib"_s);
+    writeBytes(document,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<document type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" version=\"3.0\"><objects>"
+        "<window title=\"Done */ &quot;now&quot;&#10;next\" id=\"win-01-cmt\"/>"
+        "</objects></document>\n");
+    const QString stringsPath = path(u"comment.strings"_s);
+    QVERIFY(runQuietly({ u"--generate-strings-file"_s, stringsPath, document }));
+
+    const QByteArray bytes = readBytes(stringsPath);
+    SimpleStringsFileTokenizer tokenizer(
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2));
+    using Type = SimpleStringsFileTokenizer::TokenType;
+    QList<Type> types;
+    QStringList tokens;
+    while (tokenizer.hasNextToken()) {
+        types.append(tokenizer.tokenType());
+        tokens.append(tokenizer.nextToken().toString());
+    }
+    QCOMPARE(tokenizer.tokenType(), Type::EndOfInput);
+    QCOMPARE(types,
+        (QList<Type> { Type::BlockComment, Type::QuotedString, Type::Control, Type::QuotedString, Type::Control }));
+    QVERIFY(!tokens[0].contains(u'\n'));
+    QCOMPARE(StringsTokenText::cleanTranslation(tokens[3], false), title);
 }
 
 void TestIBTool::extraction_data()
