@@ -1,0 +1,329 @@
+#include "formats/XRStringsFileReader.h"
+
+#include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsTokenText.h"
+#include "model/Context.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+#include "platform/Exception.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/TextFile.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+const QString XRStringsFileReader::ExceptionName = QStringLiteral("XRStringsFileReader");
+const QString XRStringsFileReader::ParseErrorName = QStringLiteral("XRStringsFileReaderParseError");
+const QString XRStringsFileReader::TokenizerErrorName = QStringLiteral("XRStringsFileReaderTokenizerError");
+const QString XRStringsFileReader::ErrorCodeKey = QStringLiteral("XRStringsFileReaderErrorCode");
+const QString XRStringsFileReader::ErrorPositionInFileKey = QStringLiteral("XRStringsFileReaderErrorPositionInFile");
+const QString XRStringsFileReader::ErrorLineKey = QStringLiteral("XRStringsFileReaderErrorLine");
+const QString XRStringsFileReader::ErrorPositionInLineKey = QStringLiteral("XRStringsFileReaderErrorPositionInLine");
+const QString XRStringsFileReader::ErrorFileKey = QStringLiteral("XRStringsFileReaderErrorFile");
+const QString XRStringsFileReader::ErrorLanguageKey = QStringLiteral("XRStringsFileReaderErrorLanguage");
+const QString XRStringsFileReader::ErrorDomain = QStringLiteral("StringsFileReader");
+
+namespace {
+
+enum class ReaderState { ExpectKey = 0, ExpectEquals = 2, ExpectValue = 3, ExpectSemicolon = 4 };
+
+using TokenType = SimpleStringsFileTokenizer::TokenType;
+
+[[noreturn]] void raiseParseError(const char *reason)
+{
+    throw Exception(XRStringsFileReader::ParseErrorName, QCoreApplication::translate("XRStringsFileReader", reason));
+}
+
+bool isKeyOrValue(TokenType type)
+{
+    return type == TokenType::QuotedString || type == TokenType::BareWord;
+}
+
+} // namespace
+
+XRStringsFileReader::XRStringsFileReader() = default;
+
+XRStringsFileReader::~XRStringsFileReader() = default;
+
+bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
+{
+    const std::optional<QString> content = contentOfFile(file, language, error);
+    if (!content)
+        return false;
+
+    resetState();
+    createImportContext();
+    const auto cleanup = qScopeGuard([this] {
+        dropImportContext();
+        m_tokenCache.clear();
+    });
+    try {
+        if (!content->isEmpty())
+            parseContent(*content, file, language);
+    } catch (const Exception &exception) {
+        return Error::set(error, errorFromException(exception));
+    }
+    return saveImportContext(error);
+}
+
+bool XRStringsFileReader::readFile(File *file, Error *error)
+{
+    Q_ASSERT_X(m_mainContext, "XRStringsFileReader", "XRStringsFileReader - readFile:error: missing context");
+    QList<Language *> languages = file->languages();
+    Language *primary = Language::primaryTranslationLanguageInContext(m_mainContext);
+    if (primary) {
+        languages.removeAll(primary);
+        languages.prepend(primary);
+    }
+    try {
+        for (Language *language : std::as_const(languages))
+            readFile(file, language, nullptr);
+    } catch (const std::exception &exception) {
+        m_tokenCache.clear();
+        return Error::set(
+            error, Error(ErrorDomain, 0, { { QStringLiteral("exception"), QString::fromUtf8(exception.what()) } }));
+    }
+    m_tokenCache.clear();
+    return true;
+}
+
+std::optional<QString> XRStringsFileReader::contentOfFile(File *file, Language *language, Error *error)
+{
+    std::optional<TextFile> textFile = TextFile::read(file->absolutePathForLanguage(language), error);
+    if (!textFile)
+        return std::nullopt;
+    return textFile->text();
+}
+
+void XRStringsFileReader::parseContent(const QString &content, File *file, Language *language)
+{
+    setCurrentFile(file->objectInContext<File>(importContext()));
+    m_currentLanguage = language->objectInContext<Language>(importContext());
+    m_comment.clear();
+    m_currentContext = nullptr;
+    m_skipFileHeader = true;
+    parseContent(content);
+}
+
+void XRStringsFileReader::parseContent(const QString &content)
+{
+    SimpleStringsFileTokenizer tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(content);
+    ReaderState state = ReaderState::ExpectKey;
+    int counter = 0;
+    QString key;
+    QString value;
+    qsizetype noted = 0;
+    try {
+        while (tokenizer.hasNextToken()) {
+            noted = tokenizer.scanLocation();
+            const TokenType type = tokenizer.tokenType();
+            const QStringView token = tokenizer.nextToken();
+            if (type == TokenType::LineComment || type == TokenType::BlockComment) {
+                if (counter == 0 && m_skipFileHeader
+                    && std::any_of(token.begin(), token.end(), StringsTokenText::isLineBreak))
+                    addFileHeader(token.toString());
+                else
+                    handleComment(token.toString());
+                continue;
+            }
+            switch (state) {
+            case ReaderState::ExpectKey:
+                if (!isKeyOrValue(type))
+                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translation key"));
+                key = StringsTokenText::cleanToken(token);
+                state = ReaderState::ExpectEquals;
+                break;
+            case ReaderState::ExpectEquals: {
+                const QStringView control = StringsTokenText::cleanStringView(token);
+                if (control == u"=") {
+                    state = ReaderState::ExpectValue;
+                } else if (control == u";") {
+                    // A key alone stands for itself, as Apple's parser reads it; skipping it
+                    // would drop the key from the file at the next save.
+                    handleTokenWithName(key, key, counter++);
+                    m_comment.clear();
+                    state = ReaderState::ExpectKey;
+                } else {
+                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected '='"));
+                }
+                break;
+            }
+            case ReaderState::ExpectValue:
+                if (!isKeyOrValue(type))
+                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translated string"));
+                value = StringsTokenText::cleanTranslation(token);
+                state = ReaderState::ExpectSemicolon;
+                break;
+            case ReaderState::ExpectSemicolon:
+                if (StringsTokenText::cleanStringView(token) != u";")
+                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected ';'"));
+                handleTokenWithName(key, value, counter++);
+                m_comment.clear();
+                state = ReaderState::ExpectKey;
+                break;
+            }
+        }
+        if (state != ReaderState::ExpectKey || tokenizer.tokenType() == TokenType::Undefined)
+            raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "unexpected end of input"));
+    } catch (const Exception &exception) {
+        rethrowAsParseError(exception, noted, tokenizer.string());
+    }
+}
+
+void XRStringsFileReader::rethrowAsParseError(const Exception &exception, qsizetype noted, const QString &text) const
+{
+    const QVariant tokenizerPosition = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey);
+    const qsizetype position = tokenizerPosition.isValid() ? tokenizerPosition.toLongLong() : noted;
+    QVariantMap userInfo {
+        { ErrorCodeKey, int(ParseErrorCode) },
+        { ErrorPositionInFileKey, position },
+        { ErrorLineKey, StringsTokenText::lineInFile(text, position) + 1 },
+        { ErrorPositionInLineKey, StringsTokenText::positionInLine(text, position) + 1 },
+    };
+    // Objects this import inserted roll back with it; the error must not point at them.
+    auto outlivesImport
+        = [this](ManagedObject *object) { return object && object->managedObjectContext() != m_importContext.get(); };
+    if (outlivesImport(m_currentFile))
+        userInfo.insert(ErrorFileKey, QVariant::fromValue(m_currentFile));
+    if (outlivesImport(m_currentLanguage))
+        userInfo.insert(ErrorLanguageKey, QVariant::fromValue(m_currentLanguage));
+    throw Exception(TokenizerErrorName, exception.reason(), userInfo);
+}
+
+void XRStringsFileReader::addFileHeader(const QString &comment)
+{
+    if (m_currentFile->fileHeader().isEmpty())
+        m_currentFile->setFileHeader(comment);
+    m_skipFileHeader = false;
+}
+
+void XRStringsFileReader::handleComment(const QString &comment)
+{
+    const QString name = StringsTokenText::cleanString(comment);
+    // Comments above one key are joined by a line break so that their words stay apart
+    // when the comment is written back as one.
+    if (!m_comment.isEmpty() && !name.isEmpty())
+        m_comment += QLatin1Char('\n');
+    m_comment += name;
+    m_currentContext = cachedContextWithName(name);
+    if (!m_currentContext)
+        m_currentContext = addCachedContextWithName(name, m_currentFile);
+}
+
+void XRStringsFileReader::handleTokenWithName(const QString &name, const QString &tokenValue, int index)
+{
+    handleTokenWithName(name, tokenValue, index, false);
+}
+
+void XRStringsFileReader::handleTokenWithName(
+    const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString)
+{
+    Q_UNUSED(index) // the token keeps the place addTokenWithName gave it in its file
+    if (!m_currentFile) {
+        const QString reason
+            = QCoreApplication::translate("XRStringsFileReader", "Can not create Token '%1' without file!").arg(name);
+        throw Exception(ExceptionName, reason, { { Error::LocalizedDescriptionKey, reason } });
+    }
+    if (!m_currentLanguage) {
+        const QString reason
+            = QCoreApplication::translate("XRStringsFileReader", "Can not create Token '%1' without currentLanguage!")
+                  .arg(name);
+        throw Exception(ExceptionName, reason, { { Error::LocalizedDescriptionKey, reason } });
+    }
+
+    // The n-th occurrence of a key in each language lands on the same token.
+    Token *token = nullptr;
+    for (Token *candidate : m_tokenCache.value(name)) {
+        if (replaceLocalizedString || !candidate->localizedStringForLanguage(m_currentLanguage)) {
+            token = candidate;
+            break;
+        }
+    }
+    if (!token)
+        token = addCachedTokenWithName(name, m_currentFile);
+
+    if (token->comments().isEmpty() && !m_comment.isEmpty())
+        token->setComments(m_comment);
+    if (!token->context() && m_currentContext)
+        token->setContext(m_currentContext);
+
+    if (replaceLocalizedString) {
+        token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(tokenValue);
+    } else {
+        LocalizedString *text = LocalizedString::addLocalizedStringWithLocalizedString(tokenValue, importContext());
+        text->setToken(token);
+        text->setLanguage(m_currentLanguage);
+    }
+}
+
+Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
+{
+    Token *token = Token::addTokenWithName(name, file, importContext());
+    m_tokenCache[name].append(token);
+    return token;
+}
+
+Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File *file)
+{
+    Context *context = Context::addContextWithName(name, file, importContext());
+    m_contextCache.insert(name, context);
+    return context;
+}
+
+void XRStringsFileReader::setCurrentFile(File *file)
+{
+    m_currentFile = file;
+    m_tokenCache.clear();
+    m_contextCache.clear();
+    if (!file)
+        return;
+    for (Token *token : file->tokens())
+        m_tokenCache[token->name()].append(token);
+    for (auto it = m_tokenCache.begin(); it != m_tokenCache.end(); ++it) {
+        if (it->size() > 1)
+            std::stable_sort(it->begin(), it->end(), [](Token *a, Token *b) { return a->index() < b->index(); });
+    }
+    for (Context *context : file->contexts()) {
+        if (!m_contextCache.contains(context->name()))
+            m_contextCache.insert(context->name(), context);
+    }
+}
+
+void XRStringsFileReader::createImportContext()
+{
+    m_importContext = std::make_unique<ManagedObjectContext>(
+        m_mainContext->persistentStoreCoordinator(), ManagedObjectContext::Kind::Import);
+    QObject::connect(m_importContext.get(), &ManagedObjectContext::didSave, m_mainContext,
+        &ManagedObjectContext::mergeChangesFromContextDidSave);
+}
+
+bool XRStringsFileReader::saveImportContext(Error *error)
+{
+    return !m_importContext->hasChanges() || m_importContext->save(error);
+}
+
+void XRStringsFileReader::dropImportContext()
+{
+    m_importContext.reset();
+}
+
+void XRStringsFileReader::resetState()
+{
+    m_tokenCache.clear();
+    m_contextCache.clear();
+    m_currentFile = nullptr;
+    m_currentContext = nullptr;
+    m_currentLanguage = nullptr;
+    m_comment.clear();
+}
+
+Error XRStringsFileReader::errorFromException(const Exception &exception)
+{
+    QVariantMap userInfo = exception.userInfo();
+    userInfo.insert(Error::LocalizedDescriptionKey, exception.reason());
+    return Error(exception.name(), userInfo.value(ErrorCodeKey).toInt(), userInfo);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Context;
+class Exception;
+class File;
+class Language;
+class ManagedObjectContext;
+class ProjectDocumentInterface;
+class Token;
+
+// Reads one .strings file in one language into the document's store through an import
+// context, so that a file that fails to parse leaves nothing behind; the base of the
+// translation-file and interface-file readers, which override the hooks.
+class XRStringsFileReader
+{
+public:
+    // Exception names; the error of a failed parse takes the tokenizer error's name.
+    static const QString ExceptionName;
+    static const QString ParseErrorName;
+    static const QString TokenizerErrorName;
+    // User-info keys of parse errors and of errors that name a file and language.
+    static const QString ErrorCodeKey;
+    static const QString ErrorPositionInFileKey;
+    static const QString ErrorLineKey;
+    static const QString ErrorPositionInLineKey;
+    static const QString ErrorFileKey;
+    static const QString ErrorLanguageKey;
+    static const QString ErrorDomain;
+    enum ErrorCode { ParseErrorCode = 201 };
+
+    XRStringsFileReader();
+    virtual ~XRStringsFileReader();
+    XRStringsFileReader(const XRStringsFileReader &) = delete;
+    XRStringsFileReader &operator=(const XRStringsFileReader &) = delete;
+
+    ManagedObjectContext *mainContext() const { return m_mainContext; }
+    void setMainContext(ManagedObjectContext *context) { m_mainContext = context; }
+    ProjectDocumentInterface *document() const { return m_document; }
+    void setDocument(ProjectDocumentInterface *document) { m_document = document; }
+
+    // Reads the file in one language; on failure the store is as it was before.
+    bool readFile(File *file, Language *language, Error *error = nullptr);
+    // Reads every language of the file, the primary translation language first; a
+    // failing language is passed over.
+    bool readFile(File *file, Error *error);
+
+    // The text of the file in the language (the detected encoding is not kept: the
+    // writer detects it again on disk).
+    virtual std::optional<QString> contentOfFile(File *file, Language *language, Error *error);
+
+    void parseContent(const QString &content, File *file, Language *language);
+    // Throws Exception named TokenizerErrorName with code, line and position.
+    void parseContent(const QString &content);
+
+protected:
+    // Hooks of the parse.
+    virtual void handleComment(const QString &comment);
+    virtual void handleTokenWithName(const QString &name, const QString &tokenValue, int index);
+    void handleTokenWithName(const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString);
+
+    QList<Token *> cachedTokensWithName(const QString &name) const { return m_tokenCache.value(name); }
+    Token *addCachedTokenWithName(const QString &name, File *file);
+    Context *cachedContextWithName(const QString &name) const { return m_contextCache.value(name); }
+    Context *addCachedContextWithName(const QString &name, File *file);
+
+    File *currentFile() const { return m_currentFile; }
+    // Also rebuilds both caches from the file's tokens and contexts.
+    void setCurrentFile(File *file);
+    Language *currentLanguage() const { return m_currentLanguage; }
+    void setCurrentLanguage(Language *language) { m_currentLanguage = language; }
+    Context *currentContext() const { return m_currentContext; }
+    void setCurrentContext(Context *context) { m_currentContext = context; }
+    // The comment text gathered since the last statement.
+    QString &comment() { return m_comment; }
+
+    ManagedObjectContext *importContext() const { return m_importContext.get(); }
+    // A fresh import context on the main context's coordinator whose saves merge into
+    // the main context.
+    void createImportContext();
+    // Saves the import context when it has changes.
+    bool saveImportContext(Error *error);
+    // Drops the import context; unsaved changes roll back.
+    void dropImportContext();
+    void resetState();
+
+    // The error of an exception raised by the parse or the hooks.
+    static Error errorFromException(const Exception &exception);
+
+private:
+    void addFileHeader(const QString &comment);
+    void rethrowAsParseError(const Exception &exception, qsizetype noted, const QString &text) const;
+
+    ManagedObjectContext *m_mainContext = nullptr;
+    ProjectDocumentInterface *m_document = nullptr;
+    std::unique_ptr<ManagedObjectContext> m_importContext;
+    QHash<QString, QList<Token *>> m_tokenCache;
+    QHash<QString, Context *> m_contextCache;
+    File *m_currentFile = nullptr;
+    Language *m_currentLanguage = nullptr;
+    Context *m_currentContext = nullptr;
+    QString m_comment;
+    bool m_skipFileHeader = false;
+};

@@ -1,0 +1,75 @@
+#include "formats/XRTranslationStringsFileImportReader.h"
+
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "platform/Exception.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+[[noreturn]] void raiseMissing(const QString &reason)
+{
+    throw Exception(XRStringsFileReader::ExceptionName, reason, { { Error::LocalizedDescriptionKey, reason } });
+}
+
+} // namespace
+
+void XRTranslationStringsFileImportReader::handleComment(const QString &comment)
+{
+    processCommentForLocalizedDirectory(comment);
+    processCommentForFile(comment);
+    processCommentForLanguage(comment);
+}
+
+void XRTranslationStringsFileImportReader::handleTokenWithName(
+    const QString &name, const QString &tokenValue, int index)
+{
+    XRStringsFileReader::handleTokenWithName(name, tokenValue, index, true);
+}
+
+bool XRTranslationStringsFileImportReader::processCommentForLocalizedDirectory(const QString &comment)
+{
+    const QString path = valueForKeyword(DirectoryKeyword, comment);
+    if (path.isNull())
+        return false;
+    LocalizedDirectory *directory = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(path, importContext());
+    if (!directory) {
+        raiseMissing(QCoreApplication::translate(
+            "XRTranslationStringsFileImportReader", "Referenced directory '%1' in comment could not be found")
+                         .arg(path));
+    }
+    setCurrentDirectory(directory);
+    return true;
+}
+
+bool XRTranslationStringsFileImportReader::processCommentForFile(const QString &comment)
+{
+    const QString path = valueForKeyword(FileKeyword, comment);
+    if (path.isEmpty())
+        return false;
+    File *file = currentDirectory() ? File::findFileWithPath(path, currentDirectory(), importContext()) : nullptr;
+    if (!file) {
+        raiseMissing(QCoreApplication::translate(
+            "XRTranslationStringsFileImportReader", "Referenced file '%1' in directory '%2' could not be found")
+                         .arg(path, currentDirectory() ? currentDirectory()->relativePath() : QString()));
+    }
+    setCurrentFile(file);
+    return true;
+}
+
+bool XRTranslationStringsFileImportReader::processCommentForLanguage(const QString &comment)
+{
+    const QString name = valueForKeyword(LanguageKeyword, comment);
+    if (name.isEmpty())
+        return false;
+    Language *language = Language::findLanguageWithName(name, importContext());
+    if (!language) {
+        raiseMissing(QCoreApplication::translate(
+            "XRTranslationStringsFileImportReader", "Referenced language '%1' in comment could not be found")
+                         .arg(name));
+    }
+    setCurrentLanguage(language);
+    return true;
+}

@@ -1,0 +1,134 @@
+#include "formats/XRTranslationStringsFileReader.h"
+
+#include "formats/StringsTokenText.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/ProjectDocumentInterface.h"
+#include "platform/Exception.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+const QString XRTranslationStringsFileReader::LanguageKeyword = QStringLiteral("@LANGUAGE");
+const QString XRTranslationStringsFileReader::DirectoryKeyword = QStringLiteral("@DIRECTORY");
+const QString XRTranslationStringsFileReader::FileKeyword = QStringLiteral("@FILE");
+const QString XRTranslationStringsFileReader::ErrorTranslationFileKey
+    = QStringLiteral("XRStringsFileReaderErrorTranslationFile");
+
+bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &path, Error *error)
+{
+    m_fileReaderMode = FileReaderMode::Plain;
+    m_startProcessed = false;
+    const std::optional<TextFile> textFile = TextFile::read(path, error);
+    if (!textFile)
+        return false;
+    if (mainContext()->hasChanges() && !mainContext()->save(error))
+        return false;
+
+    resetState();
+    m_currentDirectory = nullptr;
+    createImportContext();
+    const auto cleanup = qScopeGuard([this] { dropImportContext(); });
+    try {
+        parseContent(textFile->text());
+    } catch (const Exception &exception) {
+        QVariantMap userInfo = exception.userInfo();
+        userInfo.insert(ErrorTranslationFileKey, path);
+        if (!userInfo.contains(Error::LocalizedDescriptionKey))
+            userInfo.insert(Error::LocalizedDescriptionKey, exception.reason());
+        return Error::set(error, Error(exception.name(), ImportErrorCode, userInfo));
+    }
+    return saveImportContext(error);
+}
+
+QString XRTranslationStringsFileReader::valueForKeyword(const QString &keyword, const QString &comment)
+{
+    const qsizetype found = comment.indexOf(keyword);
+    if (found < 1)
+        return {};
+    // The keyword's own separator; a line break there means nothing follows it.
+    qsizetype start = found + keyword.size();
+    if (start < comment.size() && !StringsTokenText::isLineBreak(comment.at(start)))
+        ++start;
+    qsizetype end = start;
+    while (end < comment.size() && !StringsTokenText::isLineBreak(comment.at(end)))
+        ++end;
+    return comment.mid(start, end - start).trimmed();
+}
+
+void XRTranslationStringsFileReader::handleComment(const QString &comment)
+{
+    if (m_startProcessed && m_fileReaderMode != FileReaderMode::Structured) {
+        XRStringsFileReader::handleComment(comment);
+        return;
+    }
+    const QString languageName = valueForKeyword(LanguageKeyword, comment);
+    const QString directoryPath = valueForKeyword(DirectoryKeyword, comment);
+    const QString filePath = valueForKeyword(FileKeyword, comment);
+    if (languageName.isNull() && directoryPath.isNull() && filePath.isNull()) {
+        if (!m_startProcessed)
+            preparePlainStringsFile();
+        m_startProcessed = true;
+        XRStringsFileReader::handleComment(comment);
+        return;
+    }
+    selectBlock(languageName, directoryPath, filePath);
+    m_fileReaderMode = FileReaderMode::Structured;
+    m_startProcessed = true;
+}
+
+void XRTranslationStringsFileReader::selectBlock(
+    const QString &languageName, const QString &directoryPath, const QString &filePath)
+{
+    ManagedObjectContext *context = importContext();
+    if (!languageName.isEmpty()) {
+        Language *language = Language::findLanguageWithName(languageName, context);
+        setCurrentLanguage(language ? language : Language::addLanguageWithName(languageName, context));
+    }
+    const QString relativePath = directoryPath.isNull() ? QString(QLatin1String("")) : directoryPath;
+    m_currentDirectory = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(relativePath, context);
+    if (!m_currentDirectory)
+        m_currentDirectory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(relativePath, context);
+    if (!filePath.isEmpty()) {
+        File *file = File::findFileWithPath(filePath, m_currentDirectory, context);
+        if (!file) {
+            file = File::addFileWithPath(filePath, m_currentDirectory, context);
+            file->setVirtualFile(true);
+        }
+        setCurrentFile(file);
+    }
+    if (currentFile() && currentLanguage() && !currentFile()->languages().contains(currentLanguage()))
+        currentFile()->addLanguage(currentLanguage());
+    // A block's keys belong to its file: nothing from the block before carries over.
+    comment().clear();
+    setCurrentContext(nullptr);
+}
+
+void XRTranslationStringsFileReader::handleTokenWithName(const QString &name, const QString &tokenValue, int index)
+{
+    if (m_fileReaderMode == FileReaderMode::Plain && !m_startProcessed) {
+        preparePlainStringsFile();
+        m_startProcessed = true;
+    }
+    XRStringsFileReader::handleTokenWithName(name, tokenValue, index, false);
+}
+
+void XRTranslationStringsFileReader::preparePlainStringsFile()
+{
+    ManagedObjectContext *context = importContext();
+    Language *language = Language::addLanguageWithName(
+        QCoreApplication::translate("XRTranslationStringsFileReader", "Translation"), context);
+    m_currentDirectory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QString(QLatin1String("")), context);
+    const QString projectFolder = document() ? document()->projectDirectoryPath() : QString();
+    File *file
+        = File::addFileWithPath(QFileInfo(QDir::cleanPath(projectFolder)).fileName(), m_currentDirectory, context);
+    file->setVirtualFile(true);
+    file->addLanguage(language);
+    setCurrentFile(file);
+    setCurrentLanguage(language);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "formats/XRStringsFileReader.h"
+
+class LocalizedDirectory;
+
+// Reads a translation .strings file, whose block headers name the language, directory
+// and file of the statements that follow, into a store of its own; a file without
+// headers becomes one file in the language "Translation".
+class XRTranslationStringsFileReader : public XRStringsFileReader
+{
+public:
+    enum class FileReaderMode { Plain = 0, Structured = 1 };
+    static const QString LanguageKeyword;
+    static const QString DirectoryKeyword;
+    static const QString FileKeyword;
+    static const QString ErrorTranslationFileKey;
+    enum ErrorCode { ImportErrorCode = 204 };
+
+    // The caller has set the main context (and, for a plain file, the document whose
+    // folder names the file). Failures come back with code 204 and the path.
+    bool readTranslationFileWithPath(const QString &path, Error *error = nullptr);
+
+    FileReaderMode fileReaderMode() const { return m_fileReaderMode; }
+
+    // The rest of the keyword's line, trimmed; null when the keyword is absent or opens
+    // the text, empty when nothing follows it.
+    static QString valueForKeyword(const QString &keyword, const QString &comment);
+
+protected:
+    void handleComment(const QString &comment) override;
+    void handleTokenWithName(const QString &name, const QString &tokenValue, int index) override;
+
+    LocalizedDirectory *currentDirectory() const { return m_currentDirectory; }
+    void setCurrentDirectory(LocalizedDirectory *directory) { m_currentDirectory = directory; }
+
+private:
+    void preparePlainStringsFile();
+    void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
+
+    LocalizedDirectory *m_currentDirectory = nullptr;
+    FileReaderMode m_fileReaderMode = FileReaderMode::Plain;
+    bool m_startProcessed = false;
+};

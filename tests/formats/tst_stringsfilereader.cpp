@@ -1,0 +1,282 @@
+#include "StringsTestProject.h"
+#include "TestDefaults.h"
+
+#include "formats/XRMergeStringsFileReader.h"
+#include "formats/XRStringsFileReader.h"
+#include "model/Context.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/Token.h"
+
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QtTest>
+
+class TestStringsFileReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray fixture(const QString &name)
+    {
+        QFile file(QFINDTESTDATA(QStringLiteral("strings/") + name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static bool read(StringsTestProject &project, File *file, const QString &language, Error *error = nullptr)
+    {
+        XRStringsFileReader reader;
+        reader.setMainContext(project.context());
+        return reader.readFile(file, project.language(language), error);
+    }
+
+private Q_SLOTS:
+    void readsStatementsCommentsAndHeader()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("Localizable.strings"), { QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("de"), fixture(QStringLiteral("Localizable.strings")));
+        QSignalSpy merged(project.context(), &ManagedObjectContext::objectsDidChange);
+
+        Error error;
+        QVERIFY2(read(project, file, QStringLiteral("de"), &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(merged.size(), 1);
+        QCOMPARE(file->fileHeader(), QStringLiteral(" Localizable.strings\n   Sample app, German "));
+
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QStringList names;
+        for (const Token *token : tokens)
+            names.append(token->name());
+        QCOMPARE(names, QStringList({ "greeting", "farewell", "repeated", "repeated", "path", "bareKey", "keyOnly" }));
+
+        Language *de = project.language(QStringLiteral("de"));
+        QCOMPARE(StringsTestProject::text(tokens[0], de), QStringLiteral("Hallo \"Welt\""));
+        // Both comments above the key survive, apart.
+        QCOMPARE(tokens[0]->comments(), QStringLiteral("Section: Greetings\nShown on the start screen"));
+        QCOMPARE(tokens[0]->context()->name(), QStringLiteral("Shown on the start screen"));
+        QCOMPARE(StringsTestProject::text(tokens[1], de), QStringLiteral("Tschüss\n%@"));
+        QCOMPARE(tokens[1]->comments(), QString());
+        QCOMPARE(tokens[1]->context(), tokens[0]->context());
+        QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("erste"));
+        QCOMPARE(tokens[2]->comments(), QStringLiteral("A key that stands twice"));
+        QCOMPARE(StringsTestProject::text(tokens[3], de), QStringLiteral("zweite"));
+        QCOMPARE(StringsTestProject::text(tokens[4], de), QStringLiteral("C:\\Programme\\%1$@"));
+        QCOMPARE(StringsTestProject::text(tokens[5], de), QStringLiteral("bareValue"));
+        // A key alone means key = key.
+        QCOMPARE(StringsTestProject::text(tokens[6], de), QStringLiteral("keyOnly"));
+    }
+
+    void eachLanguageFillsTheSameTokens()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("en"), "\"k\" = \"one\";\n\"k\" = \"two\";\n\"only\" = \"en\";\n");
+        project.writeBytes(file, QStringLiteral("de"),
+            "\"only\" = \"de\";\n\"k\" = \"eins\";\n\"k\" = \"zwei\";\n\"k\" = \"drei\";\n");
+        QVERIFY(read(project, file, QStringLiteral("en")));
+        QVERIFY(read(project, file, QStringLiteral("de")));
+
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 4);
+        Language *en = project.language(QStringLiteral("en"));
+        Language *de = project.language(QStringLiteral("de"));
+        QCOMPARE(StringsTestProject::text(tokens[0], en) + "/" + StringsTestProject::text(tokens[0], de),
+            QStringLiteral("one/eins"));
+        QCOMPARE(StringsTestProject::text(tokens[1], en) + "/" + StringsTestProject::text(tokens[1], de),
+            QStringLiteral("two/zwei"));
+        QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("de"));
+        QCOMPARE(tokens[3]->name(), QStringLiteral("k"));
+        QCOMPARE(StringsTestProject::text(tokens[3], en), QStringLiteral("<none>"));
+        QCOMPARE(StringsTestProject::text(tokens[3], de), QStringLiteral("drei"));
+    }
+
+    void readsEveryEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("/* Kopf\n   Zeile */\n\n\"€uro\" = \"Grüße, 世界 🎉\";\n");
+        auto encode = [&](QStringConverter::Encoding encoding, bool bom) {
+            QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return QByteArray(encoder.encode(text));
+        };
+        QTest::newRow("UTF-8") << encode(QStringConverter::Utf8, false);
+        QTest::newRow("UTF-8 with BOM") << encode(QStringConverter::Utf8, true);
+        QTest::newRow("UTF-16 LE with BOM") << encode(QStringConverter::Utf16LE, true);
+        QTest::newRow("UTF-16 BE with BOM") << encode(QStringConverter::Utf16BE, true);
+        QTest::newRow("UTF-16 LE") << encode(QStringConverter::Utf16LE, false);
+        QTest::newRow("UTF-16 BE") << encode(QStringConverter::Utf16BE, false);
+    }
+
+    void readsEveryEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("de"), bytes);
+        QVERIFY(read(project, file, QStringLiteral("de")));
+        QCOMPARE(file->fileHeader(), QStringLiteral(" Kopf\n   Zeile "));
+        QCOMPARE(file->tokens().size(), 1);
+        QCOMPARE(file->tokens()[0]->name(), QStringLiteral("€uro"));
+        QCOMPARE(StringsTestProject::text(file->tokens()[0], project.language(QStringLiteral("de"))),
+            QStringLiteral("Grüße, 世界 🎉"));
+    }
+
+    void readsLegacyEightBitText()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("de"), "\"Gr\xfc\xdf\x65\" = \"5 \x80\";\n"); // Windows-1252
+        QVERIFY(read(project, file, QStringLiteral("de")));
+        QCOMPARE(file->tokens()[0]->name(), QStringLiteral("Grüße"));
+        QCOMPARE(
+            StringsTestProject::text(file->tokens()[0], project.language(QStringLiteral("de"))), QStringLiteral("5 €"));
+    }
+
+    void parseErrorsReportLineAndPosition_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("first line") << QByteArray("= \"x\";\n") << 1 << 1 << "expected translation key";
+        QTest::newRow("first character of line 3")
+            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\";\n;\n") << 3 << 1 << "expected translation key";
+        QTest::newRow("middle, CR LF") << QByteArray("\"a\" = \"b\";\r\n\"c\" \"d\";\r\n\"e\" = \"f\";\r\n") << 2 << 5
+                                       << "expected '='";
+        QTest::newRow("last line, CR LF")
+            << QByteArray("\"a\" = \"b\";\r\n\r\n/* c */\r\n\"c\" = \"d\" \"e\";") << 4 << 11 << "expected ';'";
+        QTest::newRow("value missing") << QByteArray("\"a\" = ;\n") << 1 << 7 << "expected translated string";
+        QTest::newRow("no ';' at the end")
+            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\"") << 2 << 7 << "unexpected end of input";
+        QTest::newRow("unterminated string, CR LF")
+            << QByteArray("\"a\" = \"b\";\r\n\"c\" = \"d;\r\n") << 2 << 7 << QString();
+    }
+
+    void parseErrorsReportLineAndPosition()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(int, position);
+        QFETCH(QString, reason);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("de"), bytes);
+        QSignalSpy merged(project.context(), &ManagedObjectContext::objectsDidChange);
+
+        Error error;
+        QVERIFY(!read(project, file, QStringLiteral("de"), &error));
+        QCOMPARE(error.domain(), XRStringsFileReader::TokenizerErrorName);
+        QCOMPARE(error.code(), 201);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt(), line);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt(), position);
+        if (!reason.isEmpty())
+            QCOMPARE(error.localizedDescription(), reason);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(),
+            project.language(QStringLiteral("de")));
+        // Statements before the error are not kept.
+        QVERIFY(file->tokens().isEmpty());
+        QVERIFY(file->contexts().isEmpty());
+        QCOMPARE(merged.size(), 0);
+    }
+
+    void failedLanguageLeavesTheOthersAlone()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("en"), "/* English\n header */\n\"a\" = \"A\";\n");
+        project.writeBytes(file, QStringLiteral("de"),
+            "/* German\n header */\n\"a\" = \"Ä\";\n/* New */\n\"b\" = \"B\";\n\"c\" = \"C\" x;\n");
+        QVERIFY(read(project, file, QStringLiteral("en")));
+        QVERIFY(!read(project, file, QStringLiteral("de")));
+
+        QCOMPARE(file->fileHeader(), QStringLiteral(" English\n header "));
+        QCOMPARE(file->tokens().size(), 1);
+        QCOMPARE(file->contexts().size(), 0);
+        Token *a = file->tokens()[0];
+        QCOMPARE(StringsTestProject::text(a, project.language(QStringLiteral("en"))), QStringLiteral("A"));
+        QCOMPARE(StringsTestProject::text(a, project.language(QStringLiteral("de"))), QStringLiteral("<none>"));
+    }
+
+    void emptyFileCreatesNothing()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("de"), "");
+        QSignalSpy merged(project.context(), &ManagedObjectContext::objectsDidChange);
+        QVERIFY(read(project, file, QStringLiteral("de")));
+        QVERIFY(file->tokens().isEmpty());
+        QCOMPARE(merged.size(), 0);
+    }
+
+    void missingFileFailsWithTheReadError()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Error error;
+        QVERIFY(!read(project, file, QStringLiteral("de"), &error));
+        QVERIFY(!error.isNull());
+        QVERIFY(file->tokens().isEmpty());
+    }
+
+    void allLanguagesStartWithThePrimaryOne()
+    {
+        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), QStringLiteral("de") } });
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("en"), "\"a\" = \"A\";\n\"b\" = \"B\";\n");
+        project.writeBytes(file, QStringLiteral("de"), "\"b\" = \"B\";\n\"a\" = \"A\";\n");
+        XRStringsFileReader reader;
+        reader.setMainContext(project.context());
+        Error error;
+        QVERIFY(reader.readFile(file, &error));
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(tokens[0]->name(), QStringLiteral("b"));
+    }
+
+    void mergeAddsOnlyNewKeys()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en") });
+        Language *en = project.language(QStringLiteral("en"));
+        project.addToken(file, QStringLiteral("a"), { { QStringLiteral("en"), QStringLiteral("kept") } });
+        QTemporaryDir dir;
+        auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile out(dir.filePath(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        };
+        write(QStringLiteral("good.strings"), "/* Says a */\n\"a\" = \"other\";\n/* New key */\n\"b\" = \"B\";\n");
+        write(QStringLiteral("bad.strings"), "\"c\" = \"C\";\n\"d\" = ;\n");
+        QSignalSpy merged(project.context(), &ManagedObjectContext::objectsDidChange);
+
+        XRMergeStringsFileReader reader;
+        reader.prepareWithDocumentContext(project.context());
+        QVERIFY(reader.importStringsFileWithPath(dir.filePath(QStringLiteral("good.strings")), file, en));
+        Error error;
+        QVERIFY(!reader.importStringsFileWithPath(dir.filePath(QStringLiteral("bad.strings")), file, en, &error));
+        QCOMPARE(error.code(), 201);
+        QCOMPARE(merged.size(), 0);
+        QVERIFY(reader.finishWithError());
+        QCOMPARE(merged.size(), 1);
+
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(StringsTestProject::text(tokens[0], en), QStringLiteral("kept"));
+        QCOMPARE(tokens[1]->name(), QStringLiteral("b"));
+        QCOMPARE(tokens[1]->comments(), QStringLiteral("New key"));
+        QCOMPARE(StringsTestProject::text(tokens[1], en), QStringLiteral("B"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStringsFileReader)
+#include "tst_stringsfilereader.moc"
