@@ -1,0 +1,81 @@
+#include "formats/XRIBToolTask.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QProcess>
+
+const QString XRIBToolTask::ErrorDomain = QStringLiteral("XRStringsFileReader");
+
+namespace {
+
+Error taskError(XRIBToolTask::ErrorCode code, const QString &description)
+{
+    return Error(XRIBToolTask::ErrorDomain, int(code), { { Error::LocalizedDescriptionKey, description } });
+}
+
+QString argumentList(const QStringList &parameters)
+{
+    return QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+std::unique_ptr<XRIBToolTask> XRIBToolTask::task()
+{
+    return taskWithIBToolPath(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("ibtoolPath")));
+}
+
+std::unique_ptr<XRIBToolTask> XRIBToolTask::taskWithIBToolPath(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return nullptr;
+    // The checked task has run; the caller gets one that has not.
+    XRIBToolTask check(path);
+    if (!check.isConfiguredCorrectly())
+        return nullptr;
+    return std::make_unique<XRIBToolTask>(path);
+}
+
+bool XRIBToolTask::isConfiguredCorrectly()
+{
+    Error error;
+    if (runIBToolWithParameters({ QStringLiteral("--version") }, &error))
+        return true;
+    qWarning().noquote() << QStringLiteral("Error occured while checking ibtool: %1\n%2")
+                                .arg(error.localizedDescription(), QDebug::toString(error.userInfo()));
+    return false;
+}
+
+bool XRIBToolTask::runIBToolWithParameters(const QStringList &parameters, Error *error)
+{
+    return runDirectIBToolWithParameters(parameters, error);
+}
+
+bool XRIBToolTask::runDirectIBToolWithParameters(const QStringList &parameters, Error *error)
+{
+    QProcess process;
+    process.setProgram(m_ibtoolPath);
+    process.setArguments(parameters);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    // waitForFinished keeps draining both pipes, so a large output cannot block the tool.
+    const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
+    m_standardOut = QString::fromUtf8(process.readAllStandardOutput());
+    m_standardError = QString::fromUtf8(process.readAllStandardError());
+    if (!finished || process.exitStatus() != QProcess::NormalExit) {
+        return Error::set(error,
+            taskError(ErrorCode::ToolDidNotRun,
+                tr("Could not run ibtool at path '%1' with arguments: %2")
+                    .arg(m_ibtoolPath, argumentList(parameters))));
+    }
+    if (!m_standardError.isEmpty()) {
+        const QString description
+            = tr("Running ibtool at path '%1' with arguments: %2 returned the following errors: %3")
+                  .arg(m_ibtoolPath, argumentList(parameters), m_standardError);
+        qWarning().noquote() << description;
+        Error::set(error, taskError(ErrorCode::ToolReportedErrors, description));
+    }
+    return true;
+}
