@@ -11,6 +11,8 @@
 #include "platform/UserDefaults.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 const QString XRStringsFileWriter::ErrorDomain = QStringLiteral("XRStringsFileWriter");
 const QString XRStringsFileWriter::ErrorFileKey = QStringLiteral("XRStringsFileReaderErrorFile");
@@ -51,7 +53,7 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
     const QString path = file->absolutePathForLanguage(language);
     Error readError;
     const std::optional<TextFile> current = TextFile::read(path, &readError);
-    if (!current)
+    if (!current && QFileInfo::exists(path))
         qWarning().noquote()
             << QStringLiteral("error trying to read encoding: %1").arg(readError.localizedDescription());
     // A new file is written in UTF-8; only a file that had another encoding changes it.
@@ -68,6 +70,8 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
         return true;
 
     Error writeError;
+    // A language new to the project has no folder yet.
+    QDir().mkpath(QFileInfo(path).path());
     if (!TextFile::write(path, text, encoding, &writeError)) {
         Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));

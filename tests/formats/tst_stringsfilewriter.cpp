@@ -1,0 +1,232 @@
+#include "StringsTestProject.h"
+#include "TestDefaults.h"
+
+#include "formats/XRStringsFileReader.h"
+#include "formats/XRStringsFileWriter.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QtTest>
+
+using ExportType = XRStringsFileWriter::ExportType;
+
+class TestStringsFileWriter : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray encode(const QString &text, QStringConverter::Encoding encoding, bool bom)
+    {
+        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return encoder.encode(text);
+    }
+
+    static bool read(StringsTestProject &project, File *file, const QString &language)
+    {
+        XRStringsFileReader reader;
+        reader.setMainContext(project.context());
+        return reader.readFile(file, project.language(language));
+    }
+
+    static QDateTime backdate(const QString &path)
+    {
+        QFile file(path);
+        const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(past, QFileDevice::FileModificationTime))
+            return {};
+        return QFileInfo(path).lastModified();
+    }
+
+    // A file as the writer writes it, so that reading and writing gives the same bytes.
+    static QString canonicalText()
+    {
+        return QStringLiteral("/* Localizable.strings\n   Beispiel */\n\n"
+                              "/* Greeting\nsecond line */\n\"greeting\" = \"Hallo \\\"Welt\\\"\";\n\n"
+                              "\"path\" = \"C:\\\\Temp\\n%1$@\\t🎉\";\n\n"
+                              "/* Chinese */\n\"zh\" = \"你好，世界\";\n\n");
+    }
+
+private Q_SLOTS:
+    void unchangedTextIsNotWrittenAndEditsKeepTheEncoding_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<bool>("bom");
+        QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << false;
+        QTest::newRow("UTF-8 with BOM") << int(QStringConverter::Utf8) << true;
+        QTest::newRow("UTF-16 LE with BOM") << int(QStringConverter::Utf16LE) << true;
+        QTest::newRow("UTF-16 BE with BOM") << int(QStringConverter::Utf16BE) << true;
+        QTest::newRow("UTF-16 LE") << int(QStringConverter::Utf16LE) << false;
+        QTest::newRow("UTF-16 BE") << int(QStringConverter::Utf16BE) << false;
+    }
+
+    void unchangedTextIsNotWrittenAndEditsKeepTheEncoding()
+    {
+        QFETCH(int, encoding);
+        QFETCH(bool, bom);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        const QByteArray original = encode(canonicalText(), QStringConverter::Encoding(encoding), bom);
+        project.writeBytes(file, QStringLiteral("de"), original);
+        QVERIFY(read(project, file, QStringLiteral("de")));
+        const QDateTime modified = backdate(project.pathOf(file, QStringLiteral("de")));
+        QVERIFY(modified.isValid());
+
+        XRStringsFileWriter writer;
+        Error error;
+        QVERIFY2(writer.writeFile(file, de, &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(project.bytes(file, QStringLiteral("de")), original);
+        QCOMPARE(QFileInfo(project.pathOf(file, QStringLiteral("de"))).lastModified(), modified);
+
+        Token *greeting = StringsTestProject::tokens(file).first();
+        greeting->singleLocalizedStringForLanguage(de)->setLocalizedString(QStringLiteral("Servus"));
+        QVERIFY(writer.writeFile(file, de, &error));
+        QString edited = canonicalText();
+        edited.replace(QStringLiteral("Hallo \\\"Welt\\\""), QStringLiteral("Servus"));
+        QCOMPARE(project.bytes(file, QStringLiteral("de")), encode(edited, QStringConverter::Encoding(encoding), bom));
+    }
+
+    void legacyEightBitFileIsRewrittenInUtf8()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        project.writeBytes(file, QStringLiteral("de"), "\"Gr\xfc\xdf\x65\" = \"5 \x80\";\n\n");
+        QVERIFY(read(project, file, QStringLiteral("de")));
+
+        XRStringsFileWriter writer;
+        Error error;
+        QVERIFY(!writer.writeFile(file, de, &error));
+        QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
+        QCOMPARE(error.code(), 1);
+        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorFileKey).value<File *>(), file);
+        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorLanguageKey).value<Language *>(), de);
+        QCOMPARE(project.bytes(file, QStringLiteral("de")), QStringLiteral("\"Grüße\" = \"5 €\";\n\n").toUtf8());
+
+        // Now in UTF-8, the next save has nothing to report.
+        QVERIFY(writer.writeFile(file, de, &error));
+    }
+
+    void textsSurviveWriteAndRead_data()
+    {
+        QTest::addColumn<bool>("convertUnicode");
+        QTest::addColumn<QString>("text");
+        const QList<QPair<const char *, QString>> texts {
+            { "backslash", QStringLiteral("C:\\dir\\n\\") },
+            { "quotes", QStringLiteral("\"quoted\" and \\\"") },
+            { "line breaks", QStringLiteral("one\ntwo\r\nthree\r") },
+            { "control characters", QStringLiteral("\t\a\b\f\v") },
+            { "backslash U", QStringLiteral("\\U00e9 \\u0041") },
+            { "emoji and CJK", QStringLiteral("🎉 日本語 👍🏽") },
+            { "empty", QString() },
+            { "comment markers", QStringLiteral("/* not a comment */ // nor this") },
+        };
+        for (bool convert : { true, false }) {
+            for (const auto &[name, text] : texts)
+                QTest::addRow("%s, convert %d", name, int(convert)) << convert << text;
+        }
+    }
+
+    void textsSurviveWriteAndRead()
+    {
+        QFETCH(bool, convertUnicode);
+        QFETCH(QString, text);
+        TestDefaults defaults({ { QStringLiteral("convertUnicodeCharacters"), convertUnicode } });
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.addToken(file, text + QStringLiteral("key"), { { QStringLiteral("de"), text } });
+        XRStringsFileWriter writer;
+        QVERIFY(writer.writeFile(file, project.language(QStringLiteral("de"))));
+
+        StringsTestProject other;
+        File *copy = other.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        other.writeBytes(copy, QStringLiteral("de"), project.bytes(file, QStringLiteral("de")));
+        QVERIFY(read(other, copy, QStringLiteral("de")));
+        QCOMPARE(copy->tokens().size(), 1);
+        QCOMPARE(copy->tokens()[0]->name(), text + QStringLiteral("key"));
+        QCOMPARE(StringsTestProject::text(copy->tokens()[0], other.language(QStringLiteral("de"))), text);
+    }
+
+    void onlyTheLanguagesTextsAreWritten()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(
+            QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr") });
+        file->setFileHeader(QStringLiteral("\n  Header text  \n"));
+        project.addToken(file, QStringLiteral("both"),
+            { { QStringLiteral("en"), QStringLiteral("Both") }, { QStringLiteral("de"), QStringLiteral("Beide") } });
+        project.addToken(file, QStringLiteral("english"), { { QStringLiteral("en"), QStringLiteral("English") } });
+        project.writeBytes(file, QStringLiteral("fr"), "old French bytes");
+
+        XRStringsFileWriter writer;
+        for (const char *language : { "en", "de", "fr" })
+            QVERIFY(writer.writeFile(file, project.language(QString::fromLatin1(language))));
+        QCOMPARE(
+            project.bytes(file, QStringLiteral("de")), QByteArray("/* Header text */\n\n\"both\" = \"Beide\";\n\n"));
+        QCOMPARE(project.bytes(file, QStringLiteral("en")),
+            QByteArray("/* Header text */\n\n\"both\" = \"Both\";\n\n\"english\" = \"English\";\n\n"));
+        // No statement in French: its file keeps what it had.
+        QCOMPARE(project.bytes(file, QStringLiteral("fr")), QByteArray("old French bytes"));
+    }
+
+    void exportTypesChooseTheTokens_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing") << 1 << QStringLiteral("\"empty\" = \"\";\n\n\"none\" = \"\";\n\n");
+        QTest::newRow("translated") << 2 << QStringLiteral("\"done\" = \"Fertig\";\n\n");
+        QTest::newRow("all with empty values")
+            << 3 << QStringLiteral("\"done\" = \"Fertig\";\n\n\"empty\" = \"\";\n\n\"none\" = \"\";\n\n");
+        QTest::newRow("all") << 4 << QStringLiteral("\"done\" = \"Fertig\";\n\n\"empty\" = \"\";\n\n");
+        QTest::newRow("other") << 9 << QStringLiteral("\"done\" = \"Fertig\";\n\n\"empty\" = \"\";\n\n");
+    }
+
+    void exportTypesChooseTheTokens()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, expected);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.addToken(file, QStringLiteral("done"), { { QStringLiteral("de"), QStringLiteral("Fertig") } });
+        project.addToken(file, QStringLiteral("empty"), { { QStringLiteral("de"), QString() } });
+        project.addToken(file, QStringLiteral("none"), { { QStringLiteral("en"), QStringLiteral("None") } });
+        XRStringsFileWriter writer;
+        QCOMPARE(writer.fileContentWithTokens(file->tokens(), project.language(QStringLiteral("de")),
+                     Token::manualSortIndex(), ExportType(type)),
+            expected);
+    }
+
+    void failedWriteReportsTheFileAndLanguage()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        project.addToken(file, QStringLiteral("k"), { { QStringLiteral("de"), QStringLiteral("v") } });
+        // The language folder is a plain file, so nothing can be written below it.
+        QDir().mkpath(project.directory()->path());
+        QFile blocker(QFileInfo(project.pathOf(file, QStringLiteral("de"))).path());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        XRStringsFileWriter writer;
+        Error error;
+        QVERIFY(!writer.writeFile(file, de, &error));
+        QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
+        QCOMPARE(error.code(), 2);
+        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorFileKey).value<File *>(), file);
+        QVERIFY(!error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStringsFileWriter)
+#include "tst_stringsfilewriter.moc"
