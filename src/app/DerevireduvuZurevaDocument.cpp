@@ -1,0 +1,305 @@
+#include "app/DerevireduvuZurevaDocument.h"
+
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/DocumentWindow.h"
+#include "app/FileObserver.h"
+#include "app/HeadlessDocumentWindow.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/ProjectModel.h"
+#include "platform/Error.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PersistentStoreCoordinator.h"
+#include "project/ScriptedAlertPresenter.h"
+#include "project/XRLocalizationController.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUndoStack>
+
+const QString DerevireduvuZurevaDocument::ErrorDomain = QStringLiteral("VerbosaDocument");
+
+DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
+    : QObject(parent),
+      m_coordinator(std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel())),
+      m_context(std::make_unique<ManagedObjectContext>(m_coordinator.get())),
+      m_localizationController(std::make_unique<XRLocalizationController>(this)),
+      m_headlessWindow(std::make_unique<HeadlessDocumentWindow>(m_context.get())),
+      m_window(m_headlessWindow.get()),
+      m_defaultAlertPresenter(std::make_unique<ScriptedAlertPresenter>()),
+      m_alertPresenter(m_defaultAlertPresenter.get()),
+      m_allowedFileTypes(
+          { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
+{
+    m_coordinator->setOwner(this);
+    startObservingChanges();
+}
+
+DerevireduvuZurevaDocument::~DerevireduvuZurevaDocument()
+{
+    cleanup();
+    DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(this);
+}
+
+void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)
+{
+    m_window = window ? window : m_headlessWindow.get();
+}
+
+void DerevireduvuZurevaDocument::setAlertPresenter(AlertPresenter *presenter)
+{
+    m_alertPresenter = presenter ? presenter : m_defaultAlertPresenter.get();
+}
+
+void DerevireduvuZurevaDocument::setFileObserver(std::unique_ptr<FileObserver> observer)
+{
+    m_fileObserver = std::move(observer);
+}
+
+void DerevireduvuZurevaDocument::setProjectDirectoryPath(const QString &path)
+{
+    m_projectDirectoryPath = path;
+    m_fileUrl = QUrl::fromLocalFile(path);
+}
+
+QString DerevireduvuZurevaDocument::displayName() const
+{
+    return QFileInfo(QDir::cleanPath(m_projectDirectoryPath)).fileName();
+}
+
+void DerevireduvuZurevaDocument::ignoreNextChangeOfFile(File *file, Language *language)
+{
+    if (m_fileObserver)
+        m_fileObserver->ignoreNextChangeOfPath(file->absolutePathForLanguage(language));
+}
+
+bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
+{
+    showLoadingProgressIndicator();
+    setProjectDirectoryPath(url.toLocalFile());
+    const bool prepared = prepareProjectWithError(error);
+    hideLoadingProgressIndicator();
+    return prepared;
+}
+
+bool DerevireduvuZurevaDocument::prepareProjectWithError(Error *)
+{
+    // The store comes first: scanning looks up the languages and folders it registered.
+    if (!m_coordinator->hasStore())
+        m_coordinator->addInMemoryStore();
+    Error scanError;
+    if (!processProjectWithError(&scanError))
+        window().log().logError(scanError);
+    m_context->save();
+    readProject();
+    return true;
+}
+
+bool DerevireduvuZurevaDocument::processProjectWithError(Error *error)
+{
+    return m_localizationController->scanDirectory(m_projectDirectoryPath, error);
+}
+
+void DerevireduvuZurevaDocument::readProject()
+{
+    const QList<File *> files = File::findAllFilesInContext(m_context.get());
+    qsizetype pairCount = 0;
+    for (const File *file : files)
+        pairCount += file->languages().size();
+
+    QList<Error> errors;
+    const bool observing = pairCount <= MaximumObservedFileLanguagePairs;
+    if (!observing) {
+        errors.append(Error(ErrorDomain, TooManyFilesToWatchError,
+            { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } }));
+    }
+    for (File *file : files) {
+        errors.append(internalParseFile(file));
+        if (observing)
+            observeFile(file);
+    }
+    finishOpenProjectWithErrors(errors);
+}
+
+QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file)
+{
+    Error error;
+    if (m_localizationController->parseFile(file, &error))
+        return {};
+    return { error };
+}
+
+void DerevireduvuZurevaDocument::observeFile(File *file)
+{
+    if (!m_fileObserver)
+        return;
+    for (const Language *language : file->languages())
+        m_fileObserver->startObservingOfFileAtPath(file->absolutePathForLanguage(language), file);
+}
+
+void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> &errors)
+{
+    DocumentLog &log = window().log();
+    for (const Error &error : errors) {
+        if (error.domain() == ErrorDomain)
+            log.logError(error);
+        for (const QVariant &parseError : error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList())
+            log.logError(parseError.value<Error>());
+    }
+    window().refreshNavigation(true);
+    if (hasStructure())
+        window().setNavigationWidth(DocumentWindow::defaultNavigationWidth);
+    else
+        window().collapseNavigation();
+    NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, this);
+    NotificationCenter::defaultCenter().post(XRCurrentDocumentChangedNotification, this);
+
+    // Opening cannot be undone and leaves the document unchanged.
+    m_context->processPendingChanges();
+    m_context->undoStack()->clear();
+    m_undoIndex = m_context->undoStack()->index();
+    updateChangeCount(ChangeType::Cleared);
+
+    Error validationError;
+    if (!m_localizationController->validateProject(&validationError))
+        log.logError(validationError);
+    log.scrollToTop();
+}
+
+bool DerevireduvuZurevaDocument::writeProject()
+{
+    bool written = true;
+    for (File *file : File::findAllFilesInContext(m_context.get())) {
+        Error error;
+        if (m_localizationController->writeFile(file, &error))
+            continue;
+        window().log().logError(error);
+        written = written && XRLocalizationController::isWrittenDespite(error);
+    }
+    return written;
+}
+
+void DerevireduvuZurevaDocument::saveDocument()
+{
+    const bool written = writeProject();
+    Error error;
+    if (!m_context->save(&error)) {
+        window().log().logError(error);
+        return;
+    }
+    // A text that did not reach the disk keeps the document edited, so that closing
+    // still asks about it.
+    if (written) {
+        m_context->undoStack()->setClean();
+        updateChangeCount(ChangeType::Cleared);
+    }
+}
+
+bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
+{
+    for (File *file : File::findAllFilesInContext(m_context.get())) {
+        if (!file->hasUnsavedChanges())
+            continue;
+        Error writeError;
+        if (!m_localizationController->writeFile(file, &writeError)
+            && !XRLocalizationController::isWrittenDespite(writeError))
+            return Error::set(error, writeError);
+    }
+    return true;
+}
+
+void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<void(bool success)> &didSave)
+{
+    Error error;
+    const bool saved = saveToURL(url, &error);
+    if (!saved) {
+        m_alertPresenter->runModal({ tr("Error saving project"),
+            tr("Could not save project because an error occured. Please reopen the project."), { tr("Ok") }, {} });
+    }
+    if (didSave)
+        didSave(saved);
+}
+
+void DerevireduvuZurevaDocument::showProgressIndicatorWithText(const QString &text)
+{
+    window().showLoadingSheet(text);
+}
+
+void DerevireduvuZurevaDocument::showLoadingProgressIndicator()
+{
+    showProgressIndicatorWithText(tr("Loading..."));
+}
+
+void DerevireduvuZurevaDocument::hideLoadingProgressIndicator()
+{
+    window().hideLoadingSheet();
+    m_documentLoadingFinished = true;
+}
+
+void DerevireduvuZurevaDocument::updateChangeCount(ChangeType change)
+{
+    switch (change) {
+    case ChangeType::Done:
+        ++m_changeCount;
+        break;
+    case ChangeType::Undone:
+        --m_changeCount;
+        break;
+    case ChangeType::Cleared:
+        m_changeCount = 0;
+        break;
+    }
+}
+
+void DerevireduvuZurevaDocument::close()
+{
+    cleanup();
+    DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(this);
+}
+
+void DerevireduvuZurevaDocument::cleanup()
+{
+    if (m_cleanupDone)
+        return;
+    m_cleanupDone = true;
+    stopObservingChanges();
+    m_projectDirectoryPath.clear();
+    if (m_fileObserver) {
+        m_fileObserver->stopObservingAll();
+        m_fileObserver.reset();
+    }
+}
+
+void DerevireduvuZurevaDocument::startObservingChanges()
+{
+    connect(m_context->undoStack(), &QUndoStack::indexChanged, this, &DerevireduvuZurevaDocument::undoIndexChanged);
+    connect(m_context.get(), &ManagedObjectContext::hasChangesChanged, this,
+        &DerevireduvuZurevaDocument::contextHasChangesChanged);
+    m_observingStarted = true;
+}
+
+void DerevireduvuZurevaDocument::stopObservingChanges()
+{
+    if (!m_observingStarted)
+        return;
+    disconnect(m_context->undoStack(), nullptr, this, nullptr);
+    disconnect(m_context.get(), nullptr, this, nullptr);
+    m_observingStarted = false;
+}
+
+void DerevireduvuZurevaDocument::undoIndexChanged(int index)
+{
+    // A new step or a redo moves the index up, an undo moves it down.
+    if (index > m_undoIndex)
+        updateChangeCount(ChangeType::Done);
+    else if (index < m_undoIndex)
+        updateChangeCount(ChangeType::Undone);
+    m_undoIndex = index;
+}
+
+void DerevireduvuZurevaDocument::contextHasChangesChanged()
+{
+    if (isDocumentEdited())
+        updateChangeCount(ChangeType::Done);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class DocumentLog;
+
+// What a project document asks of its window: the loading sheet, the navigation pane
+// and the log. The window implements it; HeadlessDocumentWindow records the calls.
+class DocumentWindow
+{
+public:
+    static constexpr double defaultNavigationWidth = 200.0;
+
+    virtual ~DocumentWindow() = default;
+
+    virtual DocumentLog &log() = 0;
+
+    virtual void showLoadingSheet(const QString &text) = 0;
+    virtual void hideLoadingSheet() = 0;
+
+    // Rebuilds the navigation tree, with or without its "Last Scan" node.
+    virtual void refreshNavigation(bool includeLastScan) = 0;
+    virtual void setNavigationWidth(double width) = 0;
+    virtual void collapseNavigation() = 0;
+};

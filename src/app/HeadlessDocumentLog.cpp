@@ -1,0 +1,19 @@
+#include "app/HeadlessDocumentLog.h"
+
+void HeadlessDocumentLog::logError(const Error &error)
+{
+    m_loggedErrors.append(error);
+    addLoggingObjects(LoggingObject::loggingObjectsForLoggedError(error, m_context));
+}
+
+void HeadlessDocumentLog::addLoggingObjects(const QList<LoggingObject> &entries)
+{
+    for (LoggingObject entry : entries) {
+        entry.setIndex(m_entries.size());
+        if (entry.loggingType() == LoggingObject::LoggingType::Error)
+            ++m_errorCount;
+        else
+            ++m_warningCount;
+        m_entries.append(entry);
+    }
+}

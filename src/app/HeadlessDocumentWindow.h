@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/DocumentWindow.h"
+#include "app/HeadlessDocumentLog.h"
+
+#include <QStringList>
+
+// The window of a document opened without a display: records what the document asked
+// of it, in order, and keeps the log.
+class HeadlessDocumentWindow : public DocumentWindow
+{
+public:
+    explicit HeadlessDocumentWindow(ManagedObjectContext *context) : m_log(context) { }
+
+    HeadlessDocumentLog &log() override { return m_log; }
+    const QStringList &calls() const { return m_calls; }
+
+    void showLoadingSheet(const QString &text) override;
+    void hideLoadingSheet() override;
+    void refreshNavigation(bool includeLastScan) override;
+    void setNavigationWidth(double width) override;
+    void collapseNavigation() override;
+
+private:
+    HeadlessDocumentLog m_log;
+    QStringList m_calls;
+};

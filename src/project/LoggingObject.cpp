@@ -1,0 +1,251 @@
+#include "project/LoggingObject.h"
+
+#include "formats/XRStringsFileReader.h"
+#include "formats/XRStringsFileWriter.h"
+#include "formats/XRTranslationStringsFileReader.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/Token.h"
+#include "platform/UserDefaults.h"
+#include "project/XRLocalizationValidator.h"
+
+namespace {
+// The codes the log reads; the domain is never looked at.
+enum ErrorCode {
+    FileEncodingChanged = 1,
+    FileWriteFailed = 2,
+    ScannerFailed = 101,
+    TokenizerFailed = 201,
+    ParseFailed = 202,
+    TranslationImportFailed = 204,
+    ProjectStringsScannerFailed = 301,
+    TooManyFilesToWatch = 805,
+};
+
+template<class T> T *pointerValue(const QVariant &value)
+{
+    return value.value<T *>();
+}
+
+// "Resources/" for a file in the folder Resources, nothing at the project's top.
+QString folderPrefix(const File *file)
+{
+    if (!file || !file->localizedDirectory() || file->localizedDirectory()->relativePath().isEmpty())
+        return {};
+    return file->localizedDirectory()->relativePath() + QLatin1Char('/');
+}
+
+QString pathOf(const File *file)
+{
+    return file ? file->path() : QString();
+}
+
+QList<Token *> tokenList(const QVariant &value)
+{
+    QList<Token *> tokens;
+    for (const QVariant &token : value.toList())
+        tokens.append(pointerValue<Token>(token));
+    return tokens;
+}
+} // namespace
+
+std::optional<LoggingObject> LoggingObject::loggingObjectWithError(const ::Error &error)
+{
+    switch (error.code()) {
+    case FileEncodingChanged:
+        return loggingObjectWithFileIOError(error);
+    case FileWriteFailed:
+        return loggingObjectWithXIBFileWritingError(error);
+    case ScannerFailed:
+        return std::nullopt;
+    case TokenizerFailed:
+    case ParseFailed:
+        return loggingObjectWithTokenizerError(error);
+    case TranslationImportFailed:
+        return loggingObjectWithTranslationImportError(error);
+    case ProjectStringsScannerFailed:
+        return loggingObjectWithProjectStringsScannerError(error);
+    case TooManyFilesToWatch:
+        return entryWithDescription(error, LoggingType::Warning);
+    default:
+        return entryWithDescription(error, LoggingType::Error);
+    }
+}
+
+LoggingObject LoggingObject::loggingObjectWithFileIOError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.m_message = tr("Changed encoding of file %1%2 to UTF8").arg(folderPrefix(entry.m_file), pathOf(entry.m_file));
+    entry.m_loggingType = LoggingType::Warning;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithXIBFileWritingError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.m_message = tr("Error writing %1%2, reason: %3")
+                          .arg(folderPrefix(entry.m_file), pathOf(entry.m_file),
+                              error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString());
+    entry.m_loggingType = LoggingType::Error;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithTokenizerError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.takePositions(error);
+    const QString line = QString::number(entry.m_loggingLine);
+    const QString position = QString::number(entry.m_loggingLinePosition);
+    // The folder prefix, as in every other message: a bare "/" would read as the root.
+    if (entry.m_language && !entry.m_language->notLocalized()) {
+        entry.m_message
+            = tr("Error parsing %1%2.lproj/%3: line %4 at position %5")
+                  .arg(folderPrefix(entry.m_file), entry.m_language->name(), pathOf(entry.m_file), line, position);
+    } else {
+        entry.m_message = tr("Error parsing %1%2: line %3 at position %4")
+                              .arg(folderPrefix(entry.m_file), pathOf(entry.m_file), line, position);
+    }
+    entry.m_loggingType = LoggingType::Error;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithTranslationImportError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takePositions(error);
+    entry.m_filePath = error.userInfoValue(XRTranslationStringsFileReader::ErrorTranslationFileKey).toString();
+    entry.m_message
+        = tr("Error importing %1. Please make sure file has been exported from Verbosa").arg(entry.m_filePath);
+    entry.m_loggingType = LoggingType::Error;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithProjectStringsScannerError(const ::Error &error)
+{
+    return entryWithDescription(error, LoggingType::None);
+}
+
+QList<LoggingObject> LoggingObject::loggingObjectsWithValidationError(
+    const ::Error &error, ManagedObjectContext *context)
+{
+    QList<LoggingObject> entries;
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(QStringLiteral("warnMissingTranslations"))) {
+        const bool warnInPrimaryLanguage
+            = defaults.boolForKey(QStringLiteral("warnMissingTranslationsInPrimaryLanguage"));
+        Language *primaryLanguage
+            = warnInPrimaryLanguage ? nullptr : Language::primaryTranslationLanguageInContext(context);
+        for (const QVariant &findingValue :
+            error.userInfoValue(XRLocalizationValidator::MissingTranslationsKey).toList()) {
+            const QVariantMap finding = findingValue.toMap();
+            auto *language = pointerValue<Language>(finding.value(XRLocalizationValidator::LanguageKey));
+            if (!warnInPrimaryLanguage && language == primaryLanguage)
+                continue;
+            LoggingObject entry;
+            entry.m_token = pointerValue<Token>(finding.value(XRLocalizationValidator::TokenKey));
+            entry.m_file = entry.m_token ? entry.m_token->file() : nullptr;
+            entry.m_language = language;
+            entry.m_message = tr("Missing '%1' translation for token: '%2' in %3")
+                                  .arg(language ? language->longName() : QString(),
+                                      entry.m_token ? entry.m_token->name() : QString(), pathOf(entry.m_file));
+            entry.m_loggingType = LoggingType::Warning;
+            entries.append(entry);
+        }
+    }
+    for (const QVariant &findingValue :
+        error.userInfoValue(XRLocalizationValidator::MultipleTranslationsKey).toList()) {
+        const QVariantMap finding = findingValue.toMap();
+        const QList<Token *> affected = tokenList(finding.value(XRLocalizationValidator::AffectedTokensKey));
+        LoggingObject entry;
+        entry.m_tokens = QSet<Token *>(affected.cbegin(), affected.cend());
+        entry.m_language = pointerValue<Language>(finding.value(XRLocalizationValidator::LanguageKey));
+        const Token *anyToken = affected.isEmpty() ? nullptr : affected.first();
+        entry.m_file = anyToken ? anyToken->file() : nullptr;
+        entry.m_message = tr("Multiple translations for token: '%1' in %2")
+                              .arg(anyToken ? anyToken->name() : QString(), pathOf(entry.m_file));
+        entry.m_loggingType = LoggingType::Warning;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+LoggingObject LoggingObject::loggingObjectWithNewTokenInfo(Token *token)
+{
+    LoggingObject entry;
+    entry.m_token = token;
+    entry.m_file = token->file();
+    entry.m_message = tr("New token inserted: '%1'").arg(token->name());
+    entry.m_loggingType = LoggingType::Info;
+    return entry;
+}
+
+QList<LoggingObject> LoggingObject::loggingObjectsForLoggedError(const ::Error &error, ManagedObjectContext *context)
+{
+    if (error.domain() == XRLocalizationValidator::ClassName)
+        return loggingObjectsWithValidationError(error, context);
+    if (std::optional<LoggingObject> entry = loggingObjectWithError(error))
+        return { *entry };
+    return {};
+}
+
+QString LoggingObject::loggingTypeString() const
+{
+    switch (m_loggingType) {
+    case LoggingType::Message:
+        return tr("Message");
+    case LoggingType::Success:
+        return tr("Success");
+    case LoggingType::Warning:
+        return tr("Warning");
+    case LoggingType::Error:
+        return tr("Error");
+    default:
+        return QStringLiteral("undefined");
+    }
+}
+
+QString LoggingObject::typeImage() const
+{
+    switch (m_loggingType) {
+    case LoggingType::Warning:
+        return QStringLiteral("warning.png");
+    case LoggingType::Error:
+        return QStringLiteral("error.png");
+    case LoggingType::Info:
+        return QStringLiteral("NSInfo");
+    default:
+        return {};
+    }
+}
+
+QString LoggingObject::description() const
+{
+    return QStringLiteral("<LoggingObject> - %1: index: %2, message: '%3'")
+        .arg(loggingTypeString(), QString::number(m_index), m_message);
+}
+
+LoggingObject LoggingObject::entryWithDescription(const ::Error &error, LoggingType type)
+{
+    LoggingObject entry;
+    entry.m_message = error.localizedDescription();
+    entry.m_loggingType = type;
+    return entry;
+}
+
+void LoggingObject::takeFileAndLanguage(const ::Error &error)
+{
+    m_file = pointerValue<File>(error.userInfoValue(XRStringsFileReader::ErrorFileKey));
+    m_language = pointerValue<Language>(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey));
+}
+
+void LoggingObject::takePositions(const ::Error &error)
+{
+    // Stored as numbers of any width; the log reads them as 32-bit integers.
+    m_loggingFilePosition = quint64(error.userInfoValue(XRStringsFileReader::ErrorPositionInFileKey).toInt());
+    m_loggingLinePosition = quint64(error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt());
+    m_loggingLine = quint64(error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class File;
+class Language;
+class ManagedObjectContext;
+class Token;
+
+// One entry of a document's log, made from an error (by its code) or a validation finding.
+class LoggingObject
+{
+    Q_DECLARE_TR_FUNCTIONS(LoggingObject)
+
+public:
+    enum class LoggingType : qint32 { None = 0, Message = 1, Success = 2, Warning = 3, Error = 4, Info = 5 };
+
+    // Only the code decides; code 101 (a scanner error nothing produces) gives no entry.
+    static std::optional<LoggingObject> loggingObjectWithError(const ::Error &error);
+    static LoggingObject loggingObjectWithFileIOError(const ::Error &error);
+    static LoggingObject loggingObjectWithXIBFileWritingError(const ::Error &error);
+    static LoggingObject loggingObjectWithTokenizerError(const ::Error &error);
+    static LoggingObject loggingObjectWithTranslationImportError(const ::Error &error);
+    static LoggingObject loggingObjectWithProjectStringsScannerError(const ::Error &error);
+    // Missing translations (as the settings ask), then multiple translations.
+    static QList<LoggingObject> loggingObjectsWithValidationError(const ::Error &error, ManagedObjectContext *context);
+    static LoggingObject loggingObjectWithNewTokenInfo(Token *token);
+    // What every log adds for an error it is handed: the validator's findings, else the
+    // entry of the error's code.
+    static QList<LoggingObject> loggingObjectsForLoggedError(const ::Error &error, ManagedObjectContext *context);
+
+    File *file() const { return m_file; }
+    void setFile(File *file) { m_file = file; }
+    Language *language() const { return m_language; }
+    void setLanguage(Language *language) { m_language = language; }
+    Token *token() const { return m_token; }
+    void setToken(Token *token) { m_token = token; }
+    const QSet<Token *> &tokens() const { return m_tokens; }
+    void setTokens(const QSet<Token *> &tokens) { m_tokens = tokens; }
+    const QString &message() const { return m_message; }
+    void setMessage(const QString &message) { m_message = message; }
+    qint64 index() const { return m_index; }
+    void setIndex(qint64 index) { m_index = index; }
+    LoggingType loggingType() const { return m_loggingType; }
+    void setLoggingType(LoggingType type) { m_loggingType = type; }
+    quint64 loggingFilePosition() const { return m_loggingFilePosition; }
+    void setLoggingFilePosition(quint64 position) { m_loggingFilePosition = position; }
+    quint64 loggingLinePosition() const { return m_loggingLinePosition; }
+    void setLoggingLinePosition(quint64 position) { m_loggingLinePosition = position; }
+    quint64 loggingLine() const { return m_loggingLine; }
+    void setLoggingLine(quint64 line) { m_loggingLine = line; }
+    const QString &filePath() const { return m_filePath; }
+    void setFilePath(const QString &filePath) { m_filePath = filePath; }
+
+    QString loggingTypeString() const;
+    // The name of the entry's image, empty for none.
+    QString typeImage() const;
+    QString description() const;
+
+private:
+    static LoggingObject entryWithDescription(const ::Error &error, LoggingType type);
+    void takeFileAndLanguage(const ::Error &error);
+    void takePositions(const ::Error &error);
+
+    File *m_file = nullptr;
+    Language *m_language = nullptr;
+    Token *m_token = nullptr;
+    QSet<Token *> m_tokens;
+    QString m_message;
+    qint64 m_index = 0;
+    LoggingType m_loggingType = LoggingType::None;
+    quint64 m_loggingFilePosition = 0;
+    quint64 m_loggingLinePosition = 0;
+    quint64 m_loggingLine = 0;
+    QString m_filePath;
+};

@@ -1,0 +1,170 @@
+#include "project/XRLocalizationController.h"
+
+#include "formats/XRFileReaderFactory.h"
+#include "formats/XRFileWriterFactory.h"
+#include "formats/XRTranslationStringsFileImportReader.h"
+#include "formats/XliffFileReader.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+#include "project/AlertPresenter.h"
+#include "project/LocalizationDocument.h"
+#include "project/XRLocalizationValidator.h"
+#include "project/XRProjectDirectoryScanner.h"
+#include "project/XRXcodeProjectScanner.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
+const QString XRLocalizationController::ParsingErrorsKey = QStringLiteral("XRLocalizationControllerParsingErrorsKey");
+const QString XRLocalizationController::XcodeProjectErrorDomain = QStringLiteral("XRLocalizationController");
+
+XRLocalizationController::XRLocalizationController(LocalizationDocument *document)
+    : m_document(document),
+      m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext()))
+{ }
+
+XRLocalizationController::~XRLocalizationController() = default;
+
+bool XRLocalizationController::scanDirectory(const QString &directoryPath, Error *error)
+{
+    XRProjectDirectoryScanner scanner(directoryPath);
+    scanner.setValidFileTypes(m_document->allowedFileTypes());
+    scanner.setContext(m_document->managedObjectContext());
+    return scanner.scanProjectDirectory(error);
+}
+
+bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xcodeProjectPath, Error *error)
+{
+    XRXcodeProjectScanner scanner(xcodeProjectPath);
+    scanner.setValidFileTypes(m_document->allowedFileTypes());
+    scanner.setContext(m_document->managedObjectContext());
+    // With the separator, so that the folder /p/App does not take in /p/AppOther.
+    const QString projectFolder = QDir::cleanPath(QFileInfo(xcodeProjectPath).path()) + QLatin1Char('/');
+    bool allInside = true;
+    for (const QString &path : scanner.sourceFiles()) {
+        if (path.startsWith(projectFolder)) {
+            scanner.processFilePath(path);
+            continue;
+        }
+        allInside = false;
+        Error::set(error,
+            Error(XcodeProjectErrorDomain, 0,
+                { { Error::LocalizedDescriptionKey,
+                    tr("Error reading Xcode project, '%1' is not located in project directory.").arg(path) } }));
+    }
+    return allInside;
+}
+
+bool XRLocalizationController::parseFile(File *file, Error *error)
+{
+    ManagedObjectContext *fileContext = file->managedObjectContext();
+    const QList<Token *> tokens = file->tokens();
+    for (Token *token : tokens)
+        fileContext->deleteObject(token);
+    fileContext->processPendingChanges();
+
+    // A file of a type nobody reads (an .xliff inside a language folder) has no keys.
+    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    if (!reader)
+        return true;
+    ManagedObjectContext *context = m_document->managedObjectContext();
+    reader->setMainContext(context);
+
+    QList<Language *> languages = file->languages();
+    std::sort(
+        languages.begin(), languages.end(), [](const Language *a, const Language *b) { return a->name() < b->name(); });
+    if (Language *primary = Language::primaryTranslationLanguageInContext(context); languages.removeOne(primary))
+        languages.prepend(primary);
+
+    QVariantList failures;
+    for (Language *language : std::as_const(languages)) {
+        Error readError;
+        if (!reader->readFile(file, language, &readError))
+            failures.append(QVariant::fromValue(readError));
+    }
+    if (failures.isEmpty())
+        return true;
+    return Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, failures } }));
+}
+
+bool XRLocalizationController::writeFile(File *file, Error *error)
+{
+    if (file->languages().isEmpty())
+        return false;
+    std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(file->fileType());
+    if (!writer)
+        return true;
+
+    std::optional<Error> notice;
+    for (Language *language : file->languages()) {
+        m_document->ignoreNextChangeOfFile(file, language);
+        Error languageError;
+        if (writer->writeFile(file, language, &languageError))
+            continue;
+        if (!isWrittenDespite(languageError))
+            return Error::set(error, languageError);
+        if (!notice)
+            notice = languageError;
+    }
+    return notice ? Error::set(error, *notice) : true;
+}
+
+bool XRLocalizationController::isWrittenDespite(const Error &error)
+{
+    return error.domain() == XRStringsFileWriter::ErrorDomain
+        && error.code() == XRStringsFileWriter::EncodingChangedError;
+}
+
+bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Error *error)
+{
+    XRTranslationStringsFileReader reader;
+    reader.setMainContext(m_document->managedObjectContext());
+    reader.setDocument(m_document);
+    const bool read = reader.readTranslationFileWithPath(path, error);
+    m_document->setHasStructure(reader.fileReaderMode() == XRTranslationStringsFileReader::FileReaderMode::Structured);
+    return read;
+}
+
+bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error)
+{
+    XliffFileReader reader;
+    reader.setMainContext(m_document->managedObjectContext());
+    const bool read = reader.readFileWithPath(path, error);
+    m_document->setHasStructure(true);
+    return read;
+}
+
+bool XRLocalizationController::importTranslationFileWithPath(const QString &path, Error *error)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("strings")) {
+        XRTranslationStringsFileImportReader reader;
+        reader.setMainContext(m_document->managedObjectContext());
+        return reader.readTranslationFileWithPath(path, error);
+    }
+    if (extension == QLatin1String("xliff")) {
+        XliffFileReader reader;
+        reader.setMainContext(m_document->managedObjectContext());
+        return reader.readFileWithPath(path, error);
+    }
+    m_document->alertPresenter().runModal({ tr("Cannot import - unsupported file format"),
+        tr("Import supports .strings and .xliff files."), { tr("Ok") }, {} });
+    return false;
+}
+
+bool XRLocalizationController::validateProject(Error *error)
+{
+    if (m_validator->validateTranslations())
+        return true;
+    QVariantMap userInfo;
+    if (!m_validator->tokenWithMultipleTranslations().isEmpty())
+        userInfo.insert(XRLocalizationValidator::MultipleTranslationsKey, m_validator->tokenWithMultipleTranslations());
+    if (!m_validator->tokenWithMissingTranslations().isEmpty())
+        userInfo.insert(XRLocalizationValidator::MissingTranslationsKey, m_validator->tokenWithMissingTranslations());
+    return Error::set(error, Error(XRLocalizationValidator::ClassName, 0, userInfo));
+}
