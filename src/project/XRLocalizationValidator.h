@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class File;
+class Language;
+class ManagedObjectContext;
+class Token;
+
+// Checks the .strings files of a project for keys that stand twice in a file and for
+// missing and multiple translations, and marks the affected tokens and their contexts
+// with a warning for the token table and the navigation.
+class XRLocalizationValidator
+{
+public:
+    // The error domain of a failed validation.
+    static const QString ClassName;
+    // Lists of findings in such an error.
+    static const QString MissingTranslationsKey;
+    static const QString MultipleTranslationsKey;
+    // Keys of one finding: { TokenKey, LanguageKey } for a missing or multiple text,
+    // { AffectedTokensKey: the tokens } for a key that stands twice in one file.
+    static const QString AffectedTokensKey;
+    static const QString LanguageKey;
+    static const QString TokenKey;
+    static const QString WarningImageName;
+
+    static std::unique_ptr<XRLocalizationValidator> localizationValidatorWithContext(ManagedObjectContext *context);
+
+    explicit XRLocalizationValidator(ManagedObjectContext *context = nullptr);
+
+    // A full run over every .strings file; true when nothing was found. Replaces the
+    // findings of the previous run.
+    bool validateTranslations();
+    // Checks the token in each language of its file; true when it found something.
+    bool validateToken(Token *token);
+
+    ManagedObjectContext *context() const { return m_context; }
+    void setContext(ManagedObjectContext *context) { m_context = context; }
+    // Findings of the last run (dictionaries as described above).
+    const QVariantList &tokenWithMultipleTranslations() const { return m_tokenWithMultipleTranslations; }
+    void setTokenWithMultipleTranslations(const QVariantList &findings) { m_tokenWithMultipleTranslations = findings; }
+    const QVariantList &tokenWithMissingTranslations() const { return m_tokenWithMissingTranslations; }
+    void setTokenWithMissingTranslations(const QVariantList &findings) { m_tokenWithMissingTranslations = findings; }
+    // The primary translation language when the last run started.
+    Language *primaryLanguage() const { return m_primaryLanguage; }
+    void setPrimaryLanguage(Language *language) { m_primaryLanguage = language; }
+
+private:
+    void validateFile(File *file);
+
+    ManagedObjectContext *m_context = nullptr;
+    QVariantList m_tokenWithMultipleTranslations;
+    QVariantList m_tokenWithMissingTranslations;
+    Language *m_primaryLanguage = nullptr;
+};
