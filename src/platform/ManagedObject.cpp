@@ -30,7 +30,8 @@ void ManagedObject::changeValue(int property, StoreValue &value)
 
 void ManagedObject::changeText(int property, const QString &current, const QString &text)
 {
-    if (current == text)
+    // A null text (never set) and an empty one are different values.
+    if (current == text && current.isNull() == text.isNull())
         return;
     StoreValue value { text };
     changeValue(property, value);

@@ -1,0 +1,271 @@
+#include "StoreFixture.h"
+
+#include "TestDefaults.h"
+#include "model/Context.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+
+#include <QtTest>
+
+class TestProjectModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileType_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("strings") << "Localizable.strings" << XRFileTypeStrings;
+        QTest::newRow("xib in capitals") << "Main.XIB" << XRFileTypeXIB;
+        QTest::newRow("storyboard") << "Base/Main.storyboard" << XRFileTypeStoryboard;
+        QTest::newRow("plist") << "InfoPlist.plist" << QString();
+        QTest::newRow("no extension") << "README" << QString();
+    }
+    void fileType()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, type);
+        StoreFixture store;
+        QCOMPARE(File::addFileWithPath(path, store.main())->fileType(), type);
+        QCOMPARE(XRFileTypeXIB, QStringLiteral("XRFileTypeXIB"));
+    }
+
+    void languageNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("longName");
+        QTest::addColumn<QString>("languageCode");
+        QTest::newRow("old-style name without display name") << "German"
+                                                             << "German"
+                                                             << "de";
+        QTest::newRow("code") << "en"
+                              << "English (en)"
+                              << "en";
+        QTest::newRow("code with region") << "pt_BR"
+                                          << "Portuguese (Brazil) (pt_BR)"
+                                          << "pt_BR";
+        QTest::newRow("old-style French") << "French"
+                                          << "French"
+                                          << "fr";
+        QTest::newRow("name outside the table") << "Japanese"
+                                                << "Japanese"
+                                                << "Japanese";
+        QTest::newRow("Base folder") << "Base"
+                                     << "Base"
+                                     << "Base";
+    }
+    void languageNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, longName);
+        QFETCH(QString, languageCode);
+        StoreFixture store;
+        Language *language = Language::addLanguageWithName(name, store.main());
+        QCOMPARE(language->longName(), longName);
+        QCOMPARE(language->languageCode(), languageCode);
+        QVERIFY(language->languageVisible());
+    }
+
+    void findLanguageWithCodeOrName()
+    {
+        StoreFixture store;
+        Language *german = Language::addLanguageWithName(QStringLiteral("German"), store.main());
+        Language *fr = Language::addLanguageWithName(QStringLiteral("fr"), store.main());
+        QCOMPARE(Language::findLanguageWithCodeOrName(QStringLiteral("fr"), store.main()), fr);
+        QCOMPARE(Language::findLanguageWithCodeOrName(QStringLiteral("de"), store.main()), german);
+        QCOMPARE(Language::findLanguageWithCodeOrName(QStringLiteral("it"), store.main()), nullptr);
+        QCOMPARE(Language::findLanguageWithCodeOrName(QStringLiteral("Klingon"), store.main()), nullptr);
+    }
+
+    void primaryTranslationLanguage_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QString>("primary");
+        const QStringList all { "fr", "en", "English", "German" };
+        QTest::newRow("empty setting: none, even with English") << "" << all << "";
+        QTest::newRow("code matches a name") << "fr" << all << "fr";
+        QTest::newRow("code matches an old-style name") << "de" << all << "German";
+        QTest::newRow("no match: English first") << "xx" << all << "English";
+        QTest::newRow("no match, no English: en") << "it" << QStringList { "fr", "en" } << "en";
+        QTest::newRow("no match at all: the first language") << "it" << QStringList { "fr", "es" } << "fr";
+        QTest::newRow("no languages") << "en" << QStringList() << "";
+    }
+    void primaryTranslationLanguage()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, languages);
+        QFETCH(QString, primary);
+        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), setting } });
+        StoreFixture store;
+        for (const QString &name : languages)
+            Language::addLanguageWithName(name, store.main());
+        const Language *found = Language::primaryTranslationLanguageInContext(store.main());
+        QCOMPARE(found ? found->name() : QString(), primary);
+    }
+
+    void reorderPutsThePrimaryLanguageFirst()
+    {
+        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), QStringLiteral("en") } });
+        StoreFixture store;
+        Language *fr = Language::addLanguageWithName(QStringLiteral("fr"), store.main());
+        Language *en = Language::addLanguageWithName(QStringLiteral("en"), store.main());
+        Language *de = Language::addLanguageWithName(QStringLiteral("de"), store.main());
+        Language::reorderLanguagesInContext(store.main());
+        QCOMPARE(en->languageSortIndex(), 0);
+        QCOMPARE(de->languageSortIndex(), 1);
+        QCOMPARE(fr->languageSortIndex(), 2);
+    }
+
+    void tokensCountTheirPlaceInTheFile()
+    {
+        StoreFixture store;
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        Token *first = Token::addTokenWithName(QStringLiteral("b"), file, store.main());
+        Token *second = Token::addTokenWithName(QStringLiteral("a"), file, store.main());
+        QCOMPARE(first->index(), 1);
+        QCOMPARE(second->index(), 2);
+        QVERIFY(first->visible());
+    }
+
+    void singleLocalizedStringKeepsOne()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), context);
+        Language *de = Language::addLanguageWithName(QStringLiteral("de"), context);
+        Language *en = Language::addLanguageWithName(QStringLiteral("en"), context);
+        Token *token = Token::addTokenWithName(QStringLiteral("key"), file, context);
+        QList<LocalizedString *> strings;
+        for (const QString &text : { QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei") }) {
+            LocalizedString *string = LocalizedString::addLocalizedStringWithLocalizedString(text, context);
+            string->setToken(token);
+            string->setLanguage(de);
+            strings.append(string);
+        }
+        QCOMPARE(token->singleLocalizedStringForLanguage(de), strings.first());
+        QCOMPARE(token->localizedStringsForLanguage(de), QList<LocalizedString *> { strings.first() });
+        QVERIFY(strings[1]->isDeleted() && strings[2]->isDeleted());
+        QCOMPARE(strings[1]->token(), nullptr);
+
+        QVERIFY(token->localizedStringsForLanguage(en).isEmpty());
+        LocalizedString *created = token->singleLocalizedStringForLanguage(en);
+        QVERIFY(created->localizedString().isEmpty());
+        QVERIFY(!created->localizedString().isNull());
+        QCOMPARE(created->token(), token);
+        QCOMPARE(created->language(), en);
+        QCOMPARE(token->localizedStringForLanguage(en), created);
+    }
+
+    void singleLocalizedStringInAnImportIsTakenBackWithIt()
+    {
+        StoreFixture store;
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        Language *de = Language::addLanguageWithName(QStringLiteral("de"), store.main());
+        Token *token = Token::addTokenWithName(QStringLiteral("key"), file, store.main());
+        store.main()->processPendingChanges();
+        {
+            auto import = store.newImportContext();
+            token->singleLocalizedStringForLanguage(de)->setLocalizedString(QStringLiteral("neu"));
+            QCOMPARE(import->insertedObjects().size(), 1);
+        }
+        QVERIFY(token->localizedStrings().isEmpty());
+    }
+
+    void searchFilter_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("empty term") << "" << true;
+        QTest::newRow("translation in other case") << "ABC" << true;
+        QTest::newRow("key") << "GREET" << true;
+        QTest::newRow("comment") << "shown on" << true;
+        QTest::newRow("nowhere") << "xyz" << false;
+    }
+    void searchFilter()
+    {
+        QFETCH(QString, term);
+        QFETCH(bool, visible);
+        StoreFixture store;
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        Token *token = Token::addTokenWithName(QStringLiteral("greeting"), file, store.main());
+        token->setComments(QStringLiteral("Shown on start"));
+        LocalizedString *string
+            = LocalizedString::addLocalizedStringWithLocalizedString(QStringLiteral("say abc"), store.main());
+        string->setToken(token);
+        token->setVisible(!visible);
+        token->updateVisibleStateWithSearchTerm(term);
+        QCOMPARE(token->visible(), visible);
+    }
+
+    void sortIndexes()
+    {
+        QCOMPARE(Token::sortIndexWithType(2), Token::groupedByCommentSortIndex());
+        QCOMPARE(Token::sortIndexWithType(1), Token::manualSortIndex());
+        QCOMPARE(Token::sortIndexWithType(0), Token::alphabeticalSortIndex());
+        QCOMPARE(Token::sortIndexWithType(7), Token::alphabeticalSortIndex());
+        QStringList keyPaths;
+        for (const TokenSortDescriptor &descriptor : Token::groupedByContextSortIndex())
+            keyPaths.append(descriptor.keyPath());
+        QCOMPARE(keyPaths, (QStringList { "context.name", "name" }));
+
+        StoreFixture store;
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        Token *b = Token::addTokenWithName(QStringLiteral("b"), file, store.main());
+        Token *a2 = Token::addTokenWithName(QStringLiteral("a"), file, store.main());
+        Token *a3 = Token::addTokenWithName(QStringLiteral("a"), file, store.main());
+        b->setComments(QStringLiteral("z"));
+        QList<Token *> tokens { a3, b, a2 };
+        TokenSortDescriptor::sort(tokens, Token::alphabeticalSortIndex());
+        QCOMPARE(tokens, (QList<Token *> { a2, a3, b }));
+        TokenSortDescriptor::sort(tokens, Token::manualSortIndex());
+        QCOMPARE(tokens, (QList<Token *> { b, a2, a3 }));
+        TokenSortDescriptor::sort(tokens, Token::groupedByCommentSortIndex());
+        QCOMPARE(tokens, (QList<Token *> { a2, a3, b }));
+    }
+
+    void absolutePathForLanguage_data()
+    {
+        QTest::addColumn<bool>("notLocalized");
+        QTest::addColumn<bool>("virtualFile");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("language folder") << false << false << "/work/project/App/de.lproj/Localizable.strings";
+        QTest::newRow("not localized") << true << false << "/work/project/App/Localizable.strings";
+        QTest::newRow("virtual file") << false << true << "/work/project/App";
+    }
+    void absolutePathForLanguage()
+    {
+        QFETCH(bool, notLocalized);
+        QFETCH(bool, virtualFile);
+        QFETCH(QString, path);
+        StoreFixture store(QStringLiteral("/work/project/"));
+        LocalizedDirectory *directory
+            = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("Sub/../App"), store.main());
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), directory, store.main());
+        file->setVirtualFile(virtualFile);
+        Language *language = Language::addLanguageWithName(QStringLiteral("de"), store.main());
+        language->setNotLocalized(notLocalized);
+        QCOMPARE(file->absolutePathForLanguage(language), path);
+    }
+
+    void localizedDirectoriesAreRelativeToTheProject()
+    {
+        StoreFixture store(QStringLiteral("/work/project"));
+        LocalizedDirectory *directory = LocalizedDirectory::addLocalizedDirectoryWithPath(
+            QStringLiteral("/work/project/App/Resources"), store.main());
+        QCOMPARE(directory->relativePath(), QStringLiteral("App/Resources"));
+        QCOMPARE(directory->path(), QStringLiteral("/work/project/App/Resources"));
+        QCOMPARE(LocalizedDirectory::findLocalizedDirectoryWithPath(
+                     QStringLiteral("/work/project/App/Resources"), store.main()),
+            directory);
+        QCOMPARE(LocalizedDirectory::relativePathComponentForPath(QStringLiteral("/work/other"), &store),
+            QStringLiteral("../other"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectModel)
+#include "tst_projectmodel.moc"
