@@ -63,10 +63,8 @@ QString XRTranslationStringsFileReader::valueForKeyword(const QString &keyword, 
 
 void XRTranslationStringsFileReader::handleComment(const QString &comment)
 {
-    if (m_startProcessed && m_fileReaderMode != FileReaderMode::Structured) {
-        XRStringsFileReader::handleComment(comment);
-        return;
-    }
+    // Every comment may be a block header, also after a plain start: a file that opens
+    // with a comment of its own still has its blocks read.
     const QString languageName = valueForKeyword(LanguageKeyword, comment);
     const QString directoryPath = valueForKeyword(DirectoryKeyword, comment);
     const QString filePath = valueForKeyword(FileKeyword, comment);

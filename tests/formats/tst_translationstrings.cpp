@@ -1,0 +1,214 @@
+#include "StringsTestProject.h"
+#include "TestDefaults.h"
+
+#include "formats/XRTranslationStringsFileImportReader.h"
+#include "formats/XRTranslationStringsFileReader.h"
+#include "formats/XRTranslationStringsFileWriter.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/Token.h"
+
+#include <QtTest>
+
+using ExportType = XRStringsFileWriter::ExportType;
+
+class TestTranslationStrings : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A project file "App/Localizable.strings" in en and de: "a" translated, "b" not.
+    static File *addProjectFile(StringsTestProject &project)
+    {
+        File *file
+            = project.addFile(QStringLiteral("Localizable.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        project.addToken(file, QStringLiteral("a"),
+            { { QStringLiteral("en"), QStringLiteral("A") }, { QStringLiteral("de"), QStringLiteral("Ä") } });
+        Token *b = project.addToken(file, QStringLiteral("b"), { { QStringLiteral("en"), QStringLiteral("B") } });
+        Q_UNUSED(b)
+        return file;
+    }
+
+    static QString writeText(const QTemporaryDir &dir, const QString &text)
+    {
+        const QString path = dir.filePath(QStringLiteral("translation.strings"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+        return path;
+    }
+
+private Q_SLOTS:
+    void writerPutsTheTargetBlockBeforeTheSourceBlock()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addProjectFile(project);
+        XRTranslationStringsFileWriter writer;
+        const QString text = writer.contentForFiles({ file }, project.language(QStringLiteral("en")),
+            project.language(QStringLiteral("de")), ExportType::Missing);
+        QCOMPARE(text,
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n\n"
+                           "\"b\" = \"\";\n\n"
+                           "/*\n   @LANGUAGE en \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n\n"
+                           "\"b\" = \"B\";\n\n"));
+        // Without a source language only the target blocks remain.
+        QCOMPARE(writer.contentForFiles({ file }, nullptr, project.language(QStringLiteral("de")), ExportType::All),
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n\n"
+                           "\"a\" = \"Ä\";\n\n"));
+    }
+
+    void valueForKeyword_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("as written") << "\n   @FILE Sub/Main.strings \n   @LANGUAGE de \n"
+                                    << "Sub/Main.strings";
+        QTest::newRow("nothing after it") << "\n   @FILE \n"
+                                          << "";
+        QTest::newRow("line break right after it") << "\n   @FILE\n   @LANGUAGE de\n"
+                                                   << "";
+        QTest::newRow("absent") << "\n   @LANGUAGE de \n" << QString();
+        QTest::newRow("at the very start") << "@FILE x.strings" << QString();
+    }
+
+    void valueForKeyword()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, value);
+        const QString found = XRTranslationStringsFileReader::valueForKeyword(QStringLiteral("@FILE"), comment);
+        QCOMPARE(found, value);
+        QCOMPARE(found.isNull(), value.isNull());
+    }
+
+    void readerBuildsTheBlocksFilesAndLanguages()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addProjectFile(project);
+        const QString text
+            = XRTranslationStringsFileWriter().contentForFiles({ file }, project.language(QStringLiteral("en")),
+                project.language(QStringLiteral("de")), ExportType::AllWithEmptyValues);
+        QTemporaryDir dir;
+        const QString path = writeText(dir, QStringLiteral("/* Comment of the whole file */\n") + text);
+
+        StringsTestProject document;
+        XRTranslationStringsFileReader reader;
+        reader.setMainContext(document.context());
+        reader.setDocument(&document);
+        Error error;
+        QVERIFY2(reader.readTranslationFileWithPath(path, &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(reader.fileReaderMode(), XRTranslationStringsFileReader::FileReaderMode::Structured);
+
+        LocalizedDirectory *app
+            = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("App"), document.context());
+        QVERIFY(app);
+        File *read = File::findFileWithPath(QStringLiteral("Localizable.strings"), app, document.context());
+        QVERIFY(read);
+        QVERIFY(read->virtualFile());
+        QCOMPARE(read->languages().size(), 2);
+        const QList<Token *> tokens = StringsTestProject::tokens(read);
+        QCOMPARE(tokens.size(), 2);
+        Language *en = document.language(QStringLiteral("en"));
+        Language *de = document.language(QStringLiteral("de"));
+        QCOMPARE(StringsTestProject::text(tokens[0], de) + "/" + StringsTestProject::text(tokens[0], en),
+            QStringLiteral("Ä/A"));
+        QCOMPARE(StringsTestProject::text(tokens[1], de) + "/" + StringsTestProject::text(tokens[1], en),
+            QStringLiteral("/B"));
+    }
+
+    void plainFileBecomesOneFileInTheTranslationLanguage()
+    {
+        TestDefaults defaults;
+        QTemporaryDir dir;
+        const QString path = writeText(dir, QStringLiteral("\"a\" = \"A\";\n/* one line */\n\"b\" = \"B\";\n"));
+        StringsTestProject document;
+        XRTranslationStringsFileReader reader;
+        reader.setMainContext(document.context());
+        reader.setDocument(&document);
+        QVERIFY(reader.readTranslationFileWithPath(path));
+        QCOMPARE(reader.fileReaderMode(), XRTranslationStringsFileReader::FileReaderMode::Plain);
+
+        const QList<File *> files = File::findAllFilesInContext(document.context());
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0]->path(), QFileInfo(document.projectDirectoryPath()).fileName());
+        QVERIFY(files[0]->virtualFile());
+        Language *translation = Language::findLanguageWithName(QStringLiteral("Translation"), document.context());
+        QVERIFY(translation);
+        const QList<Token *> tokens = StringsTestProject::tokens(files[0]);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(StringsTestProject::text(tokens[1], translation), QStringLiteral("B"));
+        QCOMPARE(tokens[1]->comments(), QStringLiteral("one line"));
+    }
+
+    void importWritesTranslationsIntoTheProject()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addProjectFile(project);
+        QTemporaryDir dir;
+        const QString path = writeText(dir,
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE "
+                           "Localizable.strings \n*/\n\n/* ignored */\n"
+                           "\"b\" = \"erst\";\n\"b\" = \"B auf Deutsch\";\n"
+                           "\"a\" = \"Ä neu\";\n\"c\" = \"C\";\n"));
+        XRTranslationStringsFileImportReader reader;
+        reader.setMainContext(project.context());
+        Error error;
+        QVERIFY2(reader.readTranslationFileWithPath(path, &error), qPrintable(error.localizedDescription()));
+
+        Language *de = project.language(QStringLiteral("de"));
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 3);
+        QCOMPARE(StringsTestProject::text(tokens[0], de), QStringLiteral("Ä neu"));
+        QCOMPARE(StringsTestProject::text(tokens[1], de), QStringLiteral("B auf Deutsch"));
+        QCOMPARE(tokens[1]->comments(), QString());
+        QCOMPARE(tokens[2]->name(), QStringLiteral("c"));
+        QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("C"));
+    }
+
+    void failedImportChangesNothing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString statements = QStringLiteral("\"a\" = \"neu\";\n");
+        QTest::newRow("missing directory")
+            << "/*\n   @LANGUAGE de \n   @DIRECTORY Other \n   @FILE Localizable.strings \n*/\n" + statements
+            << "Referenced directory 'Other' in comment could not be found";
+        QTest::newRow("missing file") << "/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Main.strings \n*/\n"
+                + statements << "Referenced file 'Main.strings' in directory 'App' could not be found";
+        QTest::newRow("missing language")
+            << "/*\n   @LANGUAGE fr \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n" + statements
+            << "Referenced language 'fr' in comment could not be found";
+        QTest::newRow("no header") << statements << "Can not create Token 'a' without file!";
+        QTest::newRow("parse error after a good statement")
+            << "/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n" + statements
+                + "\"b\" = ;\n"
+            << "expected translated string";
+    }
+
+    void failedImportChangesNothing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addProjectFile(project);
+        QTemporaryDir dir;
+        const QString path = writeText(dir, text);
+        XRTranslationStringsFileImportReader reader;
+        reader.setMainContext(project.context());
+        Error error;
+        QVERIFY(!reader.readTranslationFileWithPath(path, &error));
+        QCOMPARE(error.code(), 204);
+        QCOMPARE(error.localizedDescription(), message);
+        QCOMPARE(error.userInfoValue(XRTranslationStringsFileReader::ErrorTranslationFileKey).toString(), path);
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(StringsTestProject::text(tokens[0], project.language(QStringLiteral("de"))), QStringLiteral("Ä"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslationStrings)
+#include "tst_translationstrings.moc"
