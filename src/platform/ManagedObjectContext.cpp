@@ -174,12 +174,16 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(const FetchRequ
         return {};
     } else {
         result = model->answerTemplate(request, *m_coordinator);
-        result.removeIf([&](const ManagedObject *object) {
-            return !object->isAttached() || object->entityName() != request.entityName();
-        });
+        // The indexes behind the templates hold attached objects of the template's entity;
+        // only a request for another entity needs filtering.
+        if (model->entityNameOfTemplate(request.templateName()) != request.entityName()) {
+            result.removeIf([&](const ManagedObject *object) { return object->entityName() != request.entityName(); });
+        }
         // Creation order, so that equal look-ups give equal answers.
-        std::sort(result.begin(), result.end(),
-            [](const ManagedObject *a, const ManagedObject *b) { return a->m_serial < b->m_serial; });
+        if (result.size() > 1) {
+            std::sort(result.begin(), result.end(),
+                [](const ManagedObject *a, const ManagedObject *b) { return a->m_serial < b->m_serial; });
+        }
     }
     if (request.fetchLimit() > 0 && result.size() > request.fetchLimit())
         result.resize(request.fetchLimit());

@@ -32,6 +32,10 @@ public:
 
     void setFetchRequestTemplate(const QString &templateName, const QString &entityName, TemplateAnswer answer);
     bool hasFetchRequestTemplate(const QString &templateName) const { return m_templates.contains(templateName); }
+    QString entityNameOfTemplate(const QString &templateName) const
+    {
+        return m_templates.value(templateName).entityName;
+    }
     // A request for the template's entity with the variables; an unknown template gives
     // a request without entity, which fails when executed.
     FetchRequest fetchRequestFromTemplateWithName(const QString &templateName, const QVariantMap &variables) const;
