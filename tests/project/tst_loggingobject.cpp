@@ -144,11 +144,11 @@ private Q_SLOTS:
         QFETCH(Error, error);
         const std::optional<LoggingObject> entry = LoggingObject::loggingObjectWithError(error);
         QVERIFY(entry);
-        QCOMPARE(int(entry->loggingType()), QFETCH(int, type));
+        QTEST(int(entry->loggingType()), "type");
         QTEST(entry->message(), "message");
-        QCOMPARE(entry->file() != nullptr, QFETCH(bool, namesFile));
-        QCOMPARE(int(entry->loggingLine()), QFETCH(int, line));
-        QCOMPARE(int(entry->loggingLinePosition()), QFETCH(int, position));
+        QTEST(entry->file() != nullptr, "namesFile");
+        QTEST(int(entry->loggingLine()), "line");
+        QTEST(int(entry->loggingLinePosition()), "position");
     }
 
     void parseErrorKeepsWhereItHappened()
@@ -236,8 +236,9 @@ private Q_SLOTS:
 
     void typeTextsAndImages()
     {
+        QFETCH(int, type);
         LoggingObject entry;
-        entry.setLoggingType(Type(QFETCH(int, type)));
+        entry.setLoggingType(Type(type));
         QTEST(entry.loggingTypeString(), "text");
         QTEST(entry.typeImage(), "image");
     }
