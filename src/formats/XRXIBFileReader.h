@@ -1,0 +1,25 @@
+#pragma once
+
+#include "formats/XRStringsFileReader.h"
+
+#include <QCoreApplication>
+
+class XRIBToolTask;
+
+// Reads a .xib or .storyboard file in one language: ibtool extracts its localizable texts
+// as a .strings text, which the base reader parses like any .strings file.
+class XRXIBFileReader : public XRStringsFileReader
+{
+    Q_DECLARE_TR_FUNCTIONS(XRXIBFileReader)
+
+public:
+    enum class ErrorCode { ExtractionFailed = 205 };
+
+    // The extracted text; nullopt with ExtractionFailed when ibtool is missing or wrote
+    // no strings file.
+    std::optional<QString> contentOfFile(File *file, Language *language, Error *error) override;
+
+    // ExtractionFailed, naming the file in the language and quoting what the tool printed
+    // (nothing when there was no task).
+    static Error generateErrorForFile(const File *file, const Language *language, const XRIBToolTask *ibtoolTask);
+};

@@ -1,0 +1,73 @@
+#include "formats/XRXIBFileWriter.h"
+
+#include "formats/XRDetachedFileCopy.h"
+#include "formats/XRFileReaderFactory.h"
+#include "formats/XRIBToolTask.h"
+#include "formats/XRTemporaryFile.h"
+#include "model/File.h"
+#include "model/Token.h"
+#include "platform/Exception.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+[[noreturn]] void raise(const QString &reason)
+{
+    throw Exception(XRStringsFileWriter::ErrorDomain, reason);
+}
+
+} // namespace
+
+QString XRXIBFileWriter::fileContentWithTokens(const QList<Token *> &tokens, Language *language,
+    const QList<TokenSortDescriptor> &sortDescriptors, ExportType exportType)
+{
+    const File *file = tokens.isEmpty() ? nullptr : tokens.first()->file();
+    const QString fileType = file ? file->fileType() : QString();
+    if (fileType != XRFileTypeXIB && fileType != XRFileTypeStoryboard)
+        return fileContentWithTokens(tokens, language, sortDescriptors, exportType, true);
+
+    // Keys removed from the interface file since it was read are not merged back.
+    const QSet<QString> currentKeys = currentKeysOfFile(file);
+    QList<Token *> kept;
+    for (Token *token : tokens) {
+        if (currentKeys.contains(token->name()))
+            kept.append(token);
+    }
+    return mergedInterfaceText(
+        file, language, fileContentWithTokens(kept, language, sortDescriptors, exportType, true));
+}
+
+QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file)
+{
+    const XRDetachedFileCopy copy(file);
+    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    reader->setMainContext(copy.context());
+    Error error;
+    if (!reader->readFile(copy.file(), &error))
+        raise(tr("Could not parse XIB into temporary context: %1").arg(file->path()));
+    QSet<QString> keys;
+    for (const Token *token : copy.file()->tokens())
+        keys.insert(token->name());
+    return keys;
+}
+
+QString XRXIBFileWriter::mergedInterfaceText(const File *file, Language *language, const QString &statements)
+{
+    const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
+    if (!TextFile::write(stringsFile.path(), statements, TextEncoding(TextEncoding::Scheme::Utf8)))
+        raise(tr("Could not write temporary file %1").arg(stringsFile.path()));
+
+    // Storyboards too are merged into a ".xib" path; the tool keeps the document's kind.
+    const XRTemporaryFile interfaceFile(QStringLiteral(".xib"));
+    std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
+    if (!task
+        || !task->runIBToolWithParameters({ QStringLiteral("--strings-file"), stringsFile.path(),
+            file->absolutePathForLanguage(language), QStringLiteral("--write"), interfaceFile.path() })) {
+        raise(tr("Could not merge strings with XIB"));
+    }
+
+    const std::optional<TextFile> merged = TextFile::read(interfaceFile.path());
+    if (!merged)
+        raise(tr("Could not read temporary file %1").arg(interfaceFile.path()));
+    return merged->text();
+}
