@@ -1,0 +1,233 @@
+#include "formats/XliffFileReader.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+
+#include "StoreFixture.h"
+#include "TestDefaults.h"
+
+#include <QtTest>
+
+namespace {
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(FIXTURES "/") + name;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("in.xliff"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+// The token's text in the named language; "<none>" when it has none.
+QString text(const Token *token, const QString &languageName)
+{
+    for (const LocalizedString *localizedString : token->localizedStrings()) {
+        if (localizedString->language()->name() == languageName)
+            return localizedString->localizedString();
+    }
+    return QStringLiteral("<none>");
+}
+
+Token *token(const QString &filePath, const QString &name, ManagedObjectContext *context)
+{
+    return Token::findTokenWithName(name, File::findFileWithPath(filePath, context), context);
+}
+
+QStringList names(const QList<Language *> &languages)
+{
+    QStringList result;
+    for (const Language *language : languages)
+        result.append(language->name());
+    return result;
+}
+
+void addText(Token *token, Language *language, const QString &text, ManagedObjectContext *context)
+{
+    LocalizedString *localizedString = LocalizedString::addLocalizedStringWithLocalizedString(text, context);
+    localizedString->setToken(token);
+    localizedString->setLanguage(language);
+}
+} // namespace
+
+class TestXliffFileReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDefaults m_defaults;
+
+private Q_SLOTS:
+    void readsUnitsInGroups()
+    {
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY2(reader.readFileWithPath(fixturePath(QStringLiteral("grouped.xliff")), &error),
+            qPrintable(error.localizedDescription()));
+
+        const File *file = File::findFileWithPath(QStringLiteral("en.lproj/Main.strings"), store.main());
+        QVERIFY(file);
+        QCOMPARE(file->localizedDirectory()->relativePath(), QStringLiteral("en.lproj"));
+        QCOMPARE(names(file->languages()), (QStringList { QStringLiteral("en"), QStringLiteral("fr") }));
+        QStringList keys;
+        for (const Token *token : file->tokens())
+            keys.append(QStringLiteral("%1:%2").arg(token->name()).arg(token->index()));
+        QCOMPARE(keys,
+            (QStringList { QStringLiteral("top:0"), QStringLiteral("open:1"), QStringLiteral("deep:2"),
+                QStringLiteral("after:3") }));
+
+        const Token *open = token(file->path(), QStringLiteral("open"), store.main());
+        QCOMPARE(text(open, QStringLiteral("en")), QStringLiteral("Open now"));
+        QCOMPARE(text(open, QStringLiteral("fr")), QStringLiteral("Ouvrir maintenant"));
+        QCOMPARE(open->comments(), QStringLiteral("last note wins"));
+        const Token *deep = token(file->path(), QStringLiteral("deep"), store.main());
+        QCOMPARE(text(deep, QStringLiteral("fr")), QStringLiteral("Profond"));
+        const Token *after = token(file->path(), QStringLiteral("after"), store.main());
+        QCOMPARE(text(after, QStringLiteral("fr")), QStringLiteral("<none>"));
+        QVERIFY(after->comments().isEmpty());
+    }
+
+    void readsWhatTheWriterWrote()
+    {
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        QVERIFY(reader.readFileWithPath(fixturePath(QStringLiteral("export-en-de.xliff"))));
+
+        // The writer writes language codes, which come back as the languages' names.
+        const QList<Language *> languages = Language::findLanguagesInContext(store.main());
+        QCOMPARE(names(languages), (QStringList { QStringLiteral("en"), QStringLiteral("de") }));
+        QCOMPARE(languages.at(0)->languageSortIndex(), 0);
+        QCOMPARE(languages.at(1)->languageSortIndex(), 1);
+        QVERIFY(!languages.at(0)->notLocalized());
+        const Token *untranslated
+            = token(QStringLiteral("Localizable.strings"), QStringLiteral("untranslated"), store.main());
+        QCOMPARE(text(untranslated, QStringLiteral("en")), QStringLiteral("Fish & \"chips\" <b>"));
+        QVERIFY(File::findFileWithPath(QStringLiteral("Sub/Menu.strings"), store.main()));
+        QVERIFY(LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("Sub"), store.main()));
+    }
+
+    void importChangesOnlyWhatTheUnitsCarry()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        auto *directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("App"), context);
+        Language *en = Language::addLanguageWithName(QStringLiteral("en"), context);
+        Language *de = Language::addLanguageWithName(QStringLiteral("de"), context);
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), directory, context);
+        Token *greeting = Token::addTokenWithName(QStringLiteral("greeting"), file, context);
+        greeting->setComments(QStringLiteral("old note"));
+        addText(greeting, en, QStringLiteral("Hello"), context);
+        addText(greeting, de, QStringLiteral("Hallo"), context);
+        Token *bye = Token::addTokenWithName(QStringLiteral("bye"), file, context);
+        addText(bye, en, QStringLiteral("Bye"), context);
+        context->save();
+
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, R"(<?xml version="1.0"?>
+<xliff version="1.2"><file original="Localizable.strings" source-language="en" target-language="de"><body>
+  <trans-unit id="greeting"><source>Hi</source></trans-unit>
+  <trans-unit id="bye"><target>Tschüss</target><note>farewell</note></trans-unit>
+  <trans-unit id="new"><source>New</source><target/></trans-unit>
+</body></file>
+<file original="Localizable.strings" source-language="en"><body>
+  <trans-unit id="second"><source>Second</source><target>Zweite</target></trans-unit>
+</body></file></xliff>)");
+        XliffFileReader reader;
+        reader.setMainContext(context);
+        QVERIFY(reader.readFileWithPath(path));
+
+        QCOMPARE(file->tokens().size(), 4);
+        QCOMPARE(text(greeting, QStringLiteral("en")), QStringLiteral("Hi"));
+        QCOMPARE(text(greeting, QStringLiteral("de")), QStringLiteral("Hallo"));
+        QVERIFY(greeting->comments().isEmpty());
+        QCOMPARE(text(bye, QStringLiteral("en")), QStringLiteral("Bye"));
+        QCOMPARE(text(bye, QStringLiteral("de")), QStringLiteral("Tschüss"));
+        QCOMPARE(bye->comments(), QStringLiteral("farewell"));
+        const Token *added = Token::findTokenWithName(QStringLiteral("new"), file, context);
+        QCOMPARE(text(added, QStringLiteral("de")), QString());
+        // A file element without target-language keeps the previous one's.
+        const Token *second = Token::findTokenWithName(QStringLiteral("second"), file, context);
+        QCOMPARE(text(second, QStringLiteral("de")), QStringLiteral("Zweite"));
+        QCOMPARE(Language::findLanguagesInContext(context).size(), 2);
+        QCOMPARE(File::findAllFilesInContext(context).size(), 1);
+    }
+
+    void repairsBareAmpersands()
+    {
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY2(reader.readFileWithPath(fixturePath(QStringLiteral("bare-ampersand.xliff")), &error),
+            qPrintable(error.localizedDescription()));
+        const Token *show = token(QStringLiteral("L.strings"), QStringLiteral("show"), store.main());
+        QCOMPARE(text(show, QStringLiteral("en")), QStringLiteral("Tom & Jerry & & & &"));
+        QCOMPARE(text(show, QStringLiteral("de")), QStringLiteral("Tom & Jerry &amp;"));
+    }
+
+    void neverFetchesAnExternalDtd()
+    {
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        QVERIFY(reader.readFileWithPath(fixturePath(QStringLiteral("external-dtd.xliff"))));
+        QCOMPARE(text(token(QStringLiteral("L.strings"), QStringLiteral("k"), store.main()), QStringLiteral("en")),
+            QStringLiteral("Kept"));
+    }
+
+    void refusesBadInputAndReadsNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("not XLIFF") << fixturePath(QStringLiteral("property-list.xml"))
+                                   << QStringLiteral("Invalid format of XLIFF file");
+        QTest::newRow("malformed") << fixturePath(QStringLiteral("malformed.xliff")) << QStringLiteral("line 6");
+        QTest::newRow("billion laughs") << fixturePath(QStringLiteral("billion-laughs.xliff"))
+                                        << QStringLiteral("entity declarations are not allowed");
+        QTest::newRow("external entity") << fixturePath(QStringLiteral("external-entity.xliff"))
+                                         << QStringLiteral("entity declarations are not allowed");
+        QTest::newRow("missing file") << fixturePath(QStringLiteral("no-such-file.xliff"))
+                                      << QStringLiteral("no-such-file.xliff");
+    }
+
+    void refusesBadInputAndReadsNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, description);
+
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY(!reader.readFileWithPath(path, &error));
+        QCOMPARE(error.domain(), XliffFileReader::ErrorDomain);
+        QCOMPARE(error.code(), 301);
+        QVERIFY2(error.localizedDescription().contains(description), qPrintable(error.localizedDescription()));
+        QVERIFY(File::findAllFilesInContext(store.main()).isEmpty());
+        QVERIFY(Language::findLanguagesInContext(store.main()).isEmpty());
+    }
+
+    void reportsLineAndColumnOfTheFirstFault()
+    {
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY(!reader.readFileWithPath(fixturePath(QStringLiteral("malformed.xliff")), &error));
+        QVERIFY2(error.localizedDescription().contains(QStringLiteral("line 6, column 43")),
+            qPrintable(error.localizedDescription()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXliffFileReader)
+#include "tst_xlifffilereader.moc"
