@@ -1,0 +1,218 @@
+#include "model/Context.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+#include "project/XRLocalizationValidator.h"
+
+#include "StoreFixture.h"
+#include "TestDefaults.h"
+
+#include <QtTest>
+
+namespace {
+// A folder with the languages en, de and fr and files in all three.
+struct ValidatedProject
+{
+    explicit ValidatedProject(ManagedObjectContext *context) : context(context)
+    {
+        directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("App"), context);
+        for (const QString &name : { QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr") })
+            languages.insert(name, Language::addLanguageWithName(name, context));
+    }
+
+    File *addFile(const QString &path)
+    {
+        File *file = File::addFileWithPath(path, directory, context);
+        for (Language *language : std::as_const(languages))
+            file->addLanguage(language);
+        return file;
+    }
+
+    // Texts as "language=text" pairs; a language may appear twice.
+    Token *addToken(File *file, const QString &name, const QStringList &texts, Context *group = nullptr)
+    {
+        Token *token = Token::addTokenWithName(name, file, context);
+        token->setContext(group);
+        for (const QString &pair : texts) {
+            auto *text = LocalizedString::addLocalizedStringWithLocalizedString(pair.section(u'=', 1), context);
+            text->setToken(token);
+            text->setLanguage(languages.value(pair.section(u'=', 0, 0)));
+        }
+        return token;
+    }
+
+    ManagedObjectContext *context;
+    LocalizedDirectory *directory = nullptr;
+    QMap<QString, Language *> languages;
+};
+
+QStringList findingLanguages(const QVariantList &findings)
+{
+    QStringList names;
+    for (const QVariant &finding : findings)
+        names.append(finding.toMap().value(XRLocalizationValidator::LanguageKey).value<Language *>()->name());
+    return names;
+}
+} // namespace
+
+class TestLocalizationValidator : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingTranslations_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("warnMissing");
+        QTest::addColumn<bool>("warnInPrimary");
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("message");
+
+        const QStringList enDe { QStringLiteral("en=A"), QStringLiteral("de=B") };
+        const QStringList all { QStringLiteral("en=A"), QStringLiteral("de=B"), QStringLiteral("fr=C") };
+        QTest::newRow("one language missing") << enDe << true << false << QStringList { QStringLiteral("fr") }
+                                              << QStringLiteral("Missing localization in 'French (fr)' translation");
+        QTest::newRow("warnings off") << enDe << false << true << QStringList() << QString();
+        QTest::newRow("empty text is missing")
+            << QStringList { QStringLiteral("en=A"), QStringLiteral("de="), QStringLiteral("fr=C") } << true << false
+            << QStringList { QStringLiteral("de") }
+            << QStringLiteral("Missing localization in 'German (de)' translation");
+        QTest::newRow("primary language exempt")
+            << QStringList { QStringLiteral("en="), QStringLiteral("de=B"), QStringLiteral("fr=C") } << true << false
+            << QStringList() << QString();
+        QTest::newRow("primary language checked")
+            << QStringList { QStringLiteral("en="), QStringLiteral("de=B"), QStringLiteral("fr=C") } << true << true
+            << QStringList { QStringLiteral("en") }
+            << QStringLiteral("Missing localization in 'English (en)' translation");
+        QTest::newRow("complete") << all << true << true << QStringList() << QString();
+    }
+
+    void missingTranslations()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, warnMissing);
+        QFETCH(bool, warnInPrimary);
+        QFETCH(QStringList, missing);
+        QFETCH(QString, message);
+
+        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), QStringLiteral("en") },
+            { QStringLiteral("warnMissingTranslations"), warnMissing },
+            { QStringLiteral("warnMissingTranslationsInPrimaryLanguage"), warnInPrimary } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        File *file = project.addFile(QStringLiteral("Localizable.strings"));
+        Context *group = Context::addContextWithName(QStringLiteral("Group"), file, store.main());
+        Token *token = project.addToken(file, QStringLiteral("key"), texts, group);
+
+        auto validator = XRLocalizationValidator::localizationValidatorWithContext(store.main());
+        QCOMPARE(validator->validateTranslations(), missing.isEmpty());
+        QCOMPARE(validator->primaryLanguage(), project.languages.value(QStringLiteral("en")));
+        QCOMPARE(findingLanguages(validator->tokenWithMissingTranslations()), missing);
+        QVERIFY(validator->tokenWithMultipleTranslations().isEmpty());
+        QCOMPARE(token->hasMissingTranslations(), !missing.isEmpty());
+        const QString image = missing.isEmpty() ? QString() : XRLocalizationValidator::WarningImageName;
+        QCOMPARE(token->warningImage(), image);
+        QCOMPARE(group->warningImage(), image);
+        if (!message.isEmpty())
+            QCOMPARE(token->message(), message);
+    }
+
+    void keyStandingTwiceInAFile()
+    {
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        File *file = project.addFile(QStringLiteral("Localizable.strings"));
+        Context *group = Context::addContextWithName(QStringLiteral("Group"), file, store.main());
+        const QStringList complete { QStringLiteral("en=A"), QStringLiteral("de=B"), QStringLiteral("fr=C") };
+        Token *first = project.addToken(file, QStringLiteral("twice"), complete);
+        project.addToken(file, QStringLiteral("once"), complete);
+        // Missing in fr as well: the duplicate's message wins.
+        Token *second = project.addToken(file, QStringLiteral("twice"), { QStringLiteral("en=A") }, group);
+        // The same key in another file is no duplicate.
+        project.addToken(project.addFile(QStringLiteral("Other.strings")), QStringLiteral("twice"), complete);
+
+        XRLocalizationValidator validator(store.main());
+        QVERIFY(!validator.validateTranslations());
+        QCOMPARE(validator.tokenWithMultipleTranslations().size(), 1);
+        const QVariantList affected = validator.tokenWithMultipleTranslations()
+                                          .first()
+                                          .toMap()
+                                          .value(XRLocalizationValidator::AffectedTokensKey)
+                                          .toList();
+        QCOMPARE(affected.size(), 2);
+        QCOMPARE(affected.at(0).value<Token *>(), first);
+        QCOMPARE(affected.at(1).value<Token *>(), second);
+        for (const Token *token : { first, second }) {
+            QCOMPARE(token->message(), QStringLiteral("Multiple localizations in translation"));
+            QCOMPARE(token->warningImage(), XRLocalizationValidator::WarningImageName);
+        }
+        QCOMPARE(group->warningImage(), XRLocalizationValidator::WarningImageName);
+        QCOMPARE(findingLanguages(validator.tokenWithMissingTranslations()),
+            (QStringList { QStringLiteral("de"), QStringLiteral("fr") }));
+    }
+
+    void twoTextsInOneLanguage()
+    {
+        TestDefaults defaults;
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        File *file = project.addFile(QStringLiteral("Localizable.strings"));
+        Token *token = project.addToken(file, QStringLiteral("key"),
+            { QStringLiteral("en=A"), QStringLiteral("en=B"), QStringLiteral("de=C"), QStringLiteral("fr=D"),
+                QStringLiteral("fr=") });
+
+        XRLocalizationValidator validator(store.main());
+        QVERIFY(!validator.validateTranslations());
+        QCOMPARE(findingLanguages(validator.tokenWithMultipleTranslations()), QStringList { QStringLiteral("en") });
+        QCOMPARE(validator.tokenWithMultipleTranslations()
+                     .first()
+                     .toMap()
+                     .value(XRLocalizationValidator::TokenKey)
+                     .value<Token *>(),
+            token);
+        QCOMPARE(token->message(), QStringLiteral("Multiple localizations in 'English (en)' translation"));
+        QVERIFY(!token->hasMissingTranslations());
+    }
+
+    void interfaceFilesAreNotValidated()
+    {
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        for (const QString &path : { QStringLiteral("Main.xib"), QStringLiteral("Main.storyboard") })
+            project.addToken(project.addFile(path), QStringLiteral("key"), { QStringLiteral("en=A") });
+
+        XRLocalizationValidator validator(store.main());
+        QVERIFY(validator.validateTranslations());
+        QVERIFY(validator.tokenWithMissingTranslations().isEmpty());
+    }
+
+    void fixingTheLastTextClearsTheWarnings()
+    {
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        File *file = project.addFile(QStringLiteral("Localizable.strings"));
+        Context *group = Context::addContextWithName(QStringLiteral("Group"), file, store.main());
+        Token *token
+            = project.addToken(file, QStringLiteral("key"), { QStringLiteral("en=A"), QStringLiteral("de=B") }, group);
+        XRLocalizationValidator validator(store.main());
+        QVERIFY(!validator.validateTranslations());
+        QCOMPARE(group->warningImage(), XRLocalizationValidator::WarningImageName);
+
+        auto *text = LocalizedString::addLocalizedStringWithLocalizedString(QStringLiteral("C"), store.main());
+        text->setToken(token);
+        text->setLanguage(project.languages.value(QStringLiteral("fr")));
+        QVERIFY(validator.validateTranslations());
+        QVERIFY(validator.tokenWithMissingTranslations().isEmpty());
+        QVERIFY(token->warningImage().isEmpty());
+        QVERIFY(!token->hasMissingTranslations());
+        QVERIFY(group->warningImage().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalizationValidator)
+#include "tst_xrlocalizationvalidator.moc"
