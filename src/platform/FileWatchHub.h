@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QMultiHash>
+#include <QObject>
+
+#include <functional>
+
+// Shares one QFileSystemWatcher among many event streams (inotify grants only a few
+// instances per user) and calls the handlers registered for a path when it changes.
+class FileWatchHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void()>;
+
+    explicit FileWatchHub(QObject *parent = nullptr);
+
+    // Calls handler on every change of the file or folder at the path until unwatch().
+    // A path that does not exist yet is only watched from a rewatch() on.
+    int watch(const QString &path, Handler handler);
+    void unwatch(int registration);
+    // The watcher forgets a file that was replaced or deleted; this watches the file
+    // that now stands at the path, if any.
+    void rewatch(const QString &path);
+
+private:
+    struct Registration
+    {
+        QString path;
+        Handler handler;
+    };
+
+    void pathChanged(const QString &path);
+
+    QFileSystemWatcher m_watcher;
+    QHash<int, Registration> m_registrations;
+    QMultiHash<QString, int> m_registrationsByPath;
+    int m_nextRegistration = 1;
+};
