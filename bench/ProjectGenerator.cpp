@@ -175,11 +175,14 @@ QString ProjectGenerator::fileText(const QString &language, int fileIndex) const
 {
     QString text;
     text.reserve(m_keyCount * 100);
-    text += QStringLiteral("/* %1\n   App, generated for benchmarks (%2) */\n\n").arg(fileNames()[fileIndex], language);
+    // One header for all languages: the project keeps a file's header once, not per language.
+    text += QStringLiteral("/* %1\n   App, generated for benchmarks */\n\n").arg(fileNames()[fileIndex]);
     for (int k = 0; k < m_keyCount; ++k) {
+        // Written as the writer writes, so that saving an unchanged project writes nothing.
         if (k % 50 == 0)
-            text += QStringLiteral("/* Section %1 */\n").arg(k / 50 + 1);
-        if (k % 3 == 0)
+            text
+                += QStringLiteral("/* Section %1\n   Label %2 on screen %3 */\n").arg(k / 50 + 1).arg(k).arg(fileIndex);
+        else if (k % 3 == 0)
             text += QStringLiteral("/* Label %1 on screen %2 */\n").arg(k).arg(fileIndex);
         text += QStringLiteral("\"screen%1.item%2\" = \"").arg(fileIndex).arg(k);
         text += valueText(language, fileIndex, k);

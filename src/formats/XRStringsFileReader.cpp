@@ -117,6 +117,8 @@ void XRStringsFileReader::parseContent(const QString &content)
     QString key;
     QString value;
     qsizetype noted = 0;
+    // Read once: the setting lives in QSettings, too slow to ask for every statement.
+    const bool convertUnicode = StringsTokenText::convertUnicodeCharacters();
     try {
         while (tokenizer.hasNextToken()) {
             noted = tokenizer.scanLocation();
@@ -134,7 +136,7 @@ void XRStringsFileReader::parseContent(const QString &content)
             case ReaderState::ExpectKey:
                 if (!isKeyOrValue(type))
                     raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translation key"));
-                key = StringsTokenText::cleanToken(token);
+                key = StringsTokenText::cleanToken(token, convertUnicode);
                 state = ReaderState::ExpectEquals;
                 break;
             case ReaderState::ExpectEquals: {
@@ -155,7 +157,7 @@ void XRStringsFileReader::parseContent(const QString &content)
             case ReaderState::ExpectValue:
                 if (!isKeyOrValue(type))
                     raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translated string"));
-                value = StringsTokenText::cleanTranslation(token);
+                value = StringsTokenText::cleanTranslation(token, convertUnicode);
                 state = ReaderState::ExpectSemicolon;
                 break;
             case ReaderState::ExpectSemicolon:
@@ -281,6 +283,8 @@ void XRStringsFileReader::setCurrentFile(File *file)
     m_contextCache.clear();
     if (!file)
         return;
+    m_tokenCache.reserve(file->tokens().size());
+    m_contextCache.reserve(file->contexts().size());
     for (Token *token : file->tokens())
         m_tokenCache[token->name()].append(token);
     for (auto it = m_tokenCache.begin(); it != m_tokenCache.end(); ++it) {

@@ -14,12 +14,54 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 const QString XRStringsFileWriter::ErrorDomain = QStringLiteral("XRStringsFileWriter");
 const QString XRStringsFileWriter::ErrorFileKey = QStringLiteral("XRStringsFileReaderErrorFile");
 const QString XRStringsFileWriter::ErrorLanguageKey = QStringLiteral("XRStringsFileReaderErrorLanguage");
 const QString XRStringsFileWriter::ErrorDescriptionKey = QStringLiteral("XRStringsFileReaderErrorDescriptionKey");
 
 namespace {
+
+// The text of a comment as written between "/* " and " */": trimmed only, so that quotes
+// or slashes at its ends stay, and with any "*/" broken up so that the file stays readable.
+QString commentText(const QString &text)
+{
+    QString comment = text.trimmed();
+    comment.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return comment;
+}
+
+// Without a header, a first comment that spans lines would be read back as the file's
+// header; one comment per line reads back as the same text (the reader joins them).
+QString withoutHeaderLikeComment(const QString &statements)
+{
+    if (!statements.startsWith(QLatin1String("/* ")))
+        return statements;
+    const qsizetype end = statements.indexOf(QLatin1String(" */\n"));
+    const QStringView comment = QStringView(statements).mid(3, end - 3);
+    if (end < 0 || !std::any_of(comment.begin(), comment.end(), StringsTokenText::isLineBreak))
+        return statements;
+    QString split;
+    for (const QStringView line : comment.tokenize(u'\n', Qt::SkipEmptyParts)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        split += QLatin1String("/* ");
+        split += line.trimmed();
+        split += QLatin1String(" */\n");
+    }
+    split += QStringView(statements).mid(end + 4);
+    return split;
+}
+
+// Most texts need no escape at all: those are copied as they stand, saving a copy per
+// statement when a whole project is written.
+void appendEscaped(QString &out, const QString &text, bool unicodeSequencesDecoded)
+{
+    const bool plain = std::none_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\'); });
+    out += plain ? text : SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
+}
 
 bool hasNonEmptyText(const Token *token, const Language *language)
 {
@@ -62,9 +104,9 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
 
-    const QString header = StringsTokenText::cleanString(file->fileHeader());
+    const QString header = commentText(file->fileHeader());
     const QString text = header.isEmpty()
-        ? statements
+        ? withoutHeaderLikeComment(statements)
         : StringsTokenText::blockCommentedString(header) + QStringLiteral("\n\n") + statements;
     if (!encodingChanged && current && current->text() == text)
         return true;
@@ -100,19 +142,24 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
     const bool writeEmptyValues = exportType == ExportType::Missing || exportType == ExportType::AllWithEmptyValues;
 
     QString content;
+    content.reserve(sorted.size() * 96);
     for (const Token *token : std::as_const(sorted)) {
-        const QString comment = StringsTokenText::cleanString(token->comments());
-        const QString commentLine
-            = comment.isEmpty() ? QString() : StringsTokenText::blockCommentedString(comment) + QLatin1Char('\n');
+        const QString comment = commentText(token->comments());
+        auto appendStatement = [&](const LocalizedString *text) {
+            if (!comment.isEmpty())
+                content += QStringLiteral("/* ") + comment + QStringLiteral(" */\n");
+            content += plaintextToken(token, text, unicodeSequencesDecoded);
+            content += QLatin1Char('\n');
+        };
         bool written = false;
         for (const LocalizedString *text : token->localizedStrings()) {
-            if (text->language() != language)
-                continue;
-            content += commentLine + plaintextToken(token, text, unicodeSequencesDecoded) + QLatin1Char('\n');
-            written = true;
+            if (text->language() == language) {
+                appendStatement(text);
+                written = true;
+            }
         }
         if (!written && writeEmptyValues)
-            content += commentLine + plaintextToken(token, nullptr, unicodeSequencesDecoded) + QLatin1Char('\n');
+            appendStatement(nullptr);
     }
     return content;
 }
@@ -134,12 +181,15 @@ QList<Token *> XRStringsFileWriter::filteredToken(
 QString XRStringsFileWriter::plaintextToken(
     const Token *token, const LocalizedString *localizedString, bool unicodeSequencesDecoded)
 {
-    const QString value = localizedString ? localizedString->localizedString() : QString();
-    return QLatin1Char('"')
-        + SlashEscapes::stringByAddingSlashEscapesForStringsFile(token->name(), unicodeSequencesDecoded)
-        + QStringLiteral("\" = \"")
-        + SlashEscapes::stringByAddingSlashEscapesForStringsFile(value, unicodeSequencesDecoded)
-        + QStringLiteral("\";\n");
+    QString line;
+    line.reserve(token->name().size() + (localizedString ? localizedString->localizedString().size() : 0) + 10);
+    line += QLatin1Char('"');
+    appendEscaped(line, token->name(), unicodeSequencesDecoded);
+    line += QLatin1String("\" = \"");
+    if (localizedString)
+        appendEscaped(line, localizedString->localizedString(), unicodeSequencesDecoded);
+    line += QLatin1String("\";\n");
+    return line;
 }
 
 QList<TokenSortDescriptor> XRStringsFileWriter::sortDescriptors()

@@ -154,6 +154,42 @@ private Q_SLOTS:
         QCOMPARE(StringsTestProject::text(copy->tokens()[0], other.language(QStringLiteral("de"))), text);
     }
 
+    void commentsSurviveWriteAndRead_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("quoted") << "\"Title\""
+                                << "\"Title\"";
+        QTest::newRow("slashes") << "// not a line comment"
+                                 << "// not a line comment";
+        QTest::newRow("two lines") << "Section\nGreeting"
+                                   << "Section\nGreeting";
+        QTest::newRow("closing marker") << "a */ b"
+                                        << "a * / b";
+    }
+
+    void commentsSurviveWriteAndRead()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, readBack);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        project.addToken(file, QStringLiteral("first"), { { QStringLiteral("de"), QStringLiteral("1") } })
+            ->setComments(comment);
+        project.addToken(file, QStringLiteral("second"), { { QStringLiteral("de"), QStringLiteral("2") } });
+        QVERIFY(XRStringsFileWriter().writeFile(file, project.language(QStringLiteral("de"))));
+
+        StringsTestProject other;
+        File *copy = other.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        other.writeBytes(copy, QStringLiteral("de"), project.bytes(file, QStringLiteral("de")));
+        QVERIFY(read(other, copy, QStringLiteral("de")));
+        const QList<Token *> tokens = StringsTestProject::tokens(copy);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(tokens[0]->comments(), readBack);
+        QCOMPARE(tokens[1]->comments(), QString());
+    }
+
     void onlyTheLanguagesTextsAreWritten()
     {
         TestDefaults defaults;

@@ -1,0 +1,139 @@
+#include "ProjectOpenBenchmark.h"
+
+#include "BenchProject.h"
+
+#include "formats/XRStringsFileReader.h"
+#include "formats/XRStringsFileWriter.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/Token.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace {
+
+// Registers the files as the folder scanner does: the first ".lproj" component names
+// the language, what lies before it the folder, what follows the file's path.
+void registerFiles(BenchProject &project, const QString &root)
+{
+    QDirIterator it(root, { QStringLiteral("*.strings") }, QDir::Files, QDirIterator::Subdirectories);
+    QStringList paths;
+    while (it.hasNext())
+        paths.append(it.next());
+    paths.sort();
+    for (const QString &path : std::as_const(paths)) {
+        const QStringList components = path.split(QLatin1Char('/'));
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            if (!components[i].endsWith(QLatin1String(".lproj")))
+                continue;
+            project.addLocalizedFile(components.mid(0, i).join(QLatin1Char('/')), components[i].chopped(6),
+                components.mid(i + 1).join(QLatin1Char('/')));
+            break;
+        }
+    }
+    project.context()->save();
+}
+
+qint64 peakResidentKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+ProjectOpenBenchmark::ProjectOpenBenchmark(QString folder, bool save, int repeat)
+    : m_folder(QDir(folder).absolutePath()), m_save(save), m_repeat(std::max(1, repeat))
+{ }
+
+QJsonObject ProjectOpenBenchmark::run() const
+{
+    QJsonObject result;
+    QJsonArray runs;
+    double bestRead = -1, bestSave = -1;
+    for (int i = 0; i < m_repeat; ++i) {
+        const QJsonObject timings = runOnce(result);
+        runs.append(timings);
+        const double read = timings.value(QStringLiteral("read")).toDouble();
+        bestRead = bestRead < 0 ? read : std::min(bestRead, read);
+        if (m_save) {
+            const double save = timings.value(QStringLiteral("save")).toDouble();
+            bestSave = bestSave < 0 ? save : std::min(bestSave, save);
+        }
+    }
+    QJsonObject timings { { QStringLiteral("read"), bestRead } };
+    if (m_save)
+        timings.insert(QStringLiteral("save"), bestSave);
+    result.insert(QStringLiteral("timingsMs"), timings);
+    if (m_repeat > 1)
+        result.insert(QStringLiteral("runs"), runs);
+    result.insert(QStringLiteral("peakRssKB"), peakResidentKilobytes());
+    return result;
+}
+
+QJsonObject ProjectOpenBenchmark::runOnce(QJsonObject &result) const
+{
+    BenchProject project(m_folder);
+    registerFiles(project, m_folder);
+
+    QElapsedTimer timer;
+    timer.start();
+    XRStringsFileReader reader;
+    reader.setMainContext(project.context());
+    QJsonArray parseErrors;
+    qint64 tokens = 0, strings = 0;
+    for (File *file : project.files()) {
+        for (Language *language : file->languages()) {
+            Error error;
+            if (!reader.readFile(file, language, &error)) {
+                parseErrors.append(QJsonObject { { QStringLiteral("file"), file->absolutePathForLanguage(language) },
+                    { QStringLiteral("language"), language->name() },
+                    { QStringLiteral("error"), error.localizedDescription() },
+                    { QStringLiteral("line"), error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt() },
+                    { QStringLiteral("position"),
+                        error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt() } });
+            }
+        }
+    }
+    const double readMs = timer.nsecsElapsed() / 1e6;
+
+    for (const File *file : project.files()) {
+        tokens += file->tokens().size();
+        for (const Token *token : file->tokens())
+            strings += token->localizedStrings().size();
+    }
+    result.insert(QStringLiteral("files"), project.files().size());
+    result.insert(QStringLiteral("languages"), Language::findLanguagesInContext(project.context()).size());
+    result.insert(QStringLiteral("tokens"), tokens);
+    result.insert(QStringLiteral("strings"), strings);
+    result.insert(QStringLiteral("parseErrors"), parseErrors);
+
+    QJsonObject timings { { QStringLiteral("read"), readMs } };
+    if (!m_save)
+        return timings;
+
+    timer.restart();
+    XRStringsFileWriter writer;
+    QJsonArray writeErrors;
+    for (File *file : project.files()) {
+        for (Language *language : file->languages()) {
+            Error error;
+            if (!writer.writeFile(file, language, &error)) {
+                writeErrors.append(QJsonObject { { QStringLiteral("file"), file->absolutePathForLanguage(language) },
+                    { QStringLiteral("code"), error.code() },
+                    { QStringLiteral("error"), error.localizedDescription() } });
+            }
+        }
+    }
+    timings.insert(QStringLiteral("save"), timer.nsecsElapsed() / 1e6);
+    result.insert(QStringLiteral("writeErrors"), writeErrors);
+    return timings;
+}
