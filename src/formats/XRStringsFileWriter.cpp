@@ -151,14 +151,10 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
             content += plaintextToken(token, text, unicodeSequencesDecoded);
             content += QLatin1Char('\n');
         };
-        bool written = false;
-        for (const LocalizedString *text : token->localizedStrings()) {
-            if (text->language() == language) {
-                appendStatement(text);
-                written = true;
-            }
-        }
-        if (!written && writeEmptyValues)
+        const QList<LocalizedString *> texts = token->localizedStringsForLanguage(language);
+        for (const LocalizedString *text : texts)
+            appendStatement(text);
+        if (texts.isEmpty() && writeEmptyValues)
             appendStatement(nullptr);
     }
     return content;

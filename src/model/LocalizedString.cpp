@@ -50,6 +50,8 @@ void LocalizedString::exchangeValue(int property, StoreValue &value)
         auto *language = static_cast<Language *>(value.object);
         value.object = m_language;
         m_language = language;
+        if (m_token && isAttached())
+            m_token->changeLanguageOfLocalizedString(this, language);
         break;
     }
     }
@@ -58,11 +60,11 @@ void LocalizedString::exchangeValue(int property, StoreValue &value)
 void LocalizedString::attach()
 {
     if (m_token)
-        m_token->m_localizedStrings.append(this);
+        m_token->appendLocalizedString(this);
 }
 
 void LocalizedString::detach()
 {
     if (m_token)
-        removeFromToMany(m_token->m_localizedStrings, this);
+        m_token->removeLocalizedString(this);
 }

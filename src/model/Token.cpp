@@ -88,19 +88,16 @@ void Token::setContext(Context *context)
 
 LocalizedString *Token::localizedStringForLanguage(const Language *language) const
 {
-    for (LocalizedString *string : m_localizedStrings) {
-        if (string->language() == language)
-            return string;
-    }
-    return nullptr;
+    const qsizetype position = m_stringLanguages.indexOf(language);
+    return position < 0 ? nullptr : m_localizedStrings[position];
 }
 
 QList<LocalizedString *> Token::localizedStringsForLanguage(const Language *language) const
 {
     QList<LocalizedString *> result;
-    for (LocalizedString *string : m_localizedStrings) {
-        if (string->language() == language)
-            result.append(string);
+    for (qsizetype position = 0; position < m_stringLanguages.size(); ++position) {
+        if (m_stringLanguages[position] == language)
+            result.append(m_localizedStrings[position]);
     }
     return result;
 }
@@ -205,6 +202,29 @@ void Token::leaveFile()
         return;
     removeFromToMany(m_file->m_tokens, this);
     m_file->m_tokensByName.remove(m_name, this);
+}
+
+void Token::appendLocalizedString(LocalizedString *string)
+{
+    m_localizedStrings.append(string);
+    m_stringLanguages.append(string->language());
+}
+
+void Token::removeLocalizedString(const LocalizedString *string)
+{
+    // From the end: the delete rules and rollbacks, which run newest first, find it at once.
+    const qsizetype position = m_localizedStrings.lastIndexOf(const_cast<LocalizedString *>(string));
+    if (position < 0)
+        return;
+    m_localizedStrings.remove(position);
+    m_stringLanguages.remove(position);
+}
+
+void Token::changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language)
+{
+    const qsizetype position = m_localizedStrings.lastIndexOf(const_cast<LocalizedString *>(string));
+    if (position >= 0)
+        m_stringLanguages[position] = language;
 }
 
 void Token::prepareForDeletion(ManagedObjectContext *context)

@@ -77,6 +77,10 @@ private:
 
     void joinFile();
     void leaveFile();
+    // Kept in step by LocalizedString while it is attached.
+    void appendLocalizedString(LocalizedString *string);
+    void removeLocalizedString(const LocalizedString *string);
+    void changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language);
 
     QString m_name;
     QString m_comments;
@@ -88,4 +92,7 @@ private:
     File *m_file = nullptr;
     Context *m_context = nullptr;
     QList<LocalizedString *> m_localizedStrings;
+    // The language of each text, index for index: the per-key look-ups of the readers
+    // and writers scan this compact array instead of visiting every text.
+    QList<const Language *> m_stringLanguages;
 };
