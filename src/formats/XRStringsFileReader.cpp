@@ -43,6 +43,17 @@ bool isKeyOrValue(TokenType type)
     return type == TokenType::QuotedString || type == TokenType::BareWord;
 }
 
+bool isComment(TokenType type)
+{
+    return type == TokenType::LineComment || type == TokenType::BlockComment;
+}
+
+// Before the first statement, a comment that spans lines is the file's header.
+bool isFileHeader(QStringView comment)
+{
+    return std::any_of(comment.begin(), comment.end(), StringsTokenText::isLineBreak);
+}
+
 } // namespace
 
 XRStringsFileReader::XRStringsFileReader() = default;
@@ -102,11 +113,25 @@ std::optional<QString> XRStringsFileReader::contentOfFile(File *file, Language *
 void XRStringsFileReader::parseContent(const QString &content, File *file, Language *language)
 {
     setCurrentFile(file->objectInContext<File>(importContext()));
-    m_currentLanguage = language->objectInContext<Language>(importContext());
+    // Without a language the first key fails with "without currentLanguage".
+    m_currentLanguage = language ? language->objectInContext<Language>(importContext()) : nullptr;
     m_comment.clear();
     m_currentContext = nullptr;
     m_skipFileHeader = true;
     parseContent(content);
+}
+
+QString XRStringsFileReader::fileHeaderInContent(const QString &content)
+{
+    SimpleStringsFileTokenizer tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(content);
+    try {
+        while (tokenizer.hasNextToken() && isComment(tokenizer.tokenType())) {
+            const QStringView comment = tokenizer.nextToken();
+            if (isFileHeader(comment))
+                return comment.toString();
+        }
+    } catch (const Exception &) { }
+    return {};
 }
 
 void XRStringsFileReader::parseContent(const QString &content)
@@ -124,9 +149,8 @@ void XRStringsFileReader::parseContent(const QString &content)
             noted = tokenizer.scanLocation();
             const TokenType type = tokenizer.tokenType();
             const QStringView token = tokenizer.nextToken();
-            if (type == TokenType::LineComment || type == TokenType::BlockComment) {
-                if (counter == 0 && m_skipFileHeader
-                    && std::any_of(token.begin(), token.end(), StringsTokenText::isLineBreak))
+            if (isComment(type)) {
+                if (counter == 0 && m_skipFileHeader && isFileHeader(token))
                     addFileHeader(token.toString());
                 else
                     handleComment(token.toString());

@@ -57,6 +57,10 @@ public:
     // writer detects it again on disk).
     virtual std::optional<QString> contentOfFile(File *file, Language *language, Error *error);
 
+    // The header of a .strings text: the first comment before any statement that spans
+    // lines, markers removed; empty when there is none or the text does not tokenize.
+    static QString fileHeaderInContent(const QString &content);
+
     void parseContent(const QString &content, File *file, Language *language);
     // Throws Exception named TokenizerErrorName with code, line and position.
     void parseContent(const QString &content);

@@ -1,6 +1,7 @@
 #include "formats/XRStringsFileWriter.h"
 
 #include "formats/StringsTokenText.h"
+#include "formats/XRStringsFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
@@ -104,7 +105,10 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
 
-    const QString header = commentText(file->fileHeader());
+    // The File holds the header of the language read first; each file on disk keeps its
+    // own, so that a header that differs per language (a translator's credit) survives.
+    const QString ownHeader = current ? XRStringsFileReader::fileHeaderInContent(current->text()) : QString();
+    const QString header = commentText(ownHeader.isEmpty() ? file->fileHeader() : ownHeader);
     const QString text = header.isEmpty()
         ? withoutHeaderLikeComment(statements)
         : StringsTokenText::blockCommentedString(header) + QStringLiteral("\n\n") + statements;

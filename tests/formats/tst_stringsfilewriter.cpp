@@ -92,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(project.bytes(file, QStringLiteral("de")), encode(edited, QStringConverter::Encoding(encoding), bom));
     }
 
+    void eachLanguageKeepsItsOwnHeader()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        project.writeBytes(file, QStringLiteral("en"), "/* App\n   English */\n\n\"k\" = \"Yes\";\n\n");
+        project.writeBytes(file, QStringLiteral("de"), "/* App\n   Deutsch von Anna */\n\n\"k\" = \"Ja\";\n\n");
+        QVERIFY(read(project, file, QStringLiteral("en")));
+        QVERIFY(read(project, file, QStringLiteral("de")));
+
+        StringsTestProject::tokens(file).first()->singleLocalizedStringForLanguage(de)->setLocalizedString(
+            QStringLiteral("Jawohl"));
+        XRStringsFileWriter writer;
+        Error error;
+        QVERIFY2(writer.writeFile(file, de, &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(project.bytes(file, QStringLiteral("de")),
+            QByteArray("/* App\n   Deutsch von Anna */\n\n\"k\" = \"Jawohl\";\n\n"));
+    }
+
     void legacyEightBitFileIsRewrittenInUtf8()
     {
         TestDefaults defaults;
