@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QXmlStreamAttribute>
 
 class File;
 class Language;
@@ -16,6 +15,4 @@ public:
     // type is accepted for the callers' sake; every token is written.
     QString contentForFiles(
         const QList<File *> &files, const Language *sourceLanguage, const Language *targetLanguage, int type) const;
-
-    static QXmlStreamAttribute attributeWithName(const QString &name, const QString &value);
 };

@@ -21,6 +21,9 @@ const QString XRLocalizationValidator::TokenKey = QStringLiteral("XRLocalization
 const QString XRLocalizationValidator::WarningImageName = QStringLiteral("warning.png");
 
 namespace {
+const QString WarnMissingTranslationsKey = QStringLiteral("warnMissingTranslations");
+const QString WarnMissingInPrimaryKey = QStringLiteral("warnMissingTranslationsInPrimaryLanguage");
+
 QString translated(const char *text)
 {
     return QCoreApplication::translate("XRLocalizationValidator", text);
@@ -44,15 +47,19 @@ bool XRLocalizationValidator::validateTranslations()
 
     for (ManagedObject *object : XRManagedObject::findAllObjectsWithEntityName(Context::EntityName, m_context))
         static_cast<Context *>(object)->setWarningImage(QString());
+    // Read once per run rather than once per token: a run does not yield to the user.
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    const bool warnMissing = defaults.boolForKey(WarnMissingTranslationsKey);
+    const bool warnMissingInPrimary = defaults.boolForKey(WarnMissingInPrimaryKey);
     // Texts of .xib and .storyboard files come from ibtool and are not checked.
     for (File *file : File::findAllFilesInContext(m_context)) {
         if (file->fileType() == XRFileTypeStrings)
-            validateFile(file);
+            validateFile(file, warnMissing, warnMissingInPrimary);
     }
     return m_tokenWithMultipleTranslations.isEmpty() && m_tokenWithMissingTranslations.isEmpty();
 }
 
-void XRLocalizationValidator::validateFile(File *file)
+void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool warnMissingInPrimary)
 {
     QStringList names;
     QHash<QString, QVariantList> tokensByName;
@@ -61,7 +68,7 @@ void XRLocalizationValidator::validateFile(File *file)
         if (tokens.isEmpty())
             names.append(token->name());
         tokens.append(QVariant::fromValue(token));
-        validateToken(token);
+        validateToken(token, warnMissing, warnMissingInPrimary);
     }
     // After the per-language checks, so that this message is the one that stands.
     for (const QString &name : std::as_const(names)) {
@@ -81,28 +88,37 @@ void XRLocalizationValidator::validateFile(File *file)
 
 bool XRLocalizationValidator::validateToken(Token *token)
 {
-    QHash<QString, int> textCounts;
+    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    return validateToken(
+        token, defaults.boolForKey(WarnMissingTranslationsKey), defaults.boolForKey(WarnMissingInPrimaryKey));
+}
+
+bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool warnMissingInPrimary)
+{
+    // Counted by object: a project has one Language per name (every reader and scanner
+    // looks a language up by name before it adds one), and pointers hash much faster.
+    QHash<const Language *, int> textCounts;
+    textCounts.reserve(token->localizedStrings().size());
     for (const LocalizedString *text : token->localizedStrings()) {
         if (!text->localizedString().isEmpty() && text->language())
-            ++textCounts[text->language()->name()];
+            ++textCounts[text->language()];
     }
 
     token->setHasMissingTranslations(false);
-    const UserDefaults &defaults = UserDefaults::standardUserDefaults();
-    const bool warnMissing = defaults.boolForKey(QStringLiteral("warnMissingTranslations"));
-    const bool warnMissingInPrimary = defaults.boolForKey(QStringLiteral("warnMissingTranslationsInPrimaryLanguage"));
 
     bool found = false;
     for (Language *language : token->file()->languages()) {
-        const int count = textCounts.value(language->name());
-        const QVariantMap finding { { TokenKey, QVariant::fromValue(token) },
-            { LanguageKey, QVariant::fromValue(language) } };
+        const int count = textCounts.value(language);
+        const auto finding = [&] {
+            return QVariantMap { { TokenKey, QVariant::fromValue(token) },
+                { LanguageKey, QVariant::fromValue(language) } };
+        };
         if (count >= 2) {
-            m_tokenWithMultipleTranslations.append(finding);
+            m_tokenWithMultipleTranslations.append(finding());
             token->setMessage(translated("Multiple localizations in '%1' translation").arg(language->longName()));
             found = true;
         } else if (count == 0 && warnMissing && (language != m_primaryLanguage || warnMissingInPrimary)) {
-            m_tokenWithMissingTranslations.append(finding);
+            m_tokenWithMissingTranslations.append(finding());
             token->setHasMissingTranslations(true);
             token->setMessage(translated("Missing localization in '%1' translation").arg(language->longName()));
             found = true;

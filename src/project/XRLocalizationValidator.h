@@ -50,7 +50,8 @@ public:
     void setPrimaryLanguage(Language *language) { m_primaryLanguage = language; }
 
 private:
-    void validateFile(File *file);
+    void validateFile(File *file, bool warnMissing, bool warnMissingInPrimary);
+    bool validateToken(Token *token, bool warnMissing, bool warnMissingInPrimary);
 
     ManagedObjectContext *m_context = nullptr;
     QVariantList m_tokenWithMultipleTranslations;

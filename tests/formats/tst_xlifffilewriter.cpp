@@ -80,6 +80,41 @@ private Q_SLOTS:
             content, fixture(expected).replace(QStringLiteral("@VERSION@"), QStringLiteral(XR_APPLICATION_VERSION)));
     }
 
+    // A project without a primary language gives the export no source; that must not crash.
+    void writesWithoutASourceLanguage()
+    {
+        StoreFixture store;
+        const ExportProject project(store.main());
+        const QString content = XliffFileWriter().contentForFiles({ project.main }, nullptr, project.german, 0);
+        QVERIFY(content.contains(QStringLiteral("source-language=\"\" target-language=\"de\"")));
+        QVERIFY(!content.contains(QStringLiteral("<source>")));
+        QVERIFY(content.contains(QStringLiteral("<target>Hallo</target>")));
+    }
+
+    // XML 1.0 has no way to carry them, not even as references; the rest of the document
+    // must stay readable.
+    void leavesOutCharactersXmlCannotCarry()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        ExportProject project(context);
+        Token *token = Token::addTokenWithName(QStringLiteral("bell\x07"), project.sub, context);
+        token->setComments(QStringLiteral("\x0b"));
+        addText(token, project.english, QStringLiteral("a\x01" "b\x1f\uFFFE"), context);
+
+        QXmlStreamReader xml(XliffFileWriter().contentForFiles({ project.sub }, project.english, nullptr, 0));
+        QStringList read;
+        while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+            if (xml.isStartElement() && xml.name() == u"trans-unit")
+                read.append(xml.attributes().value(QLatin1StringView("id")).toString());
+            else if (xml.isStartElement() && (xml.name() == u"source" || xml.name() == u"note"))
+                read.append(xml.readElementText());
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(
+            read, (QStringList { QStringLiteral("empty"), QStringLiteral("bell"), QStringLiteral("ab"), QString() }));
+    }
+
     void textsComeBackUnchanged_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,0 +1,128 @@
+#include "formats/XmlTextWriter.h"
+
+namespace {
+// Characters that XML 1.0 cannot carry at all, not even as references; they are left
+// out, as QXmlStreamWriter leaves them out.
+bool isForbidden(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// The reference for a character that must not stand as it is, or nullptr.
+const char *referenceFor(char16_t c, bool inAttribute)
+{
+    switch (c) {
+    case u'&':
+        return "&amp;";
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    // A raw carriage return reads back as a line feed.
+    case u'\r':
+        return "&#13;";
+    case u'"':
+        return "&quot;";
+    // Attribute values turn raw line feeds and tabs into spaces on reading.
+    case u'\n':
+        return inAttribute ? "&#10;" : nullptr;
+    case u'\t':
+        return inAttribute ? "&#9;" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void XmlTextWriter::writeStartDocument()
+{
+    m_output += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>");
+}
+
+void XmlTextWriter::writeStartElement(const QString &name)
+{
+    closeStartTag();
+    startLine();
+    m_output += u'<';
+    m_output += name;
+    m_openElements.append(name);
+    m_startTagOpen = true;
+    m_hasChildElements = false;
+}
+
+void XmlTextWriter::writeAttribute(QStringView name, QStringView value)
+{
+    m_output += u' ';
+    m_output += name;
+    m_output += QLatin1String("=\"");
+    appendEscaped(value, Escape::Attribute);
+    m_output += u'"';
+}
+
+void XmlTextWriter::writeTextElement(const QString &name, const QString &text)
+{
+    writeStartElement(name);
+    if (text.isEmpty()) {
+        m_output += QLatin1String("/>");
+    } else {
+        m_output += u'>';
+        appendEscaped(text, Escape::Text);
+        m_output += QLatin1String("</");
+        m_output += name;
+        m_output += u'>';
+    }
+    m_openElements.removeLast();
+    m_startTagOpen = false;
+    m_hasChildElements = true;
+}
+
+void XmlTextWriter::writeEndElement()
+{
+    const QString name = m_openElements.takeLast();
+    if (m_startTagOpen) {
+        m_output += QLatin1String("/>");
+    } else {
+        if (m_hasChildElements)
+            startLine();
+        m_output += QLatin1String("</");
+        m_output += name;
+        m_output += u'>';
+    }
+    m_startTagOpen = false;
+    m_hasChildElements = true;
+    if (m_openElements.isEmpty())
+        m_output += u'\n';
+}
+
+void XmlTextWriter::closeStartTag()
+{
+    if (m_startTagOpen)
+        m_output += u'>';
+    m_startTagOpen = false;
+}
+
+void XmlTextWriter::startLine()
+{
+    static const QString indentation(64, u' ');
+    m_output += u'\n';
+    for (qsizetype left = m_openElements.size() * 4; left > 0; left -= indentation.size())
+        m_output += QStringView(indentation).left(left);
+}
+
+void XmlTextWriter::appendEscaped(QStringView text, Escape escape)
+{
+    const bool inAttribute = escape == Escape::Attribute;
+    // Copies runs of plain characters in one go.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char *reference = referenceFor(c, inAttribute);
+        if (!reference && !isForbidden(c))
+            continue;
+        m_output += text.sliced(runStart, i - runStart);
+        if (reference)
+            m_output += QLatin1String(reference);
+        runStart = i + 1;
+    }
+    m_output += text.sliced(runStart);
+}
