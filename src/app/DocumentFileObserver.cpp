@@ -1,0 +1,81 @@
+#include "app/DocumentFileObserver.h"
+
+#include "app/FileObservingDocument.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+DocumentFileObserver::DocumentFileObserver(FileObservingDocument &document, QObject *parent)
+    : QObject(parent), m_document(document), m_reloadAlerts(document)
+{ }
+
+void DocumentFileObserver::startObservingOfFileAtPath(const QString &path, File *file)
+{
+    stopObservingOfFileAtPath(path);
+    FileObservingInfo info;
+    info.file = file;
+    info.stream = std::make_unique<FileEventStream>(path, m_hub);
+    info.stream->setLatency(m_latency);
+    connect(info.stream.get(), &FileEventStream::eventsOccurred, this, &DocumentFileObserver::streamReportedEvents);
+    info.stream->start();
+    m_fileObservingInfos.insert_or_assign(path, std::move(info));
+}
+
+void DocumentFileObserver::stopObservingOfFileAtPath(const QString &path)
+{
+    m_fileObservingInfos.erase(path);
+}
+
+void DocumentFileObserver::ignoreNextChangeOfPath(const QString &path)
+{
+    FileObservingInfo *info = observingInfoForPath(path);
+    if (!info)
+        return;
+    info->ignoreEvent = true;
+    info->announcement = ++m_lastAnnouncement;
+    // A write that leaves the text as it was causes no event; its announcement must not
+    // swallow a later change by another program. It lapses when its own event, read
+    // once the event loop runs again after the write, would have been reported.
+    QTimer::singleShot(0, this, [this, path, announcement = info->announcement] {
+        QTimer::singleShot(2 * m_latency, this, [this, path, announcement] { lapseAnnouncement(path, announcement); });
+    });
+}
+
+void DocumentFileObserver::stopObservingAll()
+{
+    m_fileObservingInfos.clear();
+}
+
+FileObservingInfo *DocumentFileObserver::observingInfoForPath(const QString &path)
+{
+    const auto found = m_fileObservingInfos.find(path);
+    return found == m_fileObservingInfos.end() ? nullptr : &found->second;
+}
+
+void DocumentFileObserver::streamReportedEvents(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        pathChanged(path);
+}
+
+void DocumentFileObserver::pathChanged(const QString &path)
+{
+    FileObservingInfo *info = observingInfoForPath(path);
+    if (info && info->ignoreEvent) {
+        info->ignoreEvent = false;
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        m_document.refreshNavigation();
+        return;
+    }
+    File *file = info ? info->file : nullptr;
+    m_reloadAlerts.queueAlert(ReloadAlertQueue::reloadAlert(path, file), file);
+}
+
+void DocumentFileObserver::lapseAnnouncement(const QString &path, quint64 announcement)
+{
+    FileObservingInfo *info = observingInfoForPath(path);
+    if (info && info->announcement == announcement)
+        info->ignoreEvent = false;
+}

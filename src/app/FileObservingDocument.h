@@ -1,0 +1,27 @@
+#pragma once
+
+#include "project/Alert.h"
+#include "project/AlertPresenter.h"
+
+#include <functional>
+
+class File;
+
+// What the file observer asks of the document whose files it watches.
+class FileObservingDocument
+{
+public:
+    using AlertDidEnd = std::function<void(const AlertPresenter::Response &response)>;
+
+    virtual ~FileObservingDocument() = default;
+
+    // A watched file is gone from the disk.
+    virtual void refreshNavigation() = 0;
+    // Reads the file again into the store after its tokens were deleted; reading errors
+    // are dropped.
+    virtual void reparseFile(File *file) = 0;
+    // Shows the alert as a sheet on the document's window; didEnd gets the answer later.
+    virtual void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) = 0;
+    // Changes the alert that is on screen (its check box).
+    virtual void updateAlertSheet(const Alert &alert) = 0;
+};
