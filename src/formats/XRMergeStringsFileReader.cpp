@@ -1,7 +1,9 @@
 #include "formats/XRMergeStringsFileReader.h"
 
 #include "model/File.h"
+#include "model/Token.h"
 #include "platform/Exception.h"
+#include "platform/ManagedObjectContext.h"
 #include "platform/TextFile.h"
 
 void XRMergeStringsFileReader::prepareWithDocumentContext(ManagedObjectContext *context)
@@ -30,6 +32,19 @@ bool XRMergeStringsFileReader::importStringsFileWithPath(
         return Error::set(error, errorFromException(exception));
     }
     return true;
+}
+
+QList<Token *> XRMergeStringsFileReader::insertedTokens() const
+{
+    QList<Token *> tokens;
+    if (!importContext())
+        return tokens;
+    const QList<ManagedObject *> inserted = importContext()->insertedObjects();
+    for (ManagedObject *object : inserted) {
+        if (object->entityName() == Token::EntityName)
+            tokens.append(static_cast<Token *>(object));
+    }
+    return tokens;
 }
 
 bool XRMergeStringsFileReader::finishWithError(Error *error)

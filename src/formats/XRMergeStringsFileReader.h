@@ -14,6 +14,8 @@ public:
     void prepareWithDocumentContext(ManagedObjectContext *context);
     // Parses one file into the import context; a file that fails to parse adds nothing.
     bool importStringsFileWithPath(const QString &path, File *file, Language *language, Error *error = nullptr);
+    // The tokens the imports added (in the import context); empty once finished.
+    QList<Token *> insertedTokens() const;
     // Saves what the imports added; true when there was nothing to save.
     bool finishWithError(Error *error = nullptr);
 

@@ -25,12 +25,13 @@ QList<File *> File::findAllFilesInContext(ManagedObjectContext *context)
 
 QList<File *> File::findAllFilesWithPath(const QString &path, ManagedObjectContext *context)
 {
-    return fetch<File>(context, ProjectModel::FindFileWithPath, { { QStringLiteral("PATH"), path } }, 1);
+    return fetch<File>(context, ProjectModel::FindFileWithPath, { { QStringLiteral("PATH"), path } });
 }
 
 File *File::findFileWithPath(const QString &path, ManagedObjectContext *context)
 {
-    const QList<File *> files = findAllFilesWithPath(path, context);
+    const QList<File *> files
+        = fetch<File>(context, ProjectModel::FindFileWithPath, { { QStringLiteral("PATH"), path } }, 1);
     return files.isEmpty() ? nullptr : files.last();
 }
 

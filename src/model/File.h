@@ -26,6 +26,7 @@ public:
     QString entityName() const override { return EntityName; }
 
     static QList<File *> findAllFilesInContext(ManagedObjectContext *context);
+    // Every file with the path, so that callers can tell one from several.
     static QList<File *> findAllFilesWithPath(const QString &path, ManagedObjectContext *context);
     static File *findFileWithPath(const QString &path, ManagedObjectContext *context);
     static File *findFileWithPath(
