@@ -63,6 +63,12 @@ QString XliffFileWriter::contentForFiles(
 {
     Q_UNUSED(type)
     QString content;
+    qsizetype units = 0;
+    for (const File *file : files)
+        units += file->tokens().size();
+    // A unit with short texts takes about this much; growing a large export step by step
+    // would copy it over and over.
+    content.reserve(1024 + units * 256);
     XmlTextWriter writer(&content);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("xliff"));
