@@ -38,8 +38,11 @@ bool isReferenceAt(QByteArrayView data, qsizetype position)
     if (i < data.size() && data[i] == '#') {
         const bool hex = ++i < data.size() && data[i] == 'x';
         const qsizetype digitsStart = hex ? ++i : i;
-        while (i < data.size()
-            && (hex ? isxdigit(static_cast<unsigned char>(data[i])) : isdigit(static_cast<unsigned char>(data[i]))))
+        const auto isDigit = [hex](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return hex ? isxdigit(u) != 0 : isdigit(u) != 0;
+        };
+        while (i < data.size() && isDigit(data[i]))
             ++i;
         return i > digitsStart && i < data.size() && data[i] == ';';
     }
@@ -59,13 +62,14 @@ QByteArray repairingBareAmpersands(const QByteArray &data)
         return data;
     static const QByteArray cdataStart("<![CDATA[");
     static const QByteArray cdataEnd("]]>");
+    const QByteArrayView view(data);
     QByteArray repaired;
     repaired.reserve(data.size() + 64);
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] == '<' && data.sliced(i).startsWith(cdataStart)) {
+        if (data[i] == '<' && view.sliced(i).startsWith(cdataStart)) {
             const qsizetype end = data.indexOf(cdataEnd, i + cdataStart.size());
             const qsizetype next = end < 0 ? data.size() : end + cdataEnd.size();
-            repaired += data.sliced(i, next - i);
+            repaired += view.sliced(i, next - i);
             i = next - 1;
             continue;
         }
