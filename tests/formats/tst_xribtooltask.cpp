@@ -1,26 +1,11 @@
 #include "formats/XRIBToolTask.h"
 
 #include "TestDefaults.h"
+#include "TestScript.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// An executable shell script in `dir`.
-QString writeScript(const QTemporaryDir &dir, const QString &name, const QByteArray &body)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body) < 0)
-        return {};
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
-} // namespace
 
 class TestXRIBToolTask : public QObject
 {
@@ -85,7 +70,7 @@ private Q_SLOTS:
         QFETCH(QString, standardOut);
         QFETCH(QString, standardError);
         QTemporaryDir dir;
-        const QString path = writeScript(dir, u"tool"_s, script);
+        const QString path = writeTestScript(dir, u"tool"_s, script);
         XRIBToolTask task(path);
 
         if (code == 665)
@@ -109,7 +94,7 @@ private Q_SLOTS:
     void largeOutputOnBothPipes()
     {
         QTemporaryDir dir;
-        const QString path = writeScript(dir, u"tool"_s,
+        const QString path = writeTestScript(dir, u"tool"_s,
             "head -c 3000000 /dev/zero | tr '\\0' o\n"
             "head -c 3000000 /dev/zero | tr '\\0' e >&2\n"
             "head -c 100 /dev/zero | tr '\\0' o\n"_ba);
@@ -140,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, warning);
         QTemporaryDir dir;
         const QString log = dir.filePath(u"calls"_s);
-        const QString path = writeScript(dir, u"tool"_s, "echo \"$@\" >> '" + log.toUtf8() + "'\n" + script);
+        const QString path = writeTestScript(dir, u"tool"_s, "echo \"$@\" >> '" + log.toUtf8() + "'\n" + script);
         if (!warning.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
 

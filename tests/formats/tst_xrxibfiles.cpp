@@ -10,6 +10,7 @@
 
 #include "StringsTestProject.h"
 #include "TestDefaults.h"
+#include "TestScript.h"
 
 #include <QtTest>
 
@@ -71,18 +72,6 @@ void setText(StringsTestProject &project, File *file, const QString &key, const 
     QVERIFY2(token, qPrintable(key));
     token->singleLocalizedStringForLanguage(project.language(language))->setLocalizedString(value);
     project.context()->processPendingChanges();
-}
-
-// A shell script in `dir` that stands in for the tool.
-QString writeScript(const QTemporaryDir &dir, const QByteArray &body)
-{
-    const QString path = dir.filePath(u"tool"_s);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body) < 0)
-        return {};
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-    return path;
 }
 
 } // namespace
@@ -257,7 +246,7 @@ private Q_SLOTS:
         const QString handedOver = scriptDir.filePath(u"merged.strings"_s);
         const QString tool = UserDefaults::standardUserDefaults().stringForKey(u"ibtoolPath"_s);
         UserDefaults::standardUserDefaults().setObject(
-            writeScript(scriptDir,
+            writeTestScript(scriptDir, u"tool"_s,
                 "[ \"$1\" = --strings-file ] && cp \"$2\" '" + handedOver.toUtf8()
                     + "'\n"
                       "exec '"
@@ -301,7 +290,7 @@ private Q_SLOTS:
         const QString log = scriptDir.filePath(u"calls"_s);
         const TestDefaults defaults;
         const QString tool = UserDefaults::standardUserDefaults().stringForKey(u"ibtoolPath"_s);
-        const QString script = writeScript(scriptDir,
+        const QString script = writeTestScript(scriptDir, u"tool"_s,
             "echo \"$@\" >> '" + log.toUtf8()
                 + "'\n"
                   "echo 'warning: deprecated' >&2\n"
@@ -382,7 +371,8 @@ private Q_SLOTS:
         if (tool == u"missing"_s)
             UserDefaults::standardUserDefaults().setObject(u"/nonexistent/ibtool"_s, u"ibtoolPath"_s);
         else if (tool == u"script"_s)
-            UserDefaults::standardUserDefaults().setObject(writeScript(scriptDir, script), u"ibtoolPath"_s);
+            UserDefaults::standardUserDefaults().setObject(
+                writeTestScript(scriptDir, u"tool"_s, script), u"ibtoolPath"_s);
         const QMap<QString, QString> storeBefore = texts(file, project.language(u"de"_s));
 
         Error error;
