@@ -24,8 +24,10 @@ private Q_SLOTS:
         QTest::newRow("convertUnicodeCharacters") << QStringLiteral("convertUnicodeCharacters") << QVariant(true);
         QTest::newRow("tokenSortOrder") << QStringLiteral("tokenSortOrder") << QVariant(qint64(1));
         QTest::newRow("localizationMacro") << QStringLiteral("localizationMacro") << QVariant("NSLocalizedString");
-        QTest::newRow("globalIgnoreList") << QStringLiteral(
-            "globalIgnoreList") << QVariant(QStringList { "*/build/*", "*/DerivedData/*", "*/Pods/*", "*/.git/*" });
+        const auto ignore = [](const char *pattern) { return QVariantMap { { QStringLiteral("path"), pattern } }; };
+        QTest::newRow("globalIgnoreList") << QStringLiteral("globalIgnoreList")
+                                          << QVariant(QVariantList { ignore("*/build/*"), ignore("*/DerivedData/*"),
+                                                 ignore("*/Pods/*"), ignore("*/.git/*") });
     }
 
     void registersTheApplicationDefaults()
@@ -42,8 +44,8 @@ private Q_SLOTS:
         case QMetaType::LongLong:
             QCOMPARE(userDefaults.integerForKey(key), expected.toLongLong());
             break;
-        case QMetaType::QStringList:
-            QCOMPARE(userDefaults.stringArrayForKey(key), expected.toStringList());
+        case QMetaType::QVariantList:
+            QCOMPARE(userDefaults.objectForKey(key).toList(), expected.toList());
             break;
         default:
             QCOMPARE(userDefaults.stringForKey(key), expected.toString());
