@@ -1,9 +1,12 @@
 // projectbench: generates synthetic projects, dumps .strings files and measures
-// reading and writing whole projects through the real readers and writers.
+// opening, saving and exporting whole projects through the real documents, readers and
+// writers.
 
+#include "DocumentOpenBenchmark.h"
 #include "ProjectGenerator.h"
-#include "ProjectOpenBenchmark.h"
 #include "StringsFileDump.h"
+#include "StringsReadBenchmark.h"
+#include "XliffReadBenchmark.h"
 
 #include "platform/UserDefaults.h"
 
@@ -21,7 +24,9 @@ int usage(const QCommandLineParser &parser)
                         << "\nCommands:\n"
                            "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16]\n"
                            "  dump FILE.strings\n"
-                           "  open PATH [--save] [--repeat N]\n";
+                           "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--repeat N]\n"
+                           "  read FOLDER [--save] [--repeat N]\n"
+                           "  xliff FILE.xliff [--repeat N]\n";
     return 2;
 }
 
@@ -51,15 +56,45 @@ int generate(const QCommandLineParser &parser, const QStringList &arguments)
     return 0;
 }
 
-int open(const QCommandLineParser &parser, const QStringList &arguments)
+// The number of runs; 0 when the option is not a positive number.
+int repeatCount(const QCommandLineParser &parser)
 {
     bool valid = false;
     const int repeat = parser.value(QStringLiteral("repeat")).toInt(&valid);
-    if (arguments.size() != 2 || !valid || repeat < 1)
-        return usage(parser);
-    const ProjectOpenBenchmark benchmark(arguments[1], parser.isSet(QStringLiteral("save")), repeat);
-    QTextStream(stdout) << QJsonDocument(benchmark.run()).toJson(QJsonDocument::Compact) << '\n';
+    return valid && repeat > 0 ? repeat : 0;
+}
+
+int print(const QJsonObject &report)
+{
+    QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact) << '\n';
     return 0;
+}
+
+int open(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const int repeat = repeatCount(parser);
+    if (arguments.size() != 2 || repeat == 0)
+        return usage(parser);
+    return print(DocumentOpenBenchmark(
+        { arguments[1], parser.isSet(QStringLiteral("save")), parser.isSet(QStringLiteral("edit-one")),
+            parser.value(QStringLiteral("export-xliff")), repeat })
+                     .run());
+}
+
+int read(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const int repeat = repeatCount(parser);
+    if (arguments.size() != 2 || repeat == 0)
+        return usage(parser);
+    return print(StringsReadBenchmark(arguments[1], parser.isSet(QStringLiteral("save")), repeat).run());
+}
+
+int xliff(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    const int repeat = repeatCount(parser);
+    if (arguments.size() != 2 || repeat == 0)
+        return usage(parser);
+    return print(XliffReadBenchmark(arguments[1], repeat).run());
 }
 
 } // namespace
@@ -70,7 +105,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures and checks .strings projects."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate, dump or open"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate, dump, open, read or xliff"));
     parser.addOptions({
         { QStringLiteral("languages"), QStringLiteral("Number of languages."), QStringLiteral("N"),
             QStringLiteral("10") },
@@ -78,7 +113,11 @@ int main(int argc, char *argv[])
         { QStringLiteral("keys"), QStringLiteral("Keys per file."), QStringLiteral("K"), QStringLiteral("100") },
         { QStringLiteral("encoding"), QStringLiteral("utf8 or utf16."), QStringLiteral("E"), QStringLiteral("utf8") },
     });
-    parser.addOption({ QStringLiteral("save"), QStringLiteral("Write every file back after reading.") });
+    parser.addOption({ QStringLiteral("save"), QStringLiteral("Save after opening (read: write every file back).") });
+    parser.addOption(
+        { QStringLiteral("edit-one"), QStringLiteral("Change one text, then save (a second run changes it back).") });
+    parser.addOption({ QStringLiteral("export-xliff"),
+        QStringLiteral("Export one XLIFF file per target language into this folder."), QStringLiteral("OUT") });
     parser.addOption({ QStringLiteral("repeat"), QStringLiteral("Runs of open; the best is reported."),
         QStringLiteral("N"), QStringLiteral("1") });
     parser.process(app);
@@ -99,5 +138,9 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("open"))
         return open(parser, arguments);
+    if (command == QLatin1String("read"))
+        return read(parser, arguments);
+    if (command == QLatin1String("xliff"))
+        return xliff(parser, arguments);
     return usage(parser);
 }

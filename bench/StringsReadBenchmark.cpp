@@ -1,19 +1,17 @@
-#include "ProjectOpenBenchmark.h"
+#include "StringsReadBenchmark.h"
 
+#include "BenchJson.h"
 #include "BenchProject.h"
 
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
-#include "model/Token.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 
@@ -41,20 +39,13 @@ void registerFiles(BenchProject &project, const QString &root)
     project.context()->save();
 }
 
-qint64 peakResidentKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 } // namespace
 
-ProjectOpenBenchmark::ProjectOpenBenchmark(QString folder, bool save, int repeat)
+StringsReadBenchmark::StringsReadBenchmark(QString folder, bool save, int repeat)
     : m_folder(QDir(folder).absolutePath()), m_save(save), m_repeat(std::max(1, repeat))
 { }
 
-QJsonObject ProjectOpenBenchmark::run() const
+QJsonObject StringsReadBenchmark::run() const
 {
     QJsonObject result;
     QJsonArray runs;
@@ -75,11 +66,11 @@ QJsonObject ProjectOpenBenchmark::run() const
     result.insert(QStringLiteral("timingsMs"), timings);
     if (m_repeat > 1)
         result.insert(QStringLiteral("runs"), runs);
-    result.insert(QStringLiteral("peakRssKB"), peakResidentKilobytes());
+    result.insert(QStringLiteral("peakRssKB"), BenchJson::peakResidentKilobytes());
     return result;
 }
 
-QJsonObject ProjectOpenBenchmark::runOnce(QJsonObject &result) const
+QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
 {
     BenchProject project(m_folder);
     registerFiles(project, m_folder);
@@ -89,7 +80,6 @@ QJsonObject ProjectOpenBenchmark::runOnce(QJsonObject &result) const
     XRStringsFileReader reader;
     reader.setMainContext(project.context());
     QJsonArray parseErrors;
-    qint64 tokens = 0, strings = 0;
     for (File *file : project.files()) {
         for (Language *language : file->languages()) {
             Error error;
@@ -105,15 +95,7 @@ QJsonObject ProjectOpenBenchmark::runOnce(QJsonObject &result) const
     }
     const double readMs = timer.nsecsElapsed() / 1e6;
 
-    for (const File *file : project.files()) {
-        tokens += file->tokens().size();
-        for (const Token *token : file->tokens())
-            strings += token->localizedStrings().size();
-    }
-    result.insert(QStringLiteral("files"), project.files().size());
-    result.insert(QStringLiteral("languages"), Language::findLanguagesInContext(project.context()).size());
-    result.insert(QStringLiteral("tokens"), tokens);
-    result.insert(QStringLiteral("strings"), strings);
+    BenchJson::addProjectCounts(result, project.context());
     result.insert(QStringLiteral("parseErrors"), parseErrors);
 
     QJsonObject timings { { QStringLiteral("read"), readMs } };

@@ -1,0 +1,176 @@
+#include "DocumentOpenBenchmark.h"
+
+#include "BenchJson.h"
+#include "DiskSnapshot.h"
+#include "TimedDocument.h"
+#include "XliffProjectExporter.h"
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/HeadlessDocumentWindow.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Paths of written files listed in the report; the count is always complete.
+constexpr qsizetype ListedWrittenPaths = 20;
+
+std::unique_ptr<DerevireduvuZurevaDocument> makeDocument(const QString &, std::function<void()> scanned)
+{
+    return std::make_unique<TimedDocument<DerevireduvuZurevaDocument>>(std::move(scanned));
+}
+
+double milliseconds(qint64 nanoseconds)
+{
+    return nanoseconds / 1e6;
+}
+
+// A text outside the primary language if there is one, so that the edit leaves the
+// validator's findings alone.
+LocalizedString *textToEdit(ManagedObjectContext *context)
+{
+    const Language *primary = Language::primaryTranslationLanguageInContext(context);
+    LocalizedString *fallback = nullptr;
+    for (const File *file : File::findAllFilesInContext(context)) {
+        for (const Token *token : file->tokens()) {
+            const QList<LocalizedString *> &texts = token->localizedStrings();
+            const auto translated
+                = std::find_if(texts.begin(), texts.end(), [&](auto *text) { return text->language() != primary; });
+            if (translated != texts.end())
+                return *translated;
+            fallback = fallback ? fallback : texts.value(0);
+        }
+    }
+    return fallback;
+}
+
+// Adds a marker to the end of one text, or takes it away again.
+QJsonObject editOneText(ManagedObjectContext *context)
+{
+    LocalizedString *text = textToEdit(context);
+    if (!text)
+        return {};
+    const QString marker = QStringLiteral(" (edited)");
+    const QString value = text->localizedString();
+    text->setLocalizedString(value.endsWith(marker) ? value.chopped(marker.size()) : value + marker);
+    context->processPendingChanges();
+    return { { QStringLiteral("file"), text->token()->file()->path() },
+        { QStringLiteral("key"), text->token()->name() }, { QStringLiteral("language"), text->language()->name() },
+        { QStringLiteral("value"), text->localizedString() } };
+}
+
+void keepBest(QJsonObject &best, const QJsonObject &timings)
+{
+    for (auto it = timings.begin(); it != timings.end(); ++it) {
+        const double value = it.value().toDouble();
+        if (!best.contains(it.key()) || value < best.value(it.key()).toDouble())
+            best.insert(it.key(), value);
+    }
+}
+
+} // namespace
+
+DocumentOpenBenchmark::DocumentOpenBenchmark(Options options) : m_options(std::move(options))
+{
+    m_options.path = QDir(m_options.path).absolutePath();
+    m_options.repeat = std::max(1, m_options.repeat);
+}
+
+QJsonObject DocumentOpenBenchmark::run() const
+{
+    QJsonObject result;
+    QJsonObject best;
+    QJsonArray runs;
+    for (int i = 0; i < m_options.repeat; ++i) {
+        const QJsonObject timings = runOnce(result);
+        keepBest(best, timings);
+        runs.append(timings);
+    }
+    result.insert(QStringLiteral("timingsMs"), best);
+    if (m_options.repeat > 1)
+        result.insert(QStringLiteral("runs"), runs);
+    result.insert(QStringLiteral("peakRssKB"), BenchJson::peakResidentKilobytes());
+    return result;
+}
+
+QJsonObject DocumentOpenBenchmark::runOnce(QJsonObject &result) const
+{
+    QElapsedTimer clock;
+    qint64 scanEndNs = -1, readEndNs = -1;
+    // Declared first so that it outlives the document that points to it.
+    std::optional<HeadlessDocumentWindow> window;
+    const std::unique_ptr<DerevireduvuZurevaDocument> document
+        = makeDocument(m_options.path, [&] { scanEndNs = clock.nsecsElapsed(); });
+    window.emplace(document->managedObjectContext());
+    document->setWindow(&*window);
+    DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(document.get());
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, XRDerevireduvuZurevaDocumentLoadingFinishedNotification, document.get(),
+        [&](const Notification &) { readEndNs = clock.nsecsElapsed(); });
+
+    clock.start();
+    const bool opened = document->prepareWithURL(QUrl::fromLocalFile(m_options.path), nullptr);
+    const qint64 openNs = clock.nsecsElapsed();
+    center.removeObserver(this);
+    QJsonObject timings { { QStringLiteral("open"), milliseconds(openNs) },
+        { QStringLiteral("scan"), milliseconds(scanEndNs) },
+        { QStringLiteral("read"), milliseconds(readEndNs - scanEndNs) },
+        { QStringLiteral("validate"), milliseconds(openNs - readEndNs) } };
+    result.insert(QStringLiteral("opened"), opened);
+    result.insert(QStringLiteral("peakRssAfterOpenKB"), BenchJson::peakResidentKilobytes());
+    ManagedObjectContext *context = document->managedObjectContext();
+    BenchJson::addProjectCounts(result, context);
+
+    if (!m_options.exportXliffFolder.isEmpty())
+        timings.insert(QStringLiteral("exportXliff"), exportXliff(context, result));
+    if (m_options.editOne)
+        result.insert(QStringLiteral("edited"), editOneText(context));
+    if (m_options.save || m_options.editOne)
+        timings.insert(QStringLiteral("save"), save(*document, result));
+
+    result.insert(QStringLiteral("errorCount"), window->log().errorCount());
+    result.insert(QStringLiteral("warningCount"), window->log().warningCount());
+    result.insert(QStringLiteral("logEntries"), BenchJson::logEntries(window->log().entries()));
+    return timings;
+}
+
+double DocumentOpenBenchmark::exportXliff(ManagedObjectContext *context, QJsonObject &result) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const XliffProjectExporter::Result exported
+        = XliffProjectExporter::exportProject(context, m_options.exportXliffFolder);
+    const double elapsed = milliseconds(clock.nsecsElapsed());
+    result.insert(QStringLiteral("exportXliff"),
+        QJsonObject { { QStringLiteral("files"), exported.files }, { QStringLiteral("bytes"), exported.bytes },
+            { QStringLiteral("error"), exported.error } });
+    return elapsed;
+}
+
+double DocumentOpenBenchmark::save(DerevireduvuZurevaDocument &document, QJsonObject &result) const
+{
+    const QString folder = document.projectDirectoryPath();
+    const DiskSnapshot before(folder);
+    QElapsedTimer clock;
+    clock.start();
+    document.saveDocument();
+    const double elapsed = milliseconds(clock.nsecsElapsed());
+    const DiskSnapshot::Difference written = DiskSnapshot(folder).differenceFrom(before);
+    result.insert(QStringLiteral("written"),
+        QJsonObject { { QStringLiteral("files"), written.files }, { QStringLiteral("bytes"), written.bytes },
+            { QStringLiteral("paths"), QJsonArray::fromStringList(written.paths.mid(0, ListedWrittenPaths)) } });
+    result.insert(QStringLiteral("editedAfterSave"), document.isDocumentEdited());
+    return elapsed;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class DerevireduvuZurevaDocument;
+class ManagedObjectContext;
+
+// Opens a project through the real document of its kind, headless, and measures the
+// opening (scan, read, validation), an XLIFF export and the Save command; reports the
+// counts, the log entries, the files a save wrote and peak memory.
+class DocumentOpenBenchmark
+{
+public:
+    struct Options
+    {
+        QString path;
+        bool save = false;
+        // Changes one text before saving; running twice restores it.
+        bool editOne = false;
+        // A folder for one XLIFF file per target language; empty for none.
+        QString exportXliffFolder;
+        int repeat = 1;
+    };
+
+    explicit DocumentOpenBenchmark(Options options);
+
+    // Timings are the best of the runs; counts and entries are those of the last run.
+    QJsonObject run() const;
+
+private:
+    // One run on a fresh document; fills the report and returns the timings in ms.
+    QJsonObject runOnce(QJsonObject &result) const;
+    // Exports and reports the files written; returns the time in ms.
+    double exportXliff(ManagedObjectContext *context, QJsonObject &result) const;
+    // Saves, reporting what reached the disk; returns the time of the Save command in ms.
+    double save(DerevireduvuZurevaDocument &document, QJsonObject &result) const;
+
+    Options m_options;
+};
