@@ -1,8 +1,9 @@
 #include "app/DerevireduvuZurevaDocument.h"
 
 #include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/DocumentFileObserver.h"
 #include "app/DocumentWindow.h"
-#include "app/FileObserver.h"
+#include "app/FileChangeObservingController.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -11,6 +12,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "project/AlertPresenter.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
 
@@ -33,6 +35,7 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
 {
     m_coordinator->setOwner(this);
+    setFileObservingLatency(FileEventStream::DefaultLatency);
     startObservingChanges();
 }
 
@@ -57,6 +60,13 @@ void DerevireduvuZurevaDocument::setFileObserver(std::unique_ptr<FileObserver> o
     m_fileObserver = std::move(observer);
 }
 
+void DerevireduvuZurevaDocument::setFileObservingLatency(std::chrono::milliseconds latency)
+{
+    auto observer = std::make_unique<DocumentFileObserver>(static_cast<FileObservingDocument &>(*this));
+    observer->setLatency(latency);
+    setFileObserver(std::move(observer));
+}
+
 void DerevireduvuZurevaDocument::setProjectDirectoryPath(const QString &path)
 {
     m_projectDirectoryPath = path;
@@ -74,13 +84,31 @@ void DerevireduvuZurevaDocument::ignoreNextChangeOfFile(File *file, Language *la
         m_fileObserver->ignoreNextChangeOfPath(file->absolutePathForLanguage(language));
 }
 
+void DerevireduvuZurevaDocument::startObservingOfFileAtPath(const QString &path, File *file)
+{
+    if (m_fileObserver)
+        m_fileObserver->startObservingOfFileAtPath(path, file);
+}
+
+void DerevireduvuZurevaDocument::stopObservingOfFileAtPath(const QString &path)
+{
+    if (m_fileObserver)
+        m_fileObserver->stopObservingOfFileAtPath(path);
+}
+
 bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
 {
     showLoadingProgressIndicator();
-    setProjectDirectoryPath(url.toLocalFile());
+    adoptURL(url);
     const bool prepared = prepareProjectWithError(error);
+    startTrackingChanges();
     hideLoadingProgressIndicator();
     return prepared;
+}
+
+void DerevireduvuZurevaDocument::adoptURL(const QUrl &url)
+{
+    setProjectDirectoryPath(url.toLocalFile());
 }
 
 bool DerevireduvuZurevaDocument::prepareProjectWithError(Error *)
@@ -132,10 +160,17 @@ QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file)
 
 void DerevireduvuZurevaDocument::observeFile(File *file)
 {
-    if (!m_fileObserver)
-        return;
     for (const Language *language : file->languages())
-        m_fileObserver->startObservingOfFileAtPath(file->absolutePathForLanguage(language), file);
+        startObservingOfFileAtPath(file->absolutePathForLanguage(language), file);
+}
+
+void DerevireduvuZurevaDocument::startTrackingChanges()
+{
+    // What reading and validating changed is not the user's edit.
+    m_context->processPendingChanges();
+    m_fileChangeObservingController = std::make_unique<FileChangeObservingController>(m_context.get());
+    for (File *file : File::findAllFilesInContext(m_context.get()))
+        file->setHasUnsavedChanges(false);
 }
 
 void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> &errors)
@@ -169,15 +204,29 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
 
 bool DerevireduvuZurevaDocument::writeProject()
 {
+    // Files the user did not edit stay as they are: the writer would reformat them.
     bool written = true;
     for (File *file : File::findAllFilesInContext(m_context.get())) {
-        Error error;
-        if (m_localizationController->writeFile(file, &error))
+        if (!file->hasUnsavedChanges())
             continue;
-        window().log().logError(error);
-        written = written && XRLocalizationController::isWrittenDespite(error);
+        Error error;
+        const bool fileWritten = writeFileToDisk(file, error);
+        if (!error.isNull())
+            window().log().logError(error);
+        // A File that did not reach the disk stays marked, so that the next Save tries it again.
+        if (fileWritten)
+            file->setHasUnsavedChanges(false);
+        else
+            written = false;
     }
     return written;
+}
+
+bool DerevireduvuZurevaDocument::writeFileToDisk(File *file, Error &error)
+{
+    // A File without languages fails without an error: it has nothing to write.
+    return m_localizationController->writeFile(file, &error) || error.isNull()
+        || XRLocalizationController::isWrittenDespite(error);
 }
 
 void DerevireduvuZurevaDocument::saveDocument()
@@ -202,8 +251,7 @@ bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
         if (!file->hasUnsavedChanges())
             continue;
         Error writeError;
-        if (!m_localizationController->writeFile(file, &writeError)
-            && !XRLocalizationController::isWrittenDespite(writeError))
+        if (!writeFileToDisk(file, writeError))
             return Error::set(error, writeError);
     }
     return true;
@@ -263,6 +311,7 @@ void DerevireduvuZurevaDocument::cleanup()
     if (m_cleanupDone)
         return;
     m_cleanupDone = true;
+    m_fileChangeObservingController.reset();
     stopObservingChanges();
     m_projectDirectoryPath.clear();
     if (m_fileObserver) {
@@ -302,4 +351,28 @@ void DerevireduvuZurevaDocument::contextHasChangesChanged()
 {
     if (isDocumentEdited())
         updateChangeCount(ChangeType::Done);
+}
+
+void DerevireduvuZurevaDocument::refreshNavigation()
+{
+    // The "Last Scan" node stays included once opening has included it.
+    window().refreshNavigation(true);
+}
+
+void DerevireduvuZurevaDocument::reparseFile(File *file)
+{
+    internalParseFile(file);
+    // The File holds what is on disk again: nothing of it is left to save.
+    m_context->processPendingChanges();
+    file->setHasUnsavedChanges(false);
+}
+
+void DerevireduvuZurevaDocument::beginAlertSheet(const Alert &alert, AlertDidEnd didEnd)
+{
+    m_alertPresenter->beginSheet(alert, std::move(didEnd));
+}
+
+void DerevireduvuZurevaDocument::updateAlertSheet(const Alert &alert)
+{
+    m_alertPresenter->updateSheet(alert);
 }

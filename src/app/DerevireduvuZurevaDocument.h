@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileObservingDocument.h"
 #include "project/LocalizationDocument.h"
 
 #include <QList>
@@ -7,11 +8,13 @@
 #include <QSet>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class DocumentWindow;
 class Error;
+class FileChangeObservingController;
 class FileObserver;
 class HeadlessDocumentWindow;
 class PersistentStoreCoordinator;
@@ -23,8 +26,8 @@ inline const QString XRDerevireduvuZurevaDocumentLoadingFinishedNotification
 inline const QString XRCurrentDocumentChangedNotification = QStringLiteral("XRCurrentDocumentChangedNotification");
 
 // One open project folder: opens (scan, read, watch, validate) into an in-memory store,
-// writes the changed texts back in place on Save, and counts the user's changes.
-class DerevireduvuZurevaDocument : public QObject, public LocalizationDocument
+// writes the edited files back in place on Save, and counts the user's changes.
+class DerevireduvuZurevaDocument : public QObject, public LocalizationDocument, private FileObservingDocument
 {
     Q_OBJECT
 
@@ -44,8 +47,11 @@ public:
     void setWindow(DocumentWindow *window);
     // Without a presenter (nullptr) every alert takes its default button.
     void setAlertPresenter(AlertPresenter *presenter);
-    // Without an observer nothing is watched.
+    // Without an observer nothing is watched. Replacing it drops the watches.
     void setFileObserver(std::unique_ptr<FileObserver> observer);
+    // Watches through a fresh observer whose streams batch events over the latency
+    // (5 s unless a test shortens it); set before opening.
+    void setFileObservingLatency(std::chrono::milliseconds latency);
     void setAllowedFileTypes(const QSet<QString> &types) { m_allowedFileTypes = types; }
 
     QString projectDirectoryPath() const override { return m_projectDirectoryPath; }
@@ -64,17 +70,20 @@ public:
     QSet<QString> allowedFileTypes() const override { return m_allowedFileTypes; }
     AlertPresenter &alertPresenter() override { return *m_alertPresenter; }
     void ignoreNextChangeOfFile(File *file, Language *language) override;
+    void startObservingOfFileAtPath(const QString &path, File *file);
+    void stopObservingOfFileAtPath(const QString &path);
     XRLocalizationController &localizationController() const { return *m_localizationController; }
 
-    // Opening. A failed scan is logged and the project opens with what was found.
-    virtual bool prepareWithURL(const QUrl &url, Error *error);
+    // Opening. A failed scan is logged and the project opens with what was found. From
+    // then on every File whose keys or texts change is marked for the next Save.
+    bool prepareWithURL(const QUrl &url, Error *error);
     virtual bool prepareProjectWithError(Error *error);
     virtual bool processProjectWithError(Error *error);
     void readProject();
     void finishOpenProjectWithErrors(const QList<Error> &errors);
 
-    // Writes every file (each write changes the disk only where the text changed);
-    // failures are logged. False when a file's text could not be written.
+    // Writes the Files marked as changed and unmarks them; a File that could not be
+    // written is logged and stays marked. False when a file's text could not be written.
     virtual bool writeProject();
     // The Save command: write, then save the store; the document counts as unchanged
     // only when everything reached the disk.
@@ -96,6 +105,8 @@ public:
     void close();
 
 protected:
+    // Takes the project folder and the file URL from the URL being opened.
+    virtual void adoptURL(const QUrl &url);
     // Stops watching and observing; runs once, from close() or destruction (where a
     // subclass's override no longer runs: its destructor calls it).
     virtual void cleanup();
@@ -106,7 +117,15 @@ private:
     void undoIndexChanged(int index);
     void contextHasChangesChanged();
     QList<Error> internalParseFile(File *file);
+    // Whether the File's texts reached the disk; error holds a failure or a re-encoding notice.
+    bool writeFileToDisk(File *file, Error &error);
     void observeFile(File *file);
+    void startTrackingChanges();
+
+    void refreshNavigation() override;
+    void reparseFile(File *file) override;
+    void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override;
+    void updateAlertSheet(const Alert &alert) override;
 
     std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
     // Declared after the coordinator, so that it goes first.
@@ -117,6 +136,7 @@ private:
     std::unique_ptr<ScriptedAlertPresenter> m_defaultAlertPresenter;
     AlertPresenter *m_alertPresenter;
     std::unique_ptr<FileObserver> m_fileObserver;
+    std::unique_ptr<FileChangeObservingController> m_fileChangeObservingController;
     QSet<QString> m_allowedFileTypes;
     QString m_projectDirectoryPath;
     QUrl m_fileUrl;

@@ -12,6 +12,7 @@ public:
     virtual ~FileObserver() = default;
 
     virtual void startObservingOfFileAtPath(const QString &path, File *file) = 0;
+    virtual void stopObservingOfFileAtPath(const QString &path) = 0;
     // The program is about to write the path: the one change this causes is not reported.
     virtual void ignoreNextChangeOfPath(const QString &path) = 0;
     virtual void stopObservingAll() = 0;

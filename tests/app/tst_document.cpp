@@ -21,6 +21,7 @@ namespace {
 struct ObserverRecord
 {
     QStringList started;
+    QStringList stopped;
     QStringList ignored;
     int stopAllCount = 0;
 };
@@ -30,6 +31,7 @@ class RecordingFileObserver : public FileObserver
 public:
     explicit RecordingFileObserver(std::shared_ptr<ObserverRecord> record) : m_record(std::move(record)) { }
     void startObservingOfFileAtPath(const QString &path, File *) override { m_record->started.append(path); }
+    void stopObservingOfFileAtPath(const QString &path) override { m_record->stopped.append(path); }
     void ignoreNextChangeOfPath(const QString &path) override { m_record->ignored.append(path); }
     void stopObservingAll() override { ++m_record->stopAllCount; }
 
@@ -258,11 +260,15 @@ private Q_SLOTS:
         QCOMPARE(warnings.count(tooMany), oneMore ? 1 : 0);
     }
 
-    void saveWritesOnlyChangedTexts()
+    void saveWritesOnlyEditedFiles()
     {
         TestDefaults defaults;
         ProjectFolder folder;
         writeThreeLanguages(folder);
+        // Written back, this file would lose its trailing comment and merge the two
+        // comments above its key.
+        folder.write(
+            QStringLiteral("de.lproj/Odd.strings"), "/* first */\n/* second */\n\"a\" = \"A\";\n/* trailing */\n");
         OpenDocument open;
         QVERIFY(open.open(folder));
         const qsizetype loggedAfterOpening = open.window.log().entries().size();
@@ -278,6 +284,7 @@ private Q_SLOTS:
         open.document.saveDocument();
         QCOMPARE(folder.changedSince(before), QStringList { "de.lproj/Localizable.strings" });
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
+        QVERIFY(!open.file(Localizable)->hasUnsavedChanges());
         QVERIFY(open.record->ignored.contains(folder.pathOf("de.lproj/Localizable.strings")));
         QVERIFY(!open.document.isDocumentEdited());
         QCOMPARE(open.window.log().entries().size(), loggedAfterOpening);
@@ -303,6 +310,14 @@ private Q_SLOTS:
         QVERIFY(folder.read("en.lproj/Other.strings").contains("\"ok\" = \"Okay\";"));
         QVERIFY(open.document.isDocumentEdited());
         QCOMPARE(open.text(Localizable, "hello", "de")->localizedString(), QStringLiteral("Servus"));
+
+        // The failed File stays marked: once the way is clear, the next Save writes it.
+        QVERIFY(open.file(Localizable)->hasUnsavedChanges());
+        QVERIFY(!open.file(Other)->hasUnsavedChanges());
+        QVERIFY(QDir().rmdir(blocked));
+        open.document.saveDocument();
+        QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
+        QVERIFY(!open.document.isDocumentEdited());
     }
 
     void changeCountFollowsEditsUndoAndSave()
@@ -336,15 +351,14 @@ private Q_SLOTS:
         writeThreeLanguages(folder);
         OpenDocument open;
         QVERIFY(open.open(folder));
-        open.edit(Localizable, "hello", "en", QStringLiteral("Hi"));
         open.edit(Other, "ok", "en", QStringLiteral("Okay"));
-        open.file(Other)->setHasUnsavedChanges(true);
         auto before = folder.snapshot();
         QList<bool> outcomes;
 
         open.document.saveToURL(open.document.fileUrl(), [&](bool success) { outcomes.append(success); });
         QCOMPARE(folder.changedSince(before), QStringList { "en.lproj/Other.strings" });
         QVERIFY(open.alerts.shownAlerts().isEmpty());
+        QVERIFY(open.file(Other)->hasUnsavedChanges());
 
         const QString blocked = folder.pathOf("fr.lproj/Other.strings");
         QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));

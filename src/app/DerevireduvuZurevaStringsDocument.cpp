@@ -1,0 +1,28 @@
+#include "app/DerevireduvuZurevaStringsDocument.h"
+
+#include "formats/XRTranslationStringsFileWriter.h"
+#include "model/Language.h"
+#include "project/XRLocalizationController.h"
+
+bool DerevireduvuZurevaStringsDocument::readTranslationFile(const QString &path, Error *error)
+{
+    const bool read = localizationController().parseStringsFileWithPath(path, error);
+    // The primary language's blocks come first when saving, the others by name.
+    Language::reorderLanguagesInContext(managedObjectContext());
+    return read;
+}
+
+QString DerevireduvuZurevaStringsDocument::parseErrorDescription() const
+{
+    return tr("Error parsing translation file.");
+}
+
+QString DerevireduvuZurevaStringsDocument::contentForFiles(
+    const QList<File *> &files, const QList<Language *> &languages) const
+{
+    XRTranslationStringsFileWriter writer;
+    QString content;
+    for (Language *language : languages)
+        content += writer.contentForFiles(files, nullptr, language, XRStringsFileWriter::ExportType::All);
+    return content;
+}

@@ -1,0 +1,64 @@
+#include "app/DerevireduvuZurevaTranslationDocument.h"
+
+#include "app/DocumentWindow.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "platform/Error.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/PersistentStoreCoordinator.h"
+#include "platform/TextFile.h"
+#include "project/DocumentLog.h"
+
+#include <algorithm>
+
+const QString DerevireduvuZurevaTranslationDocument::ErrorDomain
+    = QStringLiteral("DerevireduvuZurevaTranslationDocumentError");
+
+bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    if (!context->persistentStoreCoordinator()->hasStore())
+        context->persistentStoreCoordinator()->addInMemoryStore();
+    if (context->hasChanges())
+        context->save();
+
+    Error readError;
+    if (readTranslationFile(projectDirectoryPath(), &readError)) {
+        finishOpenProjectWithErrors({});
+        return true;
+    }
+    finishOpenProjectWithErrors(readError.isNull() ? QList<Error>() : QList<Error> { readError });
+    return Error::set(error, Error(ErrorDomain, 0, { { Error::LocalizedDescriptionKey, parseErrorDescription() } }));
+}
+
+bool DerevireduvuZurevaTranslationDocument::writeProject()
+{
+    const QList<File *> files = File::findAllFilesInContext(managedObjectContext());
+    if (std::none_of(files.begin(), files.end(), [](const File *file) { return file->hasUnsavedChanges(); }))
+        return true;
+    return saveCurrentFile();
+}
+
+bool DerevireduvuZurevaTranslationDocument::saveCurrentFile()
+{
+    Error error;
+    if (!saveToURL(fileUrl(), &error)) {
+        window().log().logError(error);
+        return false;
+    }
+    for (File *file : File::findAllFilesInContext(managedObjectContext()))
+        file->setHasUnsavedChanges(false);
+    return true;
+}
+
+bool DerevireduvuZurevaTranslationDocument::saveToURL(const QUrl &url, Error *error)
+{
+    ManagedObjectContext *context = managedObjectContext();
+    QList<Language *> languages = Language::findLanguagesInContext(context);
+    // The store returns the languages in the order they were made; the sort index fixes
+    // the order whatever the reading did.
+    std::stable_sort(languages.begin(), languages.end(),
+        [](const Language *a, const Language *b) { return a->languageSortIndex() < b->languageSortIndex(); });
+    const QString content = contentForFiles(File::findAllFilesInContext(context), languages);
+    return TextFile::write(url.toLocalFile(), content, TextEncoding(), error);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/DerevireduvuZurevaDocument.h"
+
+class Language;
+
+// An open translation file (a translation .strings or an XLIFF file): reads the one file
+// into the store and saves the whole store back into it.
+class DerevireduvuZurevaTranslationDocument : public DerevireduvuZurevaDocument
+{
+    Q_OBJECT
+
+public:
+    static const QString ErrorDomain;
+
+    using DerevireduvuZurevaDocument::DerevireduvuZurevaDocument;
+
+    // Reads the file at projectDirectoryPath(); a failure has been offered to the log and
+    // leaves the kind's own error.
+    bool prepareProjectWithError(Error *error) override;
+    // Saves the file when one of its Files was edited; the error is logged.
+    bool writeProject() override;
+    // Saves the file, edited or not; the error is logged.
+    bool saveCurrentFile();
+    // Writes the whole store into the file at the URL, atomically in UTF-8.
+    bool saveToURL(const QUrl &url, Error *error) override;
+    using DerevireduvuZurevaDocument::saveToURL;
+
+protected:
+    // The kind's reader, filling the store from the file.
+    virtual bool readTranslationFile(const QString &path, Error *error) = 0;
+    virtual QString parseErrorDescription() const = 0;
+    // The text of the whole store; languages in the order they are saved in.
+    virtual QString contentForFiles(const QList<File *> &files, const QList<Language *> &languages) const = 0;
+};
