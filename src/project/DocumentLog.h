@@ -5,6 +5,7 @@
 #include <QList>
 
 class Error;
+class Token;
 
 // The log of a document's window as the core sees it: errors and entries go in.
 class DocumentLog
@@ -16,5 +17,7 @@ public:
     // brings the summary up to date.
     virtual void logError(const Error &error) = 0;
     virtual void addLoggingObjects(const QList<LoggingObject> &entries) = 0;
+    // One new-token entry per token, in the tokens' order.
+    void logNewTokenInfos(const QList<Token *> &tokens);
     virtual void scrollToTop() = 0;
 };

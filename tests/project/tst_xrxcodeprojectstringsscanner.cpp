@@ -6,35 +6,12 @@
 #include "project/XRXcodeProjectStringsScanner.h"
 
 #include "StringsTestProject.h"
+#include "TemporaryDirectoryRedirect.h"
 #include "TestDefaults.h"
 
 #include <QtTest>
 
 namespace {
-
-// Points the system's temporary directory (TMPDIR) elsewhere while it lives.
-class TemporaryDirectoryRedirect
-{
-public:
-    explicit TemporaryDirectoryRedirect(const QString &path)
-        : m_hadValue(qEnvironmentVariableIsSet("TMPDIR")), m_oldValue(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TemporaryDirectoryRedirect()
-    {
-        if (m_hadValue)
-            qputenv("TMPDIR", m_oldValue);
-        else
-            qunsetenv("TMPDIR");
-    }
-    TemporaryDirectoryRedirect(const TemporaryDirectoryRedirect &) = delete;
-    TemporaryDirectoryRedirect &operator=(const TemporaryDirectoryRedirect &) = delete;
-
-private:
-    bool m_hadValue;
-    QByteArray m_oldValue;
-};
 
 // A project with a folder of sources, whose scans make their folders in a temporary
 // directory of their own, so that a test sees every folder a scanner leaves behind.
