@@ -10,6 +10,8 @@
 #include "platform/NotificationCenter.h"
 #include "project/ScriptedAlertPresenter.h"
 
+#include "DocumentTexts.h"
+#include "ProjectFolder.h"
 #include "TestDefaults.h"
 
 #include <QUndoStack>
@@ -39,68 +41,10 @@ private:
     std::shared_ptr<ObserverRecord> m_record;
 };
 
-// A project folder "App" on disk, its .strings texts as the writer writes them.
-class ProjectFolder
-{
-public:
-    QString path() const { return m_dir.filePath(QStringLiteral("App")); }
-    QString pathOf(const QString &relativePath) const { return path() + QLatin1Char('/') + relativePath; }
-
-    void write(const QString &relativePath, const QString &text) const
-    {
-        const QString target = pathOf(relativePath);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
-    void writeStrings(const QString &language, const QString &file, const QList<QPair<QString, QString>> &pairs) const
-    {
-        QString text;
-        for (const auto &[key, value] : pairs)
-            text += QStringLiteral("\"%1\" = \"%2\";\n\n").arg(key, value);
-        write(language + QStringLiteral(".lproj/") + file, text);
-    }
-    QByteArray read(const QString &relativePath) const
-    {
-        QFile file(pathOf(relativePath));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    // Every file below the folder with its bytes, each set back in time so that a write
-    // shows in its modification time.
-    QMap<QString, QPair<QByteArray, QDateTime>> snapshot() const
-    {
-        QMap<QString, QPair<QByteArray, QDateTime>> files;
-        QDirIterator it(path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString filePath = it.next();
-            QFile file(filePath);
-            if (file.open(QIODevice::ReadWrite))
-                file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime);
-            files.insert(
-                filePath, { read(QDir(path()).relativeFilePath(filePath)), QFileInfo(filePath).lastModified() });
-        }
-        return files;
-    }
-    QStringList changedSince(const QMap<QString, QPair<QByteArray, QDateTime>> &before) const
-    {
-        QStringList changed;
-        for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            const QString relativePath = QDir(path()).relativeFilePath(it.key());
-            if (read(relativePath) != it.value().first || QFileInfo(it.key()).lastModified() != it.value().second)
-                changed.append(relativePath);
-        }
-        return changed;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 // A document on a headless window, alerts and observer of the test's own.
 struct OpenDocument
 {
-    OpenDocument() : document(), window(document.managedObjectContext()), record(std::make_shared<ObserverRecord>())
+    OpenDocument() : window(document.managedObjectContext()), record(std::make_shared<ObserverRecord>())
     {
         document.setWindow(&window);
         document.setAlertPresenter(&alerts);
@@ -121,23 +65,8 @@ struct OpenDocument
         }
         return found;
     }
-    File *file(const QString &path) const { return File::findFileWithPath(path, document.managedObjectContext()); }
-    Language *language(const QString &name) const
-    {
-        return Language::findLanguageWithName(name, document.managedObjectContext());
-    }
-    LocalizedString *text(const QString &filePath, const QString &key, const QString &languageName) const
-    {
-        Token *token = Token::findTokenWithName(key, file(filePath), document.managedObjectContext());
-        return token ? token->localizedStringForLanguage(language(languageName)) : nullptr;
-    }
-    void edit(const QString &filePath, const QString &key, const QString &languageName, const QString &value)
-    {
-        text(filePath, key, languageName)->setLocalizedString(value);
-        document.managedObjectContext()->processPendingChanges();
-    }
-
     DerevireduvuZurevaDocument document;
+    DocumentTexts texts { document };
     HeadlessDocumentWindow window;
     ScriptedAlertPresenter alerts;
     std::shared_ptr<ObserverRecord> record;
@@ -187,8 +116,8 @@ private Q_SLOTS:
                 "hideLoadingSheet" }));
         QVERIFY(open.document.documentLoadingFinished());
         QCOMPARE(open.document.displayName(), QStringLiteral("App"));
-        QCOMPARE(open.text(Localizable, "bye", "de")->localizedString(), QStringLiteral("Tschüss"));
-        QCOMPARE(open.text(Other, "ok", "fr")->localizedString(), QStringLiteral("OK fr"));
+        QCOMPARE(open.texts.text(Localizable, "bye", "de")->localizedString(), QStringLiteral("Tschüss"));
+        QCOMPARE(open.texts.text(Other, "ok", "fr")->localizedString(), QStringLiteral("OK fr"));
         QCOMPARE(open.messages(LoggingObject::LoggingType::Warning),
             QStringList { "Missing 'French (fr)' translation for token: 'bye' in Localizable.strings" });
         QCOMPARE(open.record->started.size(), 6);
@@ -224,9 +153,9 @@ private Q_SLOTS:
 
         QTEST(open.messages(LoggingObject::LoggingType::Error), "errors");
         for (const QString language : { "en", "de", "fr" }) {
-            LocalizedString *hello = open.text(Localizable, "hello", language);
+            LocalizedString *hello = open.texts.text(Localizable, "hello", language);
             QCOMPARE(hello == nullptr, broken.contains(language));
-            QVERIFY(open.text(Other, "ok", language));
+            QVERIFY(open.texts.text(Other, "ok", language));
         }
         QVERIFY(!open.document.isDocumentEdited());
     }
@@ -278,13 +207,13 @@ private Q_SLOTS:
         QCOMPARE(folder.changedSince(before), QStringList());
         QCOMPARE(open.window.log().entries().size(), loggedAfterOpening);
 
-        open.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
         QVERIFY(open.document.isDocumentEdited());
         before = folder.snapshot();
         open.document.saveDocument();
         QCOMPARE(folder.changedSince(before), QStringList { "de.lproj/Localizable.strings" });
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
-        QVERIFY(!open.file(Localizable)->hasUnsavedChanges());
+        QVERIFY(!open.texts.file(Localizable)->hasUnsavedChanges());
         QVERIFY(open.record->ignored.contains(folder.pathOf("de.lproj/Localizable.strings")));
         QVERIFY(!open.document.isDocumentEdited());
         QCOMPARE(open.window.log().entries().size(), loggedAfterOpening);
@@ -301,19 +230,19 @@ private Q_SLOTS:
         // A folder where the file was: no write can replace it.
         const QString blocked = folder.pathOf("de.lproj/Localizable.strings");
         QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));
-        open.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
-        open.edit(Other, "ok", "en", QStringLiteral("Okay"));
+        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        open.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
 
         open.document.saveDocument();
 
         QCOMPARE(open.window.log().errorCount(), errorsAfterOpening + 1);
         QVERIFY(folder.read("en.lproj/Other.strings").contains("\"ok\" = \"Okay\";"));
         QVERIFY(open.document.isDocumentEdited());
-        QCOMPARE(open.text(Localizable, "hello", "de")->localizedString(), QStringLiteral("Servus"));
+        QCOMPARE(open.texts.text(Localizable, "hello", "de")->localizedString(), QStringLiteral("Servus"));
 
         // The failed File stays marked: once the way is clear, the next Save writes it.
-        QVERIFY(open.file(Localizable)->hasUnsavedChanges());
-        QVERIFY(!open.file(Other)->hasUnsavedChanges());
+        QVERIFY(open.texts.file(Localizable)->hasUnsavedChanges());
+        QVERIFY(!open.texts.file(Other)->hasUnsavedChanges());
         QVERIFY(QDir().rmdir(blocked));
         open.document.saveDocument();
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
@@ -331,11 +260,11 @@ private Q_SLOTS:
         QVERIFY(!open.document.isDocumentEdited());
         QCOMPARE(undoStack->count(), 0);
 
-        open.edit(Localizable, "hello", "en", QStringLiteral("Hi"));
+        open.texts.edit(Localizable, "hello", "en", QStringLiteral("Hi"));
         QVERIFY(open.document.isDocumentEdited());
         undoStack->undo();
         QVERIFY(!open.document.isDocumentEdited());
-        QCOMPARE(open.text(Localizable, "hello", "en")->localizedString(), QStringLiteral("Hello"));
+        QCOMPARE(open.texts.text(Localizable, "hello", "en")->localizedString(), QStringLiteral("Hello"));
         undoStack->redo();
         QVERIFY(open.document.isDocumentEdited());
         open.document.saveDocument();
@@ -351,18 +280,18 @@ private Q_SLOTS:
         writeThreeLanguages(folder);
         OpenDocument open;
         QVERIFY(open.open(folder));
-        open.edit(Other, "ok", "en", QStringLiteral("Okay"));
+        open.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
         auto before = folder.snapshot();
         QList<bool> outcomes;
 
         open.document.saveToURL(open.document.fileUrl(), [&](bool success) { outcomes.append(success); });
         QCOMPARE(folder.changedSince(before), QStringList { "en.lproj/Other.strings" });
         QVERIFY(open.alerts.shownAlerts().isEmpty());
-        QVERIFY(open.file(Other)->hasUnsavedChanges());
+        QVERIFY(open.texts.file(Other)->hasUnsavedChanges());
 
         const QString blocked = folder.pathOf("fr.lproj/Other.strings");
         QVERIFY(QFile::remove(blocked) && QDir().mkdir(blocked));
-        open.edit(Other, "ok", "fr", QStringLiteral("D'accord"));
+        open.texts.edit(Other, "ok", "fr", QStringLiteral("D'accord"));
         open.document.saveToURL(open.document.fileUrl(), [&](bool success) { outcomes.append(success); });
         QCOMPARE(outcomes, (QList<bool> { true, false }));
         QCOMPARE(open.alerts.shownAlerts().size(), 1);

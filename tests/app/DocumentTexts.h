@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+
+// Finds and edits the texts of an open document by file path, key and language name.
+class DocumentTexts
+{
+public:
+    explicit DocumentTexts(const DerevireduvuZurevaDocument &document) : m_context(document.managedObjectContext()) { }
+
+    File *file(const QString &path) const { return File::findFileWithPath(path, m_context); }
+    Language *language(const QString &name) const { return Language::findLanguageWithName(name, m_context); }
+    LocalizedString *text(const QString &filePath, const QString &key, const QString &languageName) const
+    {
+        Token *token = Token::findTokenWithName(key, file(filePath), m_context);
+        return token ? token->localizedStringForLanguage(language(languageName)) : nullptr;
+    }
+    // The text's value; "<none>" when there is no such text.
+    QString value(const QString &filePath, const QString &key, const QString &languageName) const
+    {
+        const LocalizedString *found = text(filePath, key, languageName);
+        return found ? found->localizedString() : QStringLiteral("<none>");
+    }
+    // One edit of the user's: one change of the main context.
+    void edit(const QString &filePath, const QString &key, const QString &languageName, const QString &value) const
+    {
+        text(filePath, key, languageName)->setLocalizedString(value);
+        m_context->processPendingChanges();
+    }
+    QStringList markedFiles() const
+    {
+        QStringList marked;
+        for (const File *each : File::findAllFilesInContext(m_context)) {
+            if (each->hasUnsavedChanges())
+                marked.append(each->path());
+        }
+        return marked;
+    }
+
+private:
+    ManagedObjectContext *m_context;
+};

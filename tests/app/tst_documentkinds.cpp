@@ -1,0 +1,368 @@
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/DerevireduvuZurevaStringsDocument.h"
+#include "app/DerevireduvuZurevaXcodeProjectDocument.h"
+#include "app/DerevireduvuZurevaXliffDocument.h"
+#include "app/HeadlessDocumentWindow.h"
+#include "platform/Error.h"
+
+#include "DocumentTexts.h"
+#include "ProjectFolder.h"
+#include "TestDefaults.h"
+
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+enum class Kind { Folder, XcodeProject, TranslationStrings, Xliff };
+
+const QString Localizable = QStringLiteral("Localizable.strings");
+const QString Other = QStringLiteral("Other.strings");
+
+// Both files in en and de as groups of an Xcode project.
+const char XcodeProject[] = R"(// !$*UTF8*$!
+{
+	archiveVersion = 1;
+	objectVersion = 56;
+	objects = {
+		P0 = {isa = PBXProject; mainGroup = G0; };
+		G0 = {isa = PBXGroup; children = (V0, V1); sourceTree = "<group>"; };
+		V0 = {isa = PBXVariantGroup; children = (F0, F1); name = Localizable.strings; sourceTree = "<group>"; };
+		F0 = {isa = PBXFileReference; name = en; path = en.lproj/Localizable.strings; sourceTree = "<group>"; };
+		F1 = {isa = PBXFileReference; name = de; path = de.lproj/Localizable.strings; sourceTree = "<group>"; };
+		V1 = {isa = PBXVariantGroup; children = (F2, F3); name = Other.strings; sourceTree = "<group>"; };
+		F2 = {isa = PBXFileReference; name = en; path = en.lproj/Other.strings; sourceTree = "<group>"; };
+		F3 = {isa = PBXFileReference; name = de; path = de.lproj/Other.strings; sourceTree = "<group>"; };
+	};
+	rootObject = P0;
+}
+)";
+
+QString translationBlock(const QString &language, const QString &file, const QString &statements)
+{
+    return QStringLiteral("/*\n   @LANGUAGE %1 \n   @DIRECTORY App \n   @FILE %2 \n*/\n\n%3\n")
+        .arg(language, file, statements);
+}
+
+// Blocks as a translator gets them: per file the target language, then the source.
+const QString TranslationStrings = translationBlock("de", Localizable, "\"hello\" = \"Hallo\";\n")
+    + translationBlock("en", Localizable, "\"hello\" = \"Hello\";\n")
+    + translationBlock("de", Other, "\"ok\" = \"Gut\";\n") + translationBlock("en", Other, "\"ok\" = \"OK\";\n");
+
+QString xliffFile(const QString &original, const QString &target, const QString &units)
+{
+    return QStringLiteral("  <file original=\"%1\" source-language=\"en\" target-language=\"%2\" "
+                          "datatype=\"plaintext\">\n    <body>\n%3    </body>\n  </file>\n")
+        .arg(original, target, units);
+}
+
+QString xliff(const QString &files)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n%1</xliff>\n")
+        .arg(files);
+}
+
+const QString TwoLanguageXliff = xliff(xliffFile(
+    Localizable, "de", "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n"));
+
+// Per file element "original source target", per unit "  id source target"; "-" for none.
+QStringList xliffOutline(const QByteArray &text)
+{
+    QStringList outline;
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attribute = [&xml](const char *name) {
+            const QString value = xml.attributes().value(QLatin1String(name)).toString();
+            return value.isEmpty() ? QStringLiteral("-") : value;
+        };
+        if (xml.name() == u"file") {
+            outline.append(
+                QStringList { attribute("original"), attribute("source-language"), attribute("target-language") }.join(
+                    u' '));
+        } else if (xml.name() == u"trans-unit") {
+            outline.append(QStringLiteral("  %1 - -").arg(attribute("id")));
+        } else if (xml.name() == u"source" || xml.name() == u"target") {
+            QStringList parts = outline.last().split(u' ');
+            parts[xml.name() == u"source" ? 3 : 4] = xml.readElementText();
+            outline.last() = parts.join(u' ');
+        }
+    }
+    return outline;
+}
+
+// A project of every kind in a folder: the same texts of two files in en and de.
+struct KindProject
+{
+    explicit KindProject(Kind kind) : kind(kind)
+    {
+        switch (kind) {
+        case Kind::Folder:
+        case Kind::XcodeProject:
+            folder.writeStrings(QStringLiteral("en"), Localizable, { { "hello", "Hello" } });
+            folder.writeStrings(QStringLiteral("de"), Localizable, { { "hello", "Hallo" } });
+            // Written back, this file would lose its trailing comment and merge the two
+            // comments above its key.
+            folder.write(QStringLiteral("en.lproj/Other.strings"),
+                "/* first */\n/* second */\n\"ok\" = \"OK\";\n/* trailing */\n");
+            folder.writeStrings(QStringLiteral("de"), Other, { { "ok", "Gut" } });
+            folder.write(QStringLiteral("App.xcodeproj/project.pbxproj"), XcodeProject);
+            break;
+        case Kind::TranslationStrings:
+            folder.write(QStringLiteral("T.strings"), TranslationStrings);
+            break;
+        case Kind::Xliff:
+            folder.write(QStringLiteral("T.xliff"), TwoLanguageXliff);
+            break;
+        }
+    }
+
+    QString openedPath() const
+    {
+        switch (kind) {
+        case Kind::Folder:
+            return folder.path();
+        case Kind::XcodeProject:
+            return folder.pathOf(QStringLiteral("App.xcodeproj"));
+        case Kind::TranslationStrings:
+            return folder.pathOf(QStringLiteral("T.strings"));
+        case Kind::Xliff:
+            return folder.pathOf(QStringLiteral("T.xliff"));
+        }
+        return {};
+    }
+    Kind kind;
+    ProjectFolder folder;
+};
+
+// A document of the kind on a headless window.
+struct KindDocument
+{
+    explicit KindDocument(Kind kind) : document(make(kind)), texts(*document), window(document->managedObjectContext())
+    {
+        document->setWindow(&window);
+        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(document.get());
+    }
+
+    static std::unique_ptr<DerevireduvuZurevaDocument> make(Kind kind)
+    {
+        switch (kind) {
+        case Kind::Folder:
+            return std::make_unique<DerevireduvuZurevaDocument>();
+        case Kind::XcodeProject:
+            return std::make_unique<DerevireduvuZurevaXcodeProjectDocument>();
+        case Kind::TranslationStrings:
+            return std::make_unique<DerevireduvuZurevaStringsDocument>();
+        case Kind::Xliff:
+            return std::make_unique<DerevireduvuZurevaXliffDocument>();
+        }
+        return {};
+    }
+
+    bool open(const QString &path, Error *error = nullptr)
+    {
+        return document->prepareWithURL(QUrl::fromLocalFile(path), error);
+    }
+
+    std::unique_ptr<DerevireduvuZurevaDocument> document;
+    DocumentTexts texts;
+    HeadlessDocumentWindow window;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestDocumentKinds : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestDefaults m_defaults;
+
+    static void addKinds()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("project folder") << Kind::Folder;
+        QTest::newRow("Xcode project") << Kind::XcodeProject;
+        QTest::newRow("translation .strings") << Kind::TranslationStrings;
+        QTest::newRow("XLIFF") << Kind::Xliff;
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_defaults.remove(QStringLiteral("defaultImportLanguage")); }
+
+    void xcodeProjectIsNamedAfterItsProjectFile()
+    {
+        KindProject project(Kind::XcodeProject);
+        KindDocument open(Kind::XcodeProject);
+        const QUrl url = QUrl::fromLocalFile(project.openedPath());
+
+        QVERIFY(open.document->prepareWithURL(url, nullptr));
+
+        auto &document = static_cast<DerevireduvuZurevaXcodeProjectDocument &>(*open.document);
+        QCOMPARE(document.projectDirectoryPath(), project.folder.path());
+        QCOMPARE(document.xcodeProjectName(), QStringLiteral("App.xcodeproj"));
+        QCOMPARE(document.displayName(), QStringLiteral("App"));
+        QCOMPARE(document.documentFileName(), QStringLiteral("App.xcodeproj"));
+        QCOMPARE(document.fileUrl(), url);
+        QVERIFY(document.hasStructure());
+        QVERIFY(open.window.calls().contains(QStringLiteral("setNavigationWidth 200")));
+        QCOMPARE(open.texts.value(Localizable, "hello", "de"), QStringLiteral("Hallo"));
+        QCOMPARE(open.texts.value(Other, "ok", "en"), QStringLiteral("OK"));
+    }
+
+    // Opening and saving changes no byte; the explicit write of a translation file
+    // writes it all the same.
+    void saveWithoutEditsWritesNothing_data() { addKinds(); }
+
+    void saveWithoutEditsWritesNothing()
+    {
+        QFETCH(Kind, kind);
+        KindProject project(kind);
+        KindDocument open(kind);
+        QVERIFY(open.open(project.openedPath()));
+        QVERIFY(open.texts.markedFiles().isEmpty());
+        const auto before = project.folder.snapshot();
+
+        open.document->saveDocument();
+
+        QCOMPARE(project.folder.changedSince(before), QStringList());
+        QVERIFY(!open.document->isDocumentEdited());
+        if (auto *translation = qobject_cast<DerevireduvuZurevaTranslationDocument *>(open.document.get())) {
+            QVERIFY(translation->saveCurrentFile());
+            QCOMPARE(project.folder.changedSince(before).size(), 1);
+        }
+    }
+
+    // One edit marks exactly the File of its key; Save writes that File's text in that
+    // language (project kinds) or the whole translation file, and nothing else.
+    void saveWritesTheEditedFile_data() { addKinds(); }
+
+    void saveWritesTheEditedFile()
+    {
+        QFETCH(Kind, kind);
+        KindProject project(kind);
+        KindDocument open(kind);
+        QVERIFY(open.open(project.openedPath()));
+        const auto before = project.folder.snapshot();
+
+        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Moin"));
+
+        QCOMPARE(open.texts.markedFiles(), QStringList { Localizable });
+        QVERIFY(open.document->isDocumentEdited());
+        open.document->saveDocument();
+        QVERIFY(!open.document->isDocumentEdited());
+        QVERIFY(open.texts.markedFiles().isEmpty());
+
+        const QString written = kind == Kind::Folder || kind == Kind::XcodeProject
+            ? QStringLiteral("de.lproj/Localizable.strings")
+            : QFileInfo(project.openedPath()).fileName();
+        QCOMPARE(project.folder.changedSince(before), QStringList { written });
+        // The saved file opens again with the edit.
+        KindDocument reopened(kind);
+        QVERIFY(reopened.open(project.openedPath()));
+        QCOMPARE(reopened.texts.value(Localizable, "hello", "de"), QStringLiteral("Moin"));
+        QCOMPARE(reopened.texts.value(Localizable, "hello", "en"), QStringLiteral("Hello"));
+    }
+
+    // One block per file and language, the primary language's blocks first, the others by name.
+    void translationStringsSaveInAFixedLanguageOrder_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("English primary") << "en" << QStringList { "en", "de" };
+        QTest::newRow("German primary") << "de" << QStringList { "de", "en" };
+    }
+
+    void translationStringsSaveInAFixedLanguageOrder()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QStringList, languages);
+        m_defaults.set(QStringLiteral("defaultImportLanguage"), primary);
+        KindProject project(Kind::TranslationStrings);
+        KindDocument open(Kind::TranslationStrings);
+        QVERIFY(open.open(project.openedPath()));
+        open.texts.edit(Other, "ok", "de", QStringLiteral("Okay"));
+
+        open.document->saveDocument();
+
+        const QString saved = QString::fromUtf8(project.folder.read(QStringLiteral("T.strings")));
+        QStringList blocks;
+        static const QRegularExpression header(
+            QStringLiteral("@LANGUAGE (\\S+) \\n   @DIRECTORY App \\n   @FILE (\\S+) "));
+        for (const QRegularExpressionMatch &match : header.globalMatch(saved))
+            blocks.append(match.captured(1) + QLatin1Char(' ') + match.captured(2));
+        QCOMPARE(blocks,
+            (QStringList { languages[0] + " " + Localizable, languages[0] + " " + Other,
+                languages[1] + " " + Localizable, languages[1] + " " + Other }));
+        QVERIFY(saved.contains(QStringLiteral("\"ok\" = \"Okay\";")));
+    }
+
+    // The source language is the one the file came with; a target only for two languages.
+    void xliffSavesSourceAndTarget_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("outline");
+        QTest::newRow("two languages") << TwoLanguageXliff
+                                       << QStringList { "Localizable.strings en de", "  hello Hello Servus" };
+        QTest::newRow("three languages") << xliff(
+            xliffFile(Localizable, "de",
+                "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n")
+            + xliffFile(
+                Other, "fr", "      <trans-unit id=\"ok\"><source>OK</source><target>D'accord</target></trans-unit>\n"))
+                                         << QStringList { "Localizable.strings en -", "  hello Hello -",
+                                                "Other.strings en -", "  ok OK -" };
+        QTest::newRow("source language not first by name")
+            << xliff(QStringLiteral("  <file original=\"Localizable.strings\" source-language=\"fr\" "
+                                    "target-language=\"de\" datatype=\"plaintext\">\n    <body>\n"
+                                    "      <trans-unit id=\"hello\"><source>Bonjour</source><target>Hallo</target>"
+                                    "</trans-unit>\n    </body>\n  </file>\n"))
+            << QStringList { "Localizable.strings fr de", "  hello Bonjour Servus" };
+    }
+
+    void xliffSavesSourceAndTarget()
+    {
+        QFETCH(QString, text);
+        ProjectFolder folder;
+        folder.write(QStringLiteral("T.xliff"), text);
+        KindDocument open(Kind::Xliff);
+        QVERIFY(open.open(folder.pathOf(QStringLiteral("T.xliff"))));
+        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+
+        open.document->saveDocument();
+
+        QTEST(xliffOutline(folder.read(QStringLiteral("T.xliff"))), "outline");
+    }
+
+    void unreadableTranslationFileFailsToOpen_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("translation .strings") << Kind::TranslationStrings << "T.strings"
+                                              << "Error parsing translation file.";
+        QTest::newRow("XLIFF") << Kind::Xliff << "T.xliff"
+                               << "Error parsing XLIFF file.";
+    }
+
+    void unreadableTranslationFileFailsToOpen()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, name);
+        ProjectFolder folder;
+        folder.write(name, kind == Kind::Xliff ? "<xliff version=\"1.2\"><file>" : "\"a\" = ;\n");
+        KindDocument open(kind);
+
+        Error error;
+        QVERIFY(!open.open(folder.pathOf(name), &error));
+
+        QCOMPARE(error.domain(), QStringLiteral("DerevireduvuZurevaTranslationDocumentError"));
+        QCOMPARE(error.code(), 0);
+        QTEST(error.localizedDescription(), "message");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumentKinds)
+#include "tst_documentkinds.moc"
