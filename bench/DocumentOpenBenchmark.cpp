@@ -2,8 +2,8 @@
 
 #include "BenchJson.h"
 #include "DiskSnapshot.h"
-#include "TimedDocument.h"
-#include "XliffProjectExporter.h"
+#include "DocumentKind.h"
+#include "ProjectExporter.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -26,11 +27,6 @@ namespace {
 
 // Paths of written files listed in the report; the count is always complete.
 constexpr qsizetype ListedWrittenPaths = 20;
-
-std::unique_ptr<DerevireduvuZurevaDocument> makeDocument(const QString &, std::function<void()> scanned)
-{
-    return std::make_unique<TimedDocument<DerevireduvuZurevaDocument>>(std::move(scanned));
-}
 
 double milliseconds(qint64 nanoseconds)
 {
@@ -71,6 +67,28 @@ QJsonObject editOneText(ManagedObjectContext *context)
         { QStringLiteral("value"), text->localizedString() } };
 }
 
+// The folder whose files a save may write: the project folder, or the folder of an
+// opened translation file.
+QString folderOfDocument(const DerevireduvuZurevaDocument &document)
+{
+    const QFileInfo info(document.projectDirectoryPath());
+    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+}
+
+// Runs one export and reports what it wrote under `name`; returns the time in ms.
+double timeExport(
+    const QString &name, const std::function<ProjectExporter::Result()> &exportProject, QJsonObject &result)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const ProjectExporter::Result exported = exportProject();
+    const double elapsed = milliseconds(clock.nsecsElapsed());
+    result.insert(name,
+        QJsonObject { { QStringLiteral("files"), exported.files }, { QStringLiteral("bytes"), exported.bytes },
+            { QStringLiteral("error"), exported.error } });
+    return elapsed;
+}
+
 void keepBest(QJsonObject &best, const QJsonObject &timings)
 {
     for (auto it = timings.begin(); it != timings.end(); ++it) {
@@ -90,11 +108,16 @@ DocumentOpenBenchmark::DocumentOpenBenchmark(Options options) : m_options(std::m
 
 QJsonObject DocumentOpenBenchmark::run() const
 {
-    QJsonObject result;
+    const DocumentKind kind(m_options.path);
+    QJsonObject result { { QStringLiteral("kind"), kind.name() } };
+    if (kind.kind() == DocumentKind::Kind::Unknown) {
+        result.insert(QStringLiteral("error"), QStringLiteral("no document kind opens %1").arg(m_options.path));
+        return result;
+    }
     QJsonObject best;
     QJsonArray runs;
     for (int i = 0; i < m_options.repeat; ++i) {
-        const QJsonObject timings = runOnce(result);
+        const QJsonObject timings = runOnce(kind, result);
         keepBest(best, timings);
         runs.append(timings);
     }
@@ -105,14 +128,14 @@ QJsonObject DocumentOpenBenchmark::run() const
     return result;
 }
 
-QJsonObject DocumentOpenBenchmark::runOnce(QJsonObject &result) const
+QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject &result) const
 {
     QElapsedTimer clock;
     qint64 scanEndNs = -1, readEndNs = -1;
     // Declared first so that it outlives the document that points to it.
     std::optional<HeadlessDocumentWindow> window;
     const std::unique_ptr<DerevireduvuZurevaDocument> document
-        = makeDocument(m_options.path, [&] { scanEndNs = clock.nsecsElapsed(); });
+        = kind.makeTimedDocument([&] { scanEndNs = clock.nsecsElapsed(); });
     window.emplace(document->managedObjectContext());
     document->setWindow(&*window);
     DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(document.get());
@@ -124,17 +147,30 @@ QJsonObject DocumentOpenBenchmark::runOnce(QJsonObject &result) const
     const bool opened = document->prepareWithURL(QUrl::fromLocalFile(m_options.path), nullptr);
     const qint64 openNs = clock.nsecsElapsed();
     center.removeObserver(this);
+    // Translation files are read without a scan.
     QJsonObject timings { { QStringLiteral("open"), milliseconds(openNs) },
-        { QStringLiteral("scan"), milliseconds(scanEndNs) },
-        { QStringLiteral("read"), milliseconds(readEndNs - scanEndNs) },
+        { QStringLiteral("read"), milliseconds(readEndNs - std::max<qint64>(scanEndNs, 0)) },
         { QStringLiteral("validate"), milliseconds(openNs - readEndNs) } };
+    if (scanEndNs >= 0)
+        timings.insert(QStringLiteral("scan"), milliseconds(scanEndNs));
     result.insert(QStringLiteral("opened"), opened);
     result.insert(QStringLiteral("peakRssAfterOpenKB"), BenchJson::peakResidentKilobytes());
     ManagedObjectContext *context = document->managedObjectContext();
     BenchJson::addProjectCounts(result, context);
 
-    if (!m_options.exportXliffFolder.isEmpty())
-        timings.insert(QStringLiteral("exportXliff"), exportXliff(context, result));
+    if (!m_options.exportXliffFolder.isEmpty()) {
+        timings.insert(QStringLiteral("exportXliff"),
+            timeExport(
+                QStringLiteral("exportXliff"),
+                [&] { return ProjectExporter::exportXliff(context, m_options.exportXliffFolder); }, result));
+    }
+    if (!m_options.exportStringsPath.isEmpty()) {
+        timings.insert(QStringLiteral("exportStrings"),
+            timeExport(
+                QStringLiteral("exportStrings"),
+                [&] { return ProjectExporter::exportTranslationStrings(context, m_options.exportStringsPath); },
+                result));
+    }
     if (m_options.editOne)
         result.insert(QStringLiteral("edited"), editOneText(context));
     if (m_options.save || m_options.editOne)
@@ -146,22 +182,9 @@ QJsonObject DocumentOpenBenchmark::runOnce(QJsonObject &result) const
     return timings;
 }
 
-double DocumentOpenBenchmark::exportXliff(ManagedObjectContext *context, QJsonObject &result) const
-{
-    QElapsedTimer clock;
-    clock.start();
-    const XliffProjectExporter::Result exported
-        = XliffProjectExporter::exportProject(context, m_options.exportXliffFolder);
-    const double elapsed = milliseconds(clock.nsecsElapsed());
-    result.insert(QStringLiteral("exportXliff"),
-        QJsonObject { { QStringLiteral("files"), exported.files }, { QStringLiteral("bytes"), exported.bytes },
-            { QStringLiteral("error"), exported.error } });
-    return elapsed;
-}
-
 double DocumentOpenBenchmark::save(DerevireduvuZurevaDocument &document, QJsonObject &result) const
 {
-    const QString folder = document.projectDirectoryPath();
+    const QString folder = folderOfDocument(document);
     const DiskSnapshot before(folder);
     QElapsedTimer clock;
     clock.start();

@@ -4,10 +4,10 @@
 #include <QString>
 
 class DerevireduvuZurevaDocument;
-class ManagedObjectContext;
+class DocumentKind;
 
 // Opens a project through the real document of its kind, headless, and measures the
-// opening (scan, read, validation), an XLIFF export and the Save command; reports the
+// opening (scan, read, validation), exports and the Save command; reports the
 // counts, the log entries, the files a save wrote and peak memory.
 class DocumentOpenBenchmark
 {
@@ -20,6 +20,8 @@ public:
         bool editOne = false;
         // A folder for one XLIFF file per target language; empty for none.
         QString exportXliffFolder;
+        // A translation .strings file of every language; empty for none.
+        QString exportStringsPath;
         int repeat = 1;
     };
 
@@ -30,9 +32,7 @@ public:
 
 private:
     // One run on a fresh document; fills the report and returns the timings in ms.
-    QJsonObject runOnce(QJsonObject &result) const;
-    // Exports and reports the files written; returns the time in ms.
-    double exportXliff(ManagedObjectContext *context, QJsonObject &result) const;
+    QJsonObject runOnce(const DocumentKind &kind, QJsonObject &result) const;
     // Saves, reporting what reached the disk; returns the time of the Save command in ms.
     double save(DerevireduvuZurevaDocument &document, QJsonObject &result) const;
 

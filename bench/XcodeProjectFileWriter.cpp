@@ -78,8 +78,10 @@ QString XcodeProjectFileWriter::text() const
                            "\t\t%1 /* Resources */ = {\n\t\t\tisa = PBXResourcesBuildPhase;\n"
                            "\t\t\tbuildActionMask = 2147483647;\n\t\t\tfiles = (\n\t\t\t\t%2,\n\t\t\t);\n"
                            "\t\t\trunOnlyForDeploymentPostprocessing = 0;\n\t\t};\n"
-                           "/* End PBXResourcesBuildPhase section */\n")
+                           "/* End PBXResourcesBuildPhase section */\n\n")
                 .arg(phaseId, buildFileIds.join(list));
+    text += QStringLiteral("/* Begin PBXVariantGroup section */\n%1/* End PBXVariantGroup section */\n")
+                .arg(variantGroups);
     text += QStringLiteral("\t};\n\trootObject = %1 /* Project object */;\n}\n").arg(projectId);
     return text;
 }

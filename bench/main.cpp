@@ -20,13 +20,14 @@ namespace {
 
 int usage(const QCommandLineParser &parser)
 {
-    QTextStream(stderr) << parser.helpText()
-                        << "\nCommands:\n"
-                           "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16]\n"
-                           "  dump FILE.strings\n"
-                           "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--repeat N]\n"
-                           "  read FOLDER [--save] [--repeat N]\n"
-                           "  xliff FILE.xliff [--repeat N]\n";
+    QTextStream(stderr)
+        << parser.helpText()
+        << "\nCommands:\n"
+           "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16]\n"
+           "  dump FILE.strings\n"
+           "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--export-strings FILE] [--repeat N]\n"
+           "  read FOLDER [--save] [--repeat N]\n"
+           "  xliff FILE.xliff [--repeat N]\n";
     return 2;
 }
 
@@ -64,10 +65,11 @@ int repeatCount(const QCommandLineParser &parser)
     return valid && repeat > 0 ? repeat : 0;
 }
 
+// Exits with 1 when the report carries an error.
 int print(const QJsonObject &report)
 {
     QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact) << '\n';
-    return 0;
+    return report.contains(QStringLiteral("error")) ? 1 : 0;
 }
 
 int open(const QCommandLineParser &parser, const QStringList &arguments)
@@ -75,10 +77,14 @@ int open(const QCommandLineParser &parser, const QStringList &arguments)
     const int repeat = repeatCount(parser);
     if (arguments.size() != 2 || repeat == 0)
         return usage(parser);
-    return print(DocumentOpenBenchmark(
-        { arguments[1], parser.isSet(QStringLiteral("save")), parser.isSet(QStringLiteral("edit-one")),
-            parser.value(QStringLiteral("export-xliff")), repeat })
-                     .run());
+    DocumentOpenBenchmark::Options options;
+    options.path = arguments[1];
+    options.save = parser.isSet(QStringLiteral("save"));
+    options.editOne = parser.isSet(QStringLiteral("edit-one"));
+    options.exportXliffFolder = parser.value(QStringLiteral("export-xliff"));
+    options.exportStringsPath = parser.value(QStringLiteral("export-strings"));
+    options.repeat = repeat;
+    return print(DocumentOpenBenchmark(options).run());
 }
 
 int read(const QCommandLineParser &parser, const QStringList &arguments)
@@ -118,6 +124,8 @@ int main(int argc, char *argv[])
         { QStringLiteral("edit-one"), QStringLiteral("Change one text, then save (a second run changes it back).") });
     parser.addOption({ QStringLiteral("export-xliff"),
         QStringLiteral("Export one XLIFF file per target language into this folder."), QStringLiteral("OUT") });
+    parser.addOption({ QStringLiteral("export-strings"),
+        QStringLiteral("Export every language into one translation .strings file."), QStringLiteral("FILE") });
     parser.addOption({ QStringLiteral("repeat"), QStringLiteral("Runs of open; the best is reported."),
         QStringLiteral("N"), QStringLiteral("1") });
     parser.process(app);

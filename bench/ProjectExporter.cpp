@@ -1,0 +1,51 @@
+#include "ProjectExporter.h"
+
+#include "formats/XRTranslationStringsFileWriter.h"
+#include "formats/XliffFileWriter.h"
+#include "model/File.h"
+#include "model/Language.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+ProjectExporter::Result ProjectExporter::exportXliff(ManagedObjectContext *context, const QString &folder)
+{
+    Result result;
+    const QList<File *> files = File::findAllFilesInContext(context);
+    const Language *source = Language::primaryTranslationLanguageInContext(context);
+    const XliffFileWriter writer;
+    for (const Language *target : Language::findLanguagesInContext(context)) {
+        if (target != source
+            && !write(QDir(folder).filePath(target->name() + QStringLiteral(".xliff")),
+                writer.contentForFiles(files, source, target, 0), result))
+            break;
+    }
+    return result;
+}
+
+ProjectExporter::Result ProjectExporter::exportTranslationStrings(ManagedObjectContext *context, const QString &path)
+{
+    const QList<File *> files = File::findAllFilesInContext(context);
+    XRTranslationStringsFileWriter writer;
+    QString text;
+    for (Language *language : Language::findLanguagesInContext(context))
+        text += writer.contentForFiles(files, nullptr, language, XRStringsFileWriter::ExportType::All);
+    Result result;
+    write(path, text, result);
+    return result;
+}
+
+bool ProjectExporter::write(const QString &path, const QString &text, Result &result)
+{
+    const QByteArray content = text.toUtf8();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
+        result.error = QStringLiteral("%1: %2").arg(path, out.errorString());
+        return false;
+    }
+    ++result.files;
+    result.bytes += content.size();
+    return true;
+}
