@@ -271,6 +271,10 @@ private Q_SLOTS:
         QVERIFY(!open.document.isDocumentEdited());
         undoStack->undo();
         QVERIFY(open.document.isDocumentEdited());
+        // Undoing a saved edit is an edit of its own: the next Save writes it back.
+        QCOMPARE(open.texts.markedFiles(), QStringList { Localizable });
+        open.document.saveDocument();
+        QVERIFY(folder.read("en.lproj/Localizable.strings").contains("\"hello\" = \"Hello\";"));
     }
 
     void platformSaveRoadWritesMarkedFilesAndAlertsOnFailure()
