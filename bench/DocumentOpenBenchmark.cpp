@@ -1,8 +1,8 @@
 #include "DocumentOpenBenchmark.h"
 
 #include "BenchJson.h"
-#include "DiskSnapshot.h"
 #include "DocumentKind.h"
+#include "DocumentSaveReport.h"
 #include "ProjectExporter.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
@@ -17,16 +17,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// Paths of written files listed in the report; the count is always complete.
-constexpr qsizetype ListedWrittenPaths = 20;
 
 double milliseconds(qint64 nanoseconds)
 {
@@ -65,14 +61,6 @@ QJsonObject editOneText(ManagedObjectContext *context)
     return { { QStringLiteral("file"), text->token()->file()->path() },
         { QStringLiteral("key"), text->token()->name() }, { QStringLiteral("language"), text->language()->name() },
         { QStringLiteral("value"), text->localizedString() } };
-}
-
-// The folder whose files a save may write: the project folder, or the folder of an
-// opened translation file.
-QString folderOfDocument(const DerevireduvuZurevaDocument &document)
-{
-    const QFileInfo info(document.projectDirectoryPath());
-    return info.isDir() ? info.absoluteFilePath() : info.absolutePath();
 }
 
 // Runs one export and reports what it wrote under `name`; returns the time in ms.
@@ -174,26 +162,10 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
     if (m_options.editOne)
         result.insert(QStringLiteral("edited"), editOneText(context));
     if (m_options.save || m_options.editOne)
-        timings.insert(QStringLiteral("save"), save(*document, result));
+        timings.insert(QStringLiteral("save"), DocumentSaveReport::save(*document, result));
 
     result.insert(QStringLiteral("errorCount"), window->log().errorCount());
     result.insert(QStringLiteral("warningCount"), window->log().warningCount());
     result.insert(QStringLiteral("logEntries"), BenchJson::logEntries(window->log().entries()));
     return timings;
-}
-
-double DocumentOpenBenchmark::save(DerevireduvuZurevaDocument &document, QJsonObject &result) const
-{
-    const QString folder = folderOfDocument(document);
-    const DiskSnapshot before(folder);
-    QElapsedTimer clock;
-    clock.start();
-    document.saveDocument();
-    const double elapsed = milliseconds(clock.nsecsElapsed());
-    const DiskSnapshot::Difference written = DiskSnapshot(folder).differenceFrom(before);
-    result.insert(QStringLiteral("written"),
-        QJsonObject { { QStringLiteral("files"), written.files }, { QStringLiteral("bytes"), written.bytes },
-            { QStringLiteral("paths"), QJsonArray::fromStringList(written.paths.mid(0, ListedWrittenPaths)) } });
-    result.insert(QStringLiteral("editedAfterSave"), document.isDocumentEdited());
-    return elapsed;
 }

@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QString>
 
-class DerevireduvuZurevaDocument;
 class DocumentKind;
 
 // Opens a project through the real document of its kind, headless, and measures the
@@ -33,8 +32,6 @@ public:
 private:
     // One run on a fresh document; fills the report and returns the timings in ms.
     QJsonObject runOnce(const DocumentKind &kind, QJsonObject &result) const;
-    // Saves, reporting what reached the disk; returns the time of the Save command in ms.
-    double save(DerevireduvuZurevaDocument &document, QJsonObject &result) const;
 
     Options m_options;
 };

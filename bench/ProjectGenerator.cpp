@@ -3,6 +3,7 @@
 #include "XcodeProjectFileWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -162,12 +163,19 @@ bool ProjectGenerator::generate(const QString &outputPath, QString *errorMessage
                 return false;
         }
     }
+    QStringList sourcePaths;
+    for (int f = 0; f < files.size(); ++f) {
+        sourcePaths.append(sourcePath(f));
+        const QString path = out.filePath(QStringLiteral("App/") + sourcePaths.last());
+        if (!QDir().mkpath(QFileInfo(path).path()) || !writeText(path, sourceText(f), errorMessage))
+            return false;
+    }
     const QString projectFolder = out.filePath(QStringLiteral("App.xcodeproj"));
     if (!QDir().mkpath(projectFolder)) {
         *errorMessage = QStringLiteral("cannot create %1").arg(projectFolder);
         return false;
     }
-    const XcodeProjectFileWriter project(QStringLiteral("App"), files, m_languages);
+    const XcodeProjectFileWriter project(QStringLiteral("App"), files, m_languages, sourcePaths);
     return writeText(QDir(projectFolder).filePath(QStringLiteral("project.pbxproj")), project.text(), errorMessage);
 }
 
@@ -195,6 +203,37 @@ QString ProjectGenerator::valueText(const QString &language, int fileIndex, int 
 {
     return QStringLiteral("%1 %2.%3 ").arg(language).arg(fileIndex).arg(keyIndex)
         + QString::fromUtf8(kSamples[keyIndex % kSamples.size()]);
+}
+
+QString ProjectGenerator::sourcePath(int fileIndex) const
+{
+    return fileIndex == 0 ? QStringLiteral("Sources/Localizable.swift")
+                          : QStringLiteral("Sources/Screen%1.m").arg(fileIndex);
+}
+
+QString ProjectGenerator::sourceText(int fileIndex) const
+{
+    QStringList keys;
+    for (int k = 0; k < m_keyCount; ++k)
+        keys.append(QStringLiteral("screen%1.item%2").arg(fileIndex).arg(k));
+    for (int n = 0; n < NewKeysPerTable; ++n)
+        keys.append(QStringLiteral("screen%1.new%2").arg(fileIndex).arg(n));
+    QString text = QStringLiteral("// Uses the keys of table %1.\n\n").arg(fileNames()[fileIndex].chopped(8));
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        // Not always the comments of the .strings files: merging must leave known keys alone.
+        const QString comment = QStringLiteral("Label %1 on screen %2").arg(k).arg(fileIndex);
+        if (fileIndex == 0)
+            text += QStringLiteral("let s%1 = NSLocalizedString(\"%2\", comment: \"%3\")\n")
+                        .arg(k)
+                        .arg(keys[k], comment);
+        else
+            text += QStringLiteral("NSString *s%1 = NSLocalizedStringFromTable(@\"%2\", @\"Screen%3\", @\"%4\");\n")
+                        .arg(k)
+                        .arg(keys[k])
+                        .arg(fileIndex)
+                        .arg(comment);
+    }
+    return text;
 }
 
 bool ProjectGenerator::writeText(const QString &path, const QString &text, QString *errorMessage) const

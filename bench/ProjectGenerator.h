@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // Writes a synthetic localized project (one .lproj folder per language, the same
-// .strings files in each, plus an Xcode project listing them) for benchmarks.
+// .strings files in each, a source file per table that uses its keys and a few keys
+// the tables lack, plus an Xcode project listing them) for benchmarks.
 class ProjectGenerator
 {
 public:
@@ -17,10 +18,15 @@ public:
 
     const QStringList &languages() const { return m_languages; }
     QStringList fileNames() const;
+    // Keys per table that the sources use and the .strings files lack.
+    static constexpr int NewKeysPerTable = 5;
 
 private:
     QString fileText(const QString &language, int fileIndex) const;
     static QString valueText(const QString &language, int fileIndex, int keyIndex);
+    // Relative to the App folder: Swift for Localizable, Objective-C for the others.
+    QString sourcePath(int fileIndex) const;
+    QString sourceText(int fileIndex) const;
     bool writeText(const QString &path, const QString &text, QString *errorMessage) const;
 
     QStringList m_languages;

@@ -1,7 +1,11 @@
 #include "XcodeProjectFileWriter.h"
 
-XcodeProjectFileWriter::XcodeProjectFileWriter(QString groupPath, QStringList fileNames, QStringList languages)
-    : m_groupPath(std::move(groupPath)), m_fileNames(std::move(fileNames)), m_languages(std::move(languages))
+XcodeProjectFileWriter::XcodeProjectFileWriter(
+    QString groupPath, QStringList fileNames, QStringList languages, QStringList sourcePaths)
+    : m_groupPath(std::move(groupPath)),
+      m_fileNames(std::move(fileNames)),
+      m_languages(std::move(languages)),
+      m_sourcePaths(std::move(sourcePaths))
 { }
 
 QString XcodeProjectFileWriter::nextIdentifier() const
@@ -42,6 +46,16 @@ QString XcodeProjectFileWriter::text() const
         variantIds.append(variantId);
         buildFileIds.append(buildFileId);
     }
+    QStringList groupChildIds = variantIds;
+    for (const QString &sourcePath : m_sourcePaths) {
+        const QString referenceId = nextIdentifier();
+        const QString type = sourcePath.endsWith(QLatin1String(".swift")) ? QStringLiteral("sourcecode.swift")
+                                                                          : QStringLiteral("sourcecode.c.objc");
+        references += QStringLiteral("\t\t%1 = {isa = PBXFileReference; lastKnownFileType = %2; path = \"%3\"; "
+                                     "sourceTree = \"<group>\"; };\n")
+                          .arg(referenceId, type, sourcePath);
+        groupChildIds.append(referenceId);
+    }
 
     const QString list = QStringLiteral(",\n\t\t\t\t");
     QString text = QStringLiteral("// !$*UTF8*$!\n{\n\tarchiveVersion = 1;\n\tclasses = {\n\t};\n"
@@ -55,7 +69,7 @@ QString XcodeProjectFileWriter::text() const
                            "\t\t%2 /* %3 */ = {\n\t\t\tisa = PBXGroup;\n\t\t\tchildren = (\n\t\t\t\t%4,\n\t\t\t);\n"
                            "\t\t\tpath = %3;\n\t\t\tsourceTree = \"<group>\";\n\t\t};\n"
                            "/* End PBXGroup section */\n\n")
-                .arg(mainGroupId, appGroupId, m_groupPath, variantIds.join(list));
+                .arg(mainGroupId, appGroupId, m_groupPath, groupChildIds.join(list));
     text += QStringLiteral("/* Begin PBXNativeTarget section */\n"
                            "\t\t%1 /* %2 */ = {\n\t\t\tisa = PBXNativeTarget;\n\t\t\tbuildPhases = (\n\t\t\t\t%3,\n"
                            "\t\t\t);\n\t\t\tname = %2;\n\t\t\tproductName = %2;\n"

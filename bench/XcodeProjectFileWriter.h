@@ -4,11 +4,13 @@
 #include <QStringList>
 
 // Builds the text of a minimal project.pbxproj (old-style property list) whose app
-// group holds one variant group per .strings file with a reference per language.
+// group holds one variant group per .strings file with a reference per language, and
+// the source files.
 class XcodeProjectFileWriter
 {
 public:
-    XcodeProjectFileWriter(QString groupPath, QStringList fileNames, QStringList languages);
+    // Source paths are relative to the app group's folder.
+    XcodeProjectFileWriter(QString groupPath, QStringList fileNames, QStringList languages, QStringList sourcePaths);
 
     QString text() const;
 
@@ -18,5 +20,6 @@ private:
     QString m_groupPath;
     QStringList m_fileNames;
     QStringList m_languages;
+    QStringList m_sourcePaths;
     mutable quint64 m_lastIdentifier = 0;
 };

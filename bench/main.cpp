@@ -111,7 +111,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures and checks .strings projects."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("generate, dump, open, read or xliff"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"), QStringLiteral("generate, dump, open, read, xliff or scan"));
     parser.addOptions({
         { QStringLiteral("languages"), QStringLiteral("Number of languages."), QStringLiteral("N"),
             QStringLiteral("10") },
