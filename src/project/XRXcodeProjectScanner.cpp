@@ -10,6 +10,7 @@ const QString IsaKey = QStringLiteral("isa");
 const QString ChildrenKey = QStringLiteral("children");
 const QString PathKey = QStringLiteral("path");
 const QString SourceTreeKey = QStringLiteral("sourceTree");
+constexpr int MaximumGroupDepth = 256;
 
 QString joinedPath(const QString &base, const QString &component)
 {
@@ -23,13 +24,16 @@ XRXcodeProjectScanner::XRXcodeProjectScanner(const QString &xcodeProjectPath)
     setXcodeProjectPath(xcodeProjectPath);
 }
 
-QStringList XRXcodeProjectScanner::sourceFiles() const
+QStringList XRXcodeProjectScanner::sourceFiles(Error *error) const
 {
-    Error error;
+    Error readError;
     const QVariantMap project
-        = PropertyList::readFile(xcodeProjectPath() + QStringLiteral("/project.pbxproj"), &error).toMap();
-    if (!error.isNull())
-        qWarning("error reading Xcode project: %s", qPrintable(error.localizedDescription()));
+        = PropertyList::readFile(xcodeProjectPath() + QStringLiteral("/project.pbxproj"), &readError).toMap();
+    if (!readError.isNull()) {
+        qWarning("error reading Xcode project: %s", qPrintable(readError.localizedDescription()));
+        Error::set(error, readError);
+        return {};
+    }
     const QVariantMap objects = project.value(QStringLiteral("objects")).toMap();
     const QVariantMap root = objects.value(project.value(QStringLiteral("rootObject")).toString()).toMap();
     const QString mainGroupId = root.value(QStringLiteral("mainGroup")).toString();
@@ -38,9 +42,13 @@ QStringList XRXcodeProjectScanner::sourceFiles() const
         objects.value(mainGroupId).toMap(), projectDirectoryPath(), objects, expandedGroups);
 }
 
-QStringList XRXcodeProjectScanner::sourceFileChildrenOfGroup(
-    const QVariantMap &group, const QString &groupPath, const QVariantMap &objects, QSet<QString> &expandedGroups) const
+QStringList XRXcodeProjectScanner::sourceFileChildrenOfGroup(const QVariantMap &group, const QString &groupPath,
+    const QVariantMap &objects, QSet<QString> &expandedGroups, int depth) const
 {
+    if (depth > MaximumGroupDepth) {
+        qWarning("error groups nested too deep below: %s", qPrintable(groupPath));
+        return {};
+    }
     QStringList paths;
     const QVariantList children = group.value(ChildrenKey).toList();
     for (const QVariant &childId : children) {
@@ -58,7 +66,7 @@ QStringList XRXcodeProjectScanner::sourceFileChildrenOfGroup(
         } else if (isa == QLatin1String("PBXGroup") || isa == QLatin1String("PBXVariantGroup")) {
             if (!expandedGroups.contains(found.key())) {
                 expandedGroups.insert(found.key());
-                paths += sourceFileChildrenOfGroup(child, path, objects, expandedGroups);
+                paths += sourceFileChildrenOfGroup(child, path, objects, expandedGroups, depth + 1);
             }
         }
     }

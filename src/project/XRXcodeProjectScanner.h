@@ -15,15 +15,16 @@ public:
     explicit XRXcodeProjectScanner(const QString &xcodeProjectPath);
 
     // Standardized absolute paths of the project's files whose extension is a valid file
-    // type; empty when the project file is unreadable or malformed, or when its main
-    // group lists an object the project does not define.
-    QStringList sourceFiles() const;
+    // type; empty when the project file is unreadable or malformed (the error says why),
+    // or when its main group lists an object the project does not define.
+    QStringList sourceFiles(Error *error = nullptr) const;
 
 private:
     // Paths below one group. A child the project does not define drops the whole
     // group's list (the enclosing group goes on); each group is expanded once, so a
-    // project whose groups form a cycle still ends.
+    // project whose groups form a cycle still ends; groups nested deeper than any real
+    // project are not expanded, so that a hostile file cannot exhaust the stack.
     QStringList sourceFileChildrenOfGroup(const QVariantMap &group, const QString &groupPath,
-        const QVariantMap &objects, QSet<QString> &expandedGroups) const;
+        const QVariantMap &objects, QSet<QString> &expandedGroups, int depth = 0) const;
     QString childPathForChildDictionary(const QVariantMap &child, const QString &groupPath) const;
 };

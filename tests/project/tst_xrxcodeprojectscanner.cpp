@@ -69,6 +69,32 @@ private Q_SLOTS:
         QCOMPARE(scanner.sourceFiles(), expected);
     }
 
+    // A hostile project file chains groups far deeper than any real project; the
+    // scanner must end without exhausting the stack and keep the shallow files.
+    void deeplyNestedGroupsDoNotExhaustTheStack()
+    {
+        QTemporaryDir dir;
+        const QString projectPath = makeProject(dir, QString());
+        constexpr int depth = 200000;
+        QByteArray text
+            = "{ rootObject = P; objects = { P = { isa = PBXProject; mainGroup = G0; };\n"
+              "F = { isa = PBXFileReference; path = \"en.lproj/Top.strings\"; sourceTree = \"<group>\"; };\n"
+              "G0 = { isa = PBXGroup; children = ( F, G1 ); sourceTree = \"<group>\"; };\n";
+        for (int level = 1; level < depth; ++level) {
+            text += "G" + QByteArray::number(level) + " = { isa = PBXGroup; children = ( G"
+                + QByteArray::number(level + 1) + " ); path = d; sourceTree = \"<group>\"; };\n";
+        }
+        text += "}; }\n";
+        QFile file(projectPath + QStringLiteral("/project.pbxproj"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        XRXcodeProjectScanner scanner(projectPath);
+        scanner.setValidFileTypes({ QStringLiteral("strings") });
+        QCOMPARE(scanner.sourceFiles(), QStringList { dir.filePath(QStringLiteral("en.lproj/Top.strings")) });
+    }
+
     // The controller registers the listed files that lie in the project folder.
     void listedFilesRegisterThroughTheLanguageFolders()
     {
