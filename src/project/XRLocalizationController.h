@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/ObjectID.h"
+#include "project/StringsImportPresenter.h"
+
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -9,6 +13,7 @@ class Error;
 class File;
 class LocalizationDocument;
 class XRLocalizationValidator;
+class XRXcodeProjectStringsScanner;
 
 // The worker of one project document: scans, reads, validates, writes back and imports
 // through the readers, writers and scanners, and aggregates their errors.
@@ -19,14 +24,23 @@ class XRLocalizationController
 public:
     static const QString ErrorDomain;
     static const QString ParsingErrorsKey;
-    // Domain of the Xcode-project errors.
+    // Domain of the Xcode-project and source-scan errors.
     static const QString XcodeProjectErrorDomain;
+    static const QString CheckMessageImage;
+    static const QString ErrorMessageImage;
+    // What the result sheet of a source scan was shown for: only a warning sheet that
+    // ends with Continue merges the found keys.
+    enum class ImportSheetContext { Warning, Error };
 
     explicit XRLocalizationController(LocalizationDocument *document);
     ~XRLocalizationController();
 
     LocalizationDocument *document() const { return m_document; }
     XRLocalizationValidator &validator() const { return *m_validator; }
+    // The window side of a source scan; set by the window before the first scan.
+    void setStringsImportPresenter(StringsImportPresenter *presenter) { m_stringsImportPresenter = presenter; }
+    // The scanner of a running source scan, from the scan to the end of its sheet.
+    XRXcodeProjectStringsScanner *projectScanner() const { return m_projectScanner.get(); }
 
     bool scanDirectory(const QString &directoryPath, Error *error);
     bool processXcodeProjectFileWithPath(const QString &xcodeProjectPath, Error *error);
@@ -50,7 +64,23 @@ public:
     // NO with an error in the validator's domain holding its findings.
     bool validateProject(Error *error);
 
+    // Gathers the keys that the project's sources use into tables and merges those the
+    // project lacks, at once or after the result sheet. NO when the project's sources
+    // cannot be listed, or when the scan failed without a description.
+    bool scanProject(const QString &xcodeProjectPath, Error *error);
+    // Merges (Continue on a warning sheet) and reports the result; the scanner and its
+    // temporary folder go whatever the answer.
+    void importSheetDidEnd(int returnCode, ImportSheetContext context);
+
 private:
+    void beginImportSheet(
+        StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
+    void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
+    // Logs the inserted tokens and lists them under the last-scan node.
+    void showInsertedTokens(const QList<ObjectID> &insertedTokens);
+
     LocalizationDocument *m_document;
     std::unique_ptr<XRLocalizationValidator> m_validator;
+    StringsImportPresenter *m_stringsImportPresenter = nullptr;
+    std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;
 };

@@ -30,6 +30,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QStringList>("expected");
+        // Only a project file that cannot be read gives an error; an odd one gives fewer paths.
+        QTest::addColumn<bool>("unreadable");
 
         const QStringList stringsAndXib { QStringLiteral("strings"), QStringLiteral("xib") };
         const QStringList groups { QStringLiteral("App/en.lproj/Localizable.strings"),
@@ -37,20 +39,21 @@ private Q_SLOTS:
             QStringLiteral("App/fr.lproj/Menu.strings"), QStringLiteral("App/Base.lproj/Main.xib"),
             QStringLiteral("Shared/en.lproj/Shared.strings"), QStringLiteral("/opt/elsewhere/en.lproj/Abs.strings") };
         QTest::newRow("groups, variant groups, source root, absolute")
-            << QStringLiteral("groups.pbxproj") << stringsAndXib << groups;
+            << QStringLiteral("groups.pbxproj") << stringsAndXib << groups << false;
         QStringList stringsOnly = groups;
         stringsOnly.removeAt(4);
         QTest::newRow("only valid file types")
-            << QStringLiteral("groups.pbxproj") << QStringList { QStringLiteral("strings") } << stringsOnly;
-        QTest::newRow("missing child drops its group") << QStringLiteral("missingchild.pbxproj") << stringsAndXib
-                                                       << QStringList { QStringLiteral("en.lproj/Kept.strings") };
+            << QStringLiteral("groups.pbxproj") << QStringList { QStringLiteral("strings") } << stringsOnly << false;
+        QTest::newRow("missing child drops its group")
+            << QStringLiteral("missingchild.pbxproj") << stringsAndXib
+            << QStringList { QStringLiteral("en.lproj/Kept.strings") } << false;
         QTest::newRow("missing child of the main group")
-            << QStringLiteral("missingtopchild.pbxproj") << stringsAndXib << QStringList();
+            << QStringLiteral("missingtopchild.pbxproj") << stringsAndXib << QStringList() << false;
         QTest::newRow("groups in a cycle") << QStringLiteral("cycle.pbxproj") << stringsAndXib
-                                           << QStringList { QStringLiteral("G/en.lproj/C.strings") };
+                                           << QStringList { QStringLiteral("G/en.lproj/C.strings") } << false;
         QTest::newRow("malformed project file")
-            << QStringLiteral("malformed.pbxproj") << stringsAndXib << QStringList();
-        QTest::newRow("no project file") << QString() << stringsAndXib << QStringList();
+            << QStringLiteral("malformed.pbxproj") << stringsAndXib << QStringList() << true;
+        QTest::newRow("no project file") << QString() << stringsAndXib << QStringList() << true;
     }
 
     void sourceFiles()
@@ -58,6 +61,7 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         QFETCH(QStringList, types);
         QFETCH(QStringList, expected);
+        QFETCH(bool, unreadable);
 
         QTemporaryDir dir;
         XRXcodeProjectScanner scanner(makeProject(dir, fixture));
@@ -66,7 +70,9 @@ private Q_SLOTS:
             if (!path.startsWith(u'/'))
                 path = dir.filePath(path);
         }
-        QCOMPARE(scanner.sourceFiles(), expected);
+        Error error;
+        QCOMPARE(scanner.sourceFiles(&error), expected);
+        QCOMPARE(!error.isNull(), unreadable);
     }
 
     // A hostile project file chains groups far deeper than any real project; the
