@@ -35,6 +35,7 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
 {
     m_coordinator->setOwner(this);
+    m_localizationController->setStringsImportPresenter(&m_window->stringsImportPresenter());
     setFileObservingLatency(FileEventStream::DefaultLatency);
     startObservingChanges();
 }
@@ -48,6 +49,7 @@ DerevireduvuZurevaDocument::~DerevireduvuZurevaDocument()
 void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)
 {
     m_window = window ? window : m_headlessWindow.get();
+    m_localizationController->setStringsImportPresenter(&m_window->stringsImportPresenter());
 }
 
 void DerevireduvuZurevaDocument::setAlertPresenter(AlertPresenter *presenter)

@@ -1,5 +1,7 @@
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 
+#include "app/DocumentWindow.h"
+#include "project/DocumentLog.h"
 #include "project/XRLocalizationController.h"
 
 #include <QDir>
@@ -26,6 +28,17 @@ bool DerevireduvuZurevaXcodeProjectDocument::processProjectWithError(Error *erro
 {
     return localizationController().processXcodeProjectFileWithPath(
         QDir(projectDirectoryPath()).filePath(m_xcodeProjectName), error);
+}
+
+void DerevireduvuZurevaXcodeProjectDocument::scanProjectForMissingTranslations()
+{
+    showProgressIndicatorWithText(tr("Scanning..."));
+    window().log().clearLog();
+    Error error;
+    if (!localizationController().scanProject(QDir(projectDirectoryPath()).filePath(m_xcodeProjectName), &error))
+        window().log().logError(error);
+    // The scan's result sheet may have hidden it already.
+    hideLoadingProgressIndicator();
 }
 
 void DerevireduvuZurevaXcodeProjectDocument::adoptURL(const QUrl &url)

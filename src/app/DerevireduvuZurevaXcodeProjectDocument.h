@@ -24,6 +24,10 @@ public:
 
     bool processProjectWithError(Error *error) override;
 
+    // Scan Sources: adds the keys that the project's sources use and its strings tables
+    // lack; the result goes to the log and the window.
+    void scanProjectForMissingTranslations();
+
 protected:
     void adoptURL(const QUrl &url) override;
     void cleanup() override;

@@ -3,9 +3,10 @@
 #include <QString>
 
 class DocumentLog;
+class StringsImportPresenter;
 
-// What a project document asks of its window: the loading sheet, the navigation pane
-// and the log. The window implements it; HeadlessDocumentWindow records the calls.
+// What a project document asks of its window: the loading sheet, the navigation pane,
+// the log and the sheets of a source scan. The window implements it; HeadlessDocumentWindow records the calls.
 class DocumentWindow
 {
 public:
@@ -14,6 +15,8 @@ public:
     virtual ~DocumentWindow() = default;
 
     virtual DocumentLog &log() = 0;
+    // The result sheet, message and last-scan listing of a source scan.
+    virtual StringsImportPresenter &stringsImportPresenter() = 0;
 
     virtual void showLoadingSheet(const QString &text) = 0;
     virtual void hideLoadingSheet() = 0;

@@ -17,3 +17,11 @@ void HeadlessDocumentLog::addLoggingObjects(const QList<LoggingObject> &entries)
         m_entries.append(entry);
     }
 }
+
+void HeadlessDocumentLog::clearLog()
+{
+    m_loggedErrors.clear();
+    m_entries.clear();
+    m_errorCount = 0;
+    m_warningCount = 0;
+}

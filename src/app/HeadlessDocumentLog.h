@@ -15,6 +15,7 @@ public:
 
     void logError(const Error &error) override;
     void addLoggingObjects(const QList<LoggingObject> &entries) override;
+    void clearLog() override;
     void scrollToTop() override { }
 
     const QList<Error> &loggedErrors() const { return m_loggedErrors; }

@@ -2,6 +2,7 @@
 
 #include "app/DocumentWindow.h"
 #include "app/HeadlessDocumentLog.h"
+#include "project/ScriptedStringsImportPresenter.h"
 
 #include <QStringList>
 
@@ -10,9 +11,11 @@
 class HeadlessDocumentWindow : public DocumentWindow
 {
 public:
-    explicit HeadlessDocumentWindow(ManagedObjectContext *context) : m_log(context) { }
+    explicit HeadlessDocumentWindow(ManagedObjectContext *context) : m_log(context), m_importPresenter(m_log) { }
 
     HeadlessDocumentLog &log() override { return m_log; }
+    // Answers a scan's result sheet with Continue unless told otherwise.
+    ScriptedStringsImportPresenter &stringsImportPresenter() override { return m_importPresenter; }
     const QStringList &calls() const { return m_calls; }
 
     void showLoadingSheet(const QString &text) override;
@@ -23,5 +26,6 @@ public:
 
 private:
     HeadlessDocumentLog m_log;
+    ScriptedStringsImportPresenter m_importPresenter;
     QStringList m_calls;
 };

@@ -17,6 +17,8 @@ public:
     // brings the summary up to date.
     virtual void logError(const Error &error) = 0;
     virtual void addLoggingObjects(const QList<LoggingObject> &entries) = 0;
+    // Forgets every entry and the counts; before each validation and source scan.
+    virtual void clearLog() = 0;
     // One new-token entry per token, in the tokens' order.
     void logNewTokenInfos(const QList<Token *> &tokens);
     virtual void scrollToTop() = 0;

@@ -212,6 +212,36 @@ private Q_SLOTS:
         QCOMPARE(open.texts.value(Other, "ok", "en"), QStringLiteral("OK"));
     }
 
+    // Scan Sources adds the key that a source uses to the primary language's file, and the
+    // next Save writes exactly that file.
+    void scanSourcesAddsMissingKeysAndSaveWritesThem()
+    {
+        m_defaults.set(QStringLiteral("defaultImportLanguage"), QStringLiteral("en"));
+        KindProject project(Kind::XcodeProject);
+        QString projectFile = QString::fromUtf8(XcodeProject);
+        projectFile.replace(QStringLiteral("children = (V0, V1)"), QStringLiteral("children = (V0, V1, S0)"));
+        projectFile.replace(QStringLiteral("\t};\n\trootObject"),
+            QStringLiteral("\t\tS0 = {isa = PBXFileReference; path = View.m; sourceTree = \"<group>\"; };\n"
+                           "\t};\n\trootObject"));
+        project.folder.write(QStringLiteral("App.xcodeproj/project.pbxproj"), projectFile);
+        project.folder.write(QStringLiteral("View.m"),
+            QStringLiteral("NSString *s = NSLocalizedString(@\"hello\", nil);\n"
+                           "NSString *t = NSLocalizedString(@\"bye\", @\"Farewell\");\n"));
+        KindDocument open(Kind::XcodeProject);
+        QVERIFY(open.open(project.openedPath()));
+        const auto before = project.folder.snapshot();
+
+        static_cast<DerevireduvuZurevaXcodeProjectDocument &>(*open.document).scanProjectForMissingTranslations();
+
+        QCOMPARE(open.texts.value(Localizable, "bye", "en"), QStringLiteral("bye"));
+        QCOMPARE(open.window.stringsImportPresenter().calls().last(),
+            QStringLiteral("showHUDMessage check_message_icon.png: Imported 1 tokens"));
+        open.document->saveDocument();
+        QCOMPARE(project.folder.changedSince(before), QStringList { QStringLiteral("en.lproj/Localizable.strings") });
+        QVERIFY(project.folder.read(QStringLiteral("en.lproj/Localizable.strings"))
+                    .contains("/* Farewell */\n\"bye\" = \"bye\";"));
+    }
+
     // Opening and saving changes no byte; the explicit write of a translation file
     // writes it all the same.
     void saveWithoutEditsWritesNothing_data() { addKinds(); }

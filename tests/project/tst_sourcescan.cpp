@@ -72,6 +72,11 @@ public:
         for (const LoggingObject &entry : entries)
             messages.append(entry.message());
     }
+    void clearLog() override
+    {
+        messages.clear();
+        errors.clear();
+    }
     void scrollToTop() override { }
 
     QStringList messages;
