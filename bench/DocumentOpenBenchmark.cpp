@@ -20,6 +20,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "DocumentOpenBenchmark.h"
 #include "ProjectGenerator.h"
+#include "SourceScanBenchmark.h"
 #include "StringsFileDump.h"
 #include "StringsReadBenchmark.h"
 #include "XliffReadBenchmark.h"
@@ -103,6 +104,13 @@ int xliff(const QCommandLineParser &parser, const QStringList &arguments)
     return print(XliffReadBenchmark(arguments[1], repeat).run());
 }
 
+int scan(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (arguments.size() != 2)
+        return usage(parser);
+    return print(SourceScanBenchmark(arguments[1], parser.isSet(QStringLiteral("save"))).run());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -151,5 +159,7 @@ int main(int argc, char *argv[])
         return read(parser, arguments);
     if (command == QLatin1String("xliff"))
         return xliff(parser, arguments);
+    if (command == QLatin1String("scan"))
+        return scan(parser, arguments);
     return usage(parser);
 }
