@@ -26,7 +26,9 @@ QJsonArray BenchJson::logEntries(const QList<LoggingObject> &entries)
 {
     QJsonArray array;
     for (const LoggingObject &entry : entries) {
+        // The code too: the log's type text reads "undefined" for some types (Info).
         QJsonObject object { { QStringLiteral("type"), entry.loggingTypeString() },
+            { QStringLiteral("typeCode"), qint32(entry.loggingType()) },
             { QStringLiteral("message"), entry.message() } };
         if (entry.file())
             object.insert(QStringLiteral("file"), entry.file()->path());
