@@ -64,15 +64,19 @@ Language *Language::primaryTranslationLanguageInContext(ManagedObjectContext *co
     return languages.isEmpty() ? nullptr : languages.first();
 }
 
-void Language::reorderLanguagesInContext(ManagedObjectContext *context)
+QList<Language *> Language::sortedPrimaryFirst(QList<Language *> languages, ManagedObjectContext *context)
 {
-    QList<Language *> languages = castList<Language>(findAllObjectsWithEntityName(EntityName, context));
     std::stable_sort(
         languages.begin(), languages.end(), [](const Language *a, const Language *b) { return a->name() < b->name(); });
-    if (Language *primary = primaryTranslationLanguageInContext(context)) {
-        languages.removeOne(primary);
+    if (Language *primary = primaryTranslationLanguageInContext(context); languages.removeOne(primary))
         languages.prepend(primary);
-    }
+    return languages;
+}
+
+void Language::reorderLanguagesInContext(ManagedObjectContext *context)
+{
+    const QList<Language *> languages
+        = sortedPrimaryFirst(castList<Language>(findAllObjectsWithEntityName(EntityName, context)), context);
     for (qsizetype position = 0; position < languages.size(); ++position)
         languages[position]->setLanguageSortIndex(position);
 }

@@ -26,7 +26,9 @@ public:
     static Language *addLanguageWithName(const QString &name, ManagedObjectContext *context);
     // The source of translations: the "defaultImportLanguage" setting with fallbacks.
     static Language *primaryTranslationLanguageInContext(ManagedObjectContext *context);
-    // Sets languageSortIndex: the primary translation language first, the rest by name.
+    // The languages by name, the primary translation language first.
+    static QList<Language *> sortedPrimaryFirst(QList<Language *> languages, ManagedObjectContext *context);
+    // Sets languageSortIndex in the order of sortedPrimaryFirst().
     static void reorderLanguagesInContext(ManagedObjectContext *context);
 
     // The display name of a locale identifier such as "de" or "pt_BR" in English

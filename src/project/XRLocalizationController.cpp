@@ -19,8 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-
 const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
 const QString XRLocalizationController::ParsingErrorsKey = QStringLiteral("XRLocalizationControllerParsingErrorsKey");
 const QString XRLocalizationController::XcodeProjectErrorDomain = QStringLiteral("XRLocalizationController");
@@ -84,14 +82,8 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
     ManagedObjectContext *context = m_document->managedObjectContext();
     reader->setMainContext(context);
 
-    QList<Language *> languages = file->languages();
-    std::sort(
-        languages.begin(), languages.end(), [](const Language *a, const Language *b) { return a->name() < b->name(); });
-    if (Language *primary = Language::primaryTranslationLanguageInContext(context); languages.removeOne(primary))
-        languages.prepend(primary);
-
     QVariantList failures;
-    for (Language *language : std::as_const(languages)) {
+    for (Language *language : Language::sortedPrimaryFirst(file->languages(), context)) {
         Error readError;
         if (!reader->readFile(file, language, &readError))
             failures.append(QVariant::fromValue(readError));
