@@ -4,10 +4,10 @@
 #include "formats/XliffFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 ProjectExporter::Result ProjectExporter::exportXliff(ManagedObjectContext *context, const QString &folder)
 {
@@ -38,14 +38,13 @@ ProjectExporter::Result ProjectExporter::exportTranslationStrings(ManagedObjectC
 
 bool ProjectExporter::write(const QString &path, const QString &text, Result &result)
 {
-    const QByteArray content = text.toUtf8();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {
-        result.error = QStringLiteral("%1: %2").arg(path, out.errorString());
+    Error error;
+    if (!TextFile::write(path, text, TextEncoding(), &error)) {
+        result.error = error.localizedDescription();
         return false;
     }
     ++result.files;
-    result.bytes += content.size();
+    result.bytes += QFileInfo(path).size();
     return true;
 }

@@ -1,11 +1,10 @@
 #include "ProjectGenerator.h"
 
 #include "XcodeProjectFileWriter.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringEncoder>
 
 #include <array>
 
@@ -238,19 +237,11 @@ QString ProjectGenerator::sourceText(int fileIndex) const
 
 bool ProjectGenerator::writeText(const QString &path, const QString &text, QString *errorMessage) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *errorMessage = file.errorString();
-        return false;
-    }
     // The project file is always UTF-8, as Xcode writes it.
     const bool utf16 = m_encoding == Encoding::Utf16 && path.endsWith(QLatin1String(".strings"));
-    QStringEncoder encoder(utf16 ? QStringConverter::Utf16LE : QStringConverter::Utf8,
-        utf16 ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-    file.write(encoder.encode(text));
-    if (!file.commit()) {
-        *errorMessage = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    Error error;
+    if (TextFile::write(path, text, utf16 ? TextEncoding(TextEncoding::Scheme::Utf16LE, true) : TextEncoding(), &error))
+        return true;
+    *errorMessage = error.localizedDescription();
+    return false;
 }
