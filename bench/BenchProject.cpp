@@ -24,17 +24,14 @@ BenchProject::~BenchProject()
 
 Language *BenchProject::language(const QString &name)
 {
-    Language *language = Language::findLanguageWithName(name, &m_context);
-    return language ? language : Language::addLanguageWithName(name, &m_context);
+    return Language::findOrAddLanguageWithName(name, &m_context);
 }
 
 void BenchProject::addLocalizedFile(const QString &folder, const QString &languageName, const QString &path)
 {
     const QString relativeFolder = QDir(m_projectDirectoryPath).relativeFilePath(folder);
     LocalizedDirectory *directory
-        = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(relativeFolder, &m_context);
-    if (!directory)
-        directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(relativeFolder, &m_context);
+        = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(relativeFolder, &m_context);
     Language *language = this->language(languageName);
     if (!directory->languages().contains(language))
         directory->addLanguage(language);

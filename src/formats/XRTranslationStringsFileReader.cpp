@@ -84,14 +84,10 @@ void XRTranslationStringsFileReader::selectBlock(
     const QString &languageName, const QString &directoryPath, const QString &filePath)
 {
     ManagedObjectContext *context = importContext();
-    if (!languageName.isEmpty()) {
-        Language *language = Language::findLanguageWithName(languageName, context);
-        setCurrentLanguage(language ? language : Language::addLanguageWithName(languageName, context));
-    }
+    if (!languageName.isEmpty())
+        setCurrentLanguage(Language::findOrAddLanguageWithName(languageName, context));
     const QString relativePath = directoryPath.isNull() ? QString(QLatin1String("")) : directoryPath;
-    m_currentDirectory = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(relativePath, context);
-    if (!m_currentDirectory)
-        m_currentDirectory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(relativePath, context);
+    m_currentDirectory = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(relativePath, context);
     if (!filePath.isEmpty()) {
         File *file = File::findFileWithPath(filePath, m_currentDirectory, context);
         if (!file) {

@@ -160,9 +160,7 @@ void XliffFileReader::selectFileAndLanguages(const QXmlStreamReader &xml)
     const qsizetype slash = original.lastIndexOf(u'/');
     const QString directoryPath = slash > 0 ? original.left(slash) : original.left(slash + 1);
     LocalizedDirectory *directory
-        = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(directoryPath, m_mainContext);
-    if (!directory)
-        directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(directoryPath, m_mainContext);
+        = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(directoryPath, m_mainContext);
 
     // By path alone: files of one name in different folders meet in one File.
     m_file = File::findFileWithPath(original, m_mainContext);

@@ -44,6 +44,12 @@ Language *Language::addLanguageWithName(const QString &name, ManagedObjectContex
     return language;
 }
 
+Language *Language::findOrAddLanguageWithName(const QString &name, ManagedObjectContext *context)
+{
+    Language *language = findLanguageWithName(name, context);
+    return language ? language : addLanguageWithName(name, context);
+}
+
 Language *Language::primaryTranslationLanguageInContext(ManagedObjectContext *context)
 {
     const QString setting = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("defaultImportLanguage"));

@@ -24,6 +24,7 @@ public:
     // By name, else by the name's display name in the user's locale.
     static Language *findLanguageWithCodeOrName(const QString &codeOrName, ManagedObjectContext *context);
     static Language *addLanguageWithName(const QString &name, ManagedObjectContext *context);
+    static Language *findOrAddLanguageWithName(const QString &name, ManagedObjectContext *context);
     // The source of translations: the "defaultImportLanguage" setting with fallbacks.
     static Language *primaryTranslationLanguageInContext(ManagedObjectContext *context);
     // The languages by name, the primary translation language first.

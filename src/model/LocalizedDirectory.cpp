@@ -58,6 +58,13 @@ LocalizedDirectory *LocalizedDirectory::addLocalizedDirectoryWithRelativePath(
     return directory;
 }
 
+LocalizedDirectory *LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(
+    const QString &relativePath, ManagedObjectContext *context)
+{
+    LocalizedDirectory *directory = findLocalizedDirectoryWithRelativePath(relativePath, context);
+    return directory ? directory : addLocalizedDirectoryWithRelativePath(relativePath, context);
+}
+
 void LocalizedDirectory::setRelativePath(const QString &relativePath)
 {
     changeText(int(Property::RelativePath), m_relativePath, relativePath);

@@ -26,6 +26,8 @@ public:
     static LocalizedDirectory *addLocalizedDirectoryWithPath(const QString &path, ManagedObjectContext *context);
     static LocalizedDirectory *addLocalizedDirectoryWithRelativePath(
         const QString &relativePath, ManagedObjectContext *context);
+    static LocalizedDirectory *findOrAddLocalizedDirectoryWithRelativePath(
+        const QString &relativePath, ManagedObjectContext *context);
 
     const QString &relativePath() const { return m_relativePath; }
     void setRelativePath(const QString &relativePath);

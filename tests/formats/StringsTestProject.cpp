@@ -28,8 +28,7 @@ StringsTestProject::~StringsTestProject()
 
 Language *StringsTestProject::language(const QString &name)
 {
-    Language *language = Language::findLanguageWithName(name, &m_context);
-    return language ? language : Language::addLanguageWithName(name, &m_context);
+    return Language::findOrAddLanguageWithName(name, &m_context);
 }
 
 File *StringsTestProject::addFile(const QString &path, const QStringList &languages)

@@ -81,6 +81,23 @@ private slots:
         QCOMPARE(Language::findLanguageWithCodeOrName(QStringLiteral("Klingon"), store.main()), nullptr);
     }
 
+    // A name or path met again gives the object made for it the first time.
+    void findOrAdd()
+    {
+        StoreFixture store;
+        Language *de = Language::findOrAddLanguageWithName(QStringLiteral("de"), store.main());
+        QCOMPARE(Language::findOrAddLanguageWithName(QStringLiteral("de"), store.main()), de);
+        QVERIFY(Language::findOrAddLanguageWithName(QStringLiteral("fr"), store.main()) != de);
+        QCOMPARE(Language::findLanguagesInContext(store.main()).size(), 2);
+
+        LocalizedDirectory *app
+            = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(QStringLiteral("App"), store.main());
+        QCOMPARE(app->relativePath(), QStringLiteral("App"));
+        QCOMPARE(
+            LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(QStringLiteral("App"), store.main()), app);
+        QVERIFY(LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(QString(), store.main()) != app);
+    }
+
     void primaryTranslationLanguage_data()
     {
         QTest::addColumn<QString>("setting");
