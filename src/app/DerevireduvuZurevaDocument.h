@@ -52,7 +52,6 @@ public:
     // Watches through a fresh observer whose streams batch events over the latency
     // (5 s unless a test shortens it); set before opening.
     void setFileObservingLatency(std::chrono::milliseconds latency);
-    void setAllowedFileTypes(const QSet<QString> &types) { m_allowedFileTypes = types; }
 
     QString projectDirectoryPath() const override { return m_projectDirectoryPath; }
     // Also makes the document's file URL from the path.

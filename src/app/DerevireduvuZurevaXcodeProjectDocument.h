@@ -14,7 +14,6 @@ public:
 
     // With its extension, for example App.xcodeproj.
     const QString &xcodeProjectName() const { return m_xcodeProjectName; }
-    void setXcodeProjectName(const QString &name) { m_xcodeProjectName = name; }
 
     // Keeps the file URL: the document's file is the .xcodeproj, not its folder.
     void setProjectDirectoryPath(const QString &path) override;

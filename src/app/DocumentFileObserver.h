@@ -27,7 +27,7 @@ public:
     void setLatency(std::chrono::milliseconds latency) { m_latency = latency; }
 
     void startObservingOfFileAtPath(const QString &path, File *file) override;
-    void stopObservingOfFileAtPath(const QString &path);
+    void stopObservingOfFileAtPath(const QString &path) override;
     void ignoreNextChangeOfPath(const QString &path) override;
     void stopObservingAll() override;
 

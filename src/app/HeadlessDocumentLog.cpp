@@ -2,7 +2,6 @@
 
 void HeadlessDocumentLog::logError(const Error &error)
 {
-    m_loggedErrors.append(error);
     addLoggingObjects(LoggingObject::loggingObjectsForLoggedError(error, m_context));
 }
 
@@ -20,7 +19,6 @@ void HeadlessDocumentLog::addLoggingObjects(const QList<LoggingObject> &entries)
 
 void HeadlessDocumentLog::clearLog()
 {
-    m_loggedErrors.clear();
     m_entries.clear();
     m_errorCount = 0;
     m_warningCount = 0;

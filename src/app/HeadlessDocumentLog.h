@@ -18,14 +18,12 @@ public:
     void clearLog() override;
     void scrollToTop() override { }
 
-    const QList<Error> &loggedErrors() const { return m_loggedErrors; }
     const QList<LoggingObject> &entries() const { return m_entries; }
     qint64 errorCount() const { return m_errorCount; }
     qint64 warningCount() const { return m_warningCount; }
 
 private:
     ManagedObjectContext *m_context;
-    QList<Error> m_loggedErrors;
     QList<LoggingObject> m_entries;
     qint64 m_errorCount = 0;
     qint64 m_warningCount = 0;

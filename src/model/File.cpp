@@ -18,9 +18,7 @@ QList<File *> File::findAllFilesInContext(ManagedObjectContext *context)
 {
     if (!context)
         return {};
-    FetchRequest request(EntityName);
-    request.setIncludesPropertyValues(false);
-    return castList<File>(context->executeFetchRequest(request));
+    return castList<File>(context->executeFetchRequest(FetchRequest(EntityName)));
 }
 
 QList<File *> File::findAllFilesWithPath(const QString &path, ManagedObjectContext *context)

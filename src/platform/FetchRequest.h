@@ -22,15 +22,9 @@ public:
     int fetchLimit() const { return m_fetchLimit; }
     void setFetchLimit(int limit) { m_fetchLimit = limit; }
 
-    // Kept for callers that ask for identity-only results; objects live in memory, so
-    // every result is complete either way.
-    bool includesPropertyValues() const { return m_includesPropertyValues; }
-    void setIncludesPropertyValues(bool includes) { m_includesPropertyValues = includes; }
-
 private:
     QString m_entityName;
     QString m_templateName;
     QVariantMap m_variables;
     int m_fetchLimit = 0;
-    bool m_includesPropertyValues = true;
 };

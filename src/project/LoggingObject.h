@@ -43,7 +43,6 @@ public:
     Token *token() const { return m_token; }
     void setToken(Token *token) { m_token = token; }
     const QSet<Token *> &tokens() const { return m_tokens; }
-    void setTokens(const QSet<Token *> &tokens) { m_tokens = tokens; }
     const QString &message() const { return m_message; }
     void setMessage(const QString &message) { m_message = message; }
     qint64 index() const { return m_index; }
@@ -51,13 +50,9 @@ public:
     LoggingType loggingType() const { return m_loggingType; }
     void setLoggingType(LoggingType type) { m_loggingType = type; }
     quint64 loggingFilePosition() const { return m_loggingFilePosition; }
-    void setLoggingFilePosition(quint64 position) { m_loggingFilePosition = position; }
     quint64 loggingLinePosition() const { return m_loggingLinePosition; }
-    void setLoggingLinePosition(quint64 position) { m_loggingLinePosition = position; }
     quint64 loggingLine() const { return m_loggingLine; }
-    void setLoggingLine(quint64 line) { m_loggingLine = line; }
     const QString &filePath() const { return m_filePath; }
-    void setFilePath(const QString &filePath) { m_filePath = filePath; }
 
     QString loggingTypeString() const;
     // The name of the entry's image, empty for none.

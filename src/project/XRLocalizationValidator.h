@@ -39,15 +39,11 @@ public:
     bool validateToken(Token *token);
 
     ManagedObjectContext *context() const { return m_context; }
-    void setContext(ManagedObjectContext *context) { m_context = context; }
     // Findings of the last run (dictionaries as described above).
     const QVariantList &tokenWithMultipleTranslations() const { return m_tokenWithMultipleTranslations; }
-    void setTokenWithMultipleTranslations(const QVariantList &findings) { m_tokenWithMultipleTranslations = findings; }
     const QVariantList &tokenWithMissingTranslations() const { return m_tokenWithMissingTranslations; }
-    void setTokenWithMissingTranslations(const QVariantList &findings) { m_tokenWithMissingTranslations = findings; }
     // The primary translation language when the last run started.
     Language *primaryLanguage() const { return m_primaryLanguage; }
-    void setPrimaryLanguage(Language *language) { m_primaryLanguage = language; }
 
 private:
     void validateFile(File *file, bool warnMissing, bool warnMissingInPrimary);

@@ -40,7 +40,6 @@ public:
     const QString &xcodeProjectPath() const { return m_xcodeProjectPath; }
     void setXcodeProjectPath(const QString &path) { m_xcodeProjectPath = path; }
     bool multipleProjectsFound() const { return m_multipleProjectsFound; }
-    void setMultipleProjectsFound(bool found) { m_multipleProjectsFound = found; }
 
 private:
     bool isValidFileType(QStringView extension) const;
