@@ -1,8 +1,5 @@
 #include "formats/XRTemporaryFile.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <chrono>
 
 namespace {
@@ -16,25 +13,10 @@ double secondsSinceReferenceDate()
     return std::chrono::duration<double>(sinceEpoch).count() - ReferenceDateOffset;
 }
 
-QString pathForSeconds(double seconds, const QString &extension)
-{
-    return QDir(QDir::tempPath()).filePath(QString::asprintf("%f", seconds) + extension);
-}
-
 } // namespace
 
 XRTemporaryFile::XRTemporaryFile(const QString &extension)
 {
-    double seconds = secondsSinceReferenceDate();
-    m_path = pathForSeconds(seconds, extension);
-    // Another run may have taken this microsecond's name.
-    while (QFile::exists(m_path)) {
-        seconds += 0.000001;
-        m_path = pathForSeconds(seconds, extension);
-    }
-}
-
-XRTemporaryFile::~XRTemporaryFile()
-{
-    QFile::remove(m_path);
+    if (m_directory.isValid())
+        m_path = m_directory.filePath(QString::asprintf("%f", secondsSinceReferenceDate()) + extension);
 }

@@ -310,7 +310,8 @@ private Q_SLOTS:
         QFile calls(log);
         QVERIFY(calls.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(calls.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        const QString temporary = QRegularExpression::escape(QDir::tempPath()) + u"/\\d+\\.\\d{6}"_s;
+        // Each temporary file lies in a private folder of its own in the temporary directory.
+        const QString temporary = QRegularExpression::escape(QDir::tempPath()) + u"/[^/]+/\\d+\\.\\d{6}"_s;
         const QString german = QRegularExpression::escape(project.pathOf(file, u"de"_s));
         const QString english = QRegularExpression::escape(project.pathOf(file, u"en"_s));
         // The read, then the merge: the current keys of both languages and the merge into ".xib".
