@@ -60,10 +60,13 @@ SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::determineToken
     const QStringView rest = QStringView(m_text).sliced(m_location);
     if (rest.isEmpty())
         return TokenType::EndOfInput;
-    if (rest.startsWith(u"//"))
-        return TokenType::LineComment;
-    if (rest.startsWith(u"/*"))
-        return TokenType::BlockComment;
+    // Compared by hand: startsWith() is an out-of-line call, asked for every token.
+    if (rest.front() == u'/' && rest.size() > 1) {
+        if (rest[1] == u'/')
+            return TokenType::LineComment;
+        if (rest[1] == u'*')
+            return TokenType::BlockComment;
+    }
     if (rest.front() == u'"')
         return TokenType::QuotedString;
     if (alphanumericLengthAt(rest, 0) > 0)

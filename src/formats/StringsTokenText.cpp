@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// By hand: startsWith() and endsWith() are out-of-line calls, asked for every token.
+bool startsWithPair(QStringView text, char16_t first, char16_t second)
+{
+    return text.size() >= 2 && text[0] == first && text[1] == second;
+}
+
+bool endsWithPair(QStringView text, char16_t first, char16_t second)
+{
+    return text.size() >= 2 && text[text.size() - 2] == first && text.back() == second;
+}
+
+} // namespace
+
 namespace StringsTokenText {
 
 bool convertUnicodeCharacters()
@@ -21,12 +36,12 @@ bool isLineBreak(QChar c)
 bool isBlockComment(QStringView text)
 {
     // "/*/" starts and ends with a marker, but the two markers share its star.
-    return text.size() >= 4 && text.startsWith(u"/*") && text.endsWith(u"*/");
+    return text.size() >= 4 && startsWithPair(text, u'/', u'*') && endsWithPair(text, u'*', u'/');
 }
 
 bool isLineComment(QStringView text)
 {
-    return text.startsWith(u"//");
+    return startsWithPair(text, u'/', u'/');
 }
 
 bool isComment(QStringView text)
