@@ -13,8 +13,10 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 const QString XRStringsFileReader::ExceptionName = QStringLiteral("XRStringsFileReader");
 const QString XRStringsFileReader::ParseErrorName = QStringLiteral("XRStringsFileReaderParseError");
@@ -54,6 +56,22 @@ bool isFileHeader(QStringView comment)
     return std::any_of(comment.begin(), comment.end(), StringsTokenText::isLineBreak);
 }
 
+// Tokens of one name in the order their texts are filled: by index, ties (left by
+// deletions) in the file's order.
+void sortByIndex(QList<Token *> &tokens, const QList<Token *> &fileOrder)
+{
+    const auto byIndex = [](Token *a, Token *b) { return a->index() < b->index(); };
+    std::sort(tokens.begin(), tokens.end(), byIndex);
+    const auto tie = [](Token *a, Token *b) { return a->index() == b->index(); };
+    if (std::adjacent_find(tokens.begin(), tokens.end(), tie) == tokens.end())
+        return;
+    const QSet<Token *> wanted(tokens.begin(), tokens.end());
+    tokens.clear();
+    std::copy_if(fileOrder.begin(), fileOrder.end(), std::back_inserter(tokens),
+        [&wanted](Token *token) { return wanted.contains(token); });
+    std::stable_sort(tokens.begin(), tokens.end(), byIndex);
+}
+
 } // namespace
 
 XRStringsFileReader::XRStringsFileReader() = default;
@@ -70,7 +88,7 @@ bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
     createImportContext();
     const auto cleanup = qScopeGuard([this] {
         dropImportContext();
-        m_tokenCache.clear();
+        m_addedTokens.clear();
     });
     try {
         if (!content->isEmpty())
@@ -94,11 +112,11 @@ bool XRStringsFileReader::readFile(File *file, Error *error)
         for (Language *language : std::as_const(languages))
             readFile(file, language, nullptr);
     } catch (const std::exception &exception) {
-        m_tokenCache.clear();
+        m_addedTokens.clear();
         return Error::set(
             error, Error(ErrorDomain, 0, { { QStringLiteral("exception"), QString::fromUtf8(exception.what()) } }));
     }
-    m_tokenCache.clear();
+    m_addedTokens.clear();
     return true;
 }
 
@@ -263,7 +281,8 @@ void XRStringsFileReader::handleTokenWithName(
 
     // The n-th occurrence of a key in each language lands on the same token.
     Token *token = nullptr;
-    for (Token *candidate : m_tokenCache.value(name)) {
+    const QList<Token *> candidates = cachedTokensWithName(name);
+    for (Token *candidate : candidates) {
         if (replaceLocalizedString || !candidate->localizedStringForLanguage(m_currentLanguage)) {
             token = candidate;
             break;
@@ -286,39 +305,51 @@ void XRStringsFileReader::handleTokenWithName(
     }
 }
 
+QList<Token *> XRStringsFileReader::cachedTokensWithName(const QString &name) const
+{
+    if (!m_currentFile)
+        return {};
+    QList<Token *> tokens = m_currentFile->tokensWithName(name);
+    const QList<Token *> added = m_addedTokens.value(name);
+    if (added.isEmpty() && tokens.size() <= 1)
+        return tokens;
+    tokens.removeIf([&added](Token *token) { return added.contains(token); });
+    sortByIndex(tokens, m_currentFile->tokens());
+    return tokens + added;
+}
+
 Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
 {
     Token *token = Token::addTokenWithName(name, file, importContext());
-    m_tokenCache[name].append(token);
+    m_addedTokens[name].append(token);
     return token;
+}
+
+Context *XRStringsFileReader::cachedContextWithName(const QString &name) const
+{
+    if (Context *added = m_addedContexts.value(name))
+        return added;
+    if (!m_currentFile)
+        return nullptr;
+    const QList<Context *> contexts = m_currentFile->contextsWithName(name);
+    if (contexts.size() <= 1)
+        return contexts.value(0);
+    const QList<Context *> &fileOrder = m_currentFile->contexts();
+    return *std::find_first_of(fileOrder.begin(), fileOrder.end(), contexts.begin(), contexts.end());
 }
 
 Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File *file)
 {
     Context *context = Context::addContextWithName(name, file, importContext());
-    m_contextCache.insert(name, context);
+    m_addedContexts.insert(name, context);
     return context;
 }
 
 void XRStringsFileReader::setCurrentFile(File *file)
 {
     m_currentFile = file;
-    m_tokenCache.clear();
-    m_contextCache.clear();
-    if (!file)
-        return;
-    m_tokenCache.reserve(file->tokens().size());
-    m_contextCache.reserve(file->contexts().size());
-    for (Token *token : file->tokens())
-        m_tokenCache[token->name()].append(token);
-    for (auto it = m_tokenCache.begin(); it != m_tokenCache.end(); ++it) {
-        if (it->size() > 1)
-            std::stable_sort(it->begin(), it->end(), [](Token *a, Token *b) { return a->index() < b->index(); });
-    }
-    for (Context *context : file->contexts()) {
-        if (!m_contextCache.contains(context->name()))
-            m_contextCache.insert(context->name(), context);
-    }
+    m_addedTokens.clear();
+    m_addedContexts.clear();
 }
 
 void XRStringsFileReader::createImportContext()
@@ -341,8 +372,8 @@ void XRStringsFileReader::dropImportContext()
 
 void XRStringsFileReader::resetState()
 {
-    m_tokenCache.clear();
-    m_contextCache.clear();
+    m_addedTokens.clear();
+    m_addedContexts.clear();
     m_currentFile = nullptr;
     m_currentContext = nullptr;
     m_currentLanguage = nullptr;

@@ -71,13 +71,16 @@ protected:
     virtual void handleTokenWithName(const QString &name, const QString &tokenValue, int index);
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString);
 
-    QList<Token *> cachedTokensWithName(const QString &name) const { return m_tokenCache.value(name); }
+    // The current file's tokens with the name, by index (ties in the file's order), then
+    // those this reader added since the file became current, in the order it added them.
+    QList<Token *> cachedTokensWithName(const QString &name) const;
     Token *addCachedTokenWithName(const QString &name, File *file);
-    Context *cachedContextWithName(const QString &name) const { return m_contextCache.value(name); }
+    // The context this reader added with the name, else the first of the current file's.
+    Context *cachedContextWithName(const QString &name) const;
     Context *addCachedContextWithName(const QString &name, File *file);
 
     File *currentFile() const { return m_currentFile; }
-    // Also rebuilds both caches from the file's tokens and contexts.
+    // Also forgets the tokens and contexts added for the previous file.
     void setCurrentFile(File *file);
     Language *currentLanguage() const { return m_currentLanguage; }
     void setCurrentLanguage(Language *language) { m_currentLanguage = language; }
@@ -106,8 +109,10 @@ private:
     ManagedObjectContext *m_mainContext = nullptr;
     ProjectDocumentInterface *m_document = nullptr;
     std::unique_ptr<ManagedObjectContext> m_importContext;
-    QHash<QString, QList<Token *>> m_tokenCache;
-    QHash<QString, Context *> m_contextCache;
+    // Only what this reader added: the rest comes from the file's own index, which is
+    // cheaper than copying it for every language of the file.
+    QHash<QString, QList<Token *>> m_addedTokens;
+    QHash<QString, Context *> m_addedContexts;
     File *m_currentFile = nullptr;
     Language *m_currentLanguage = nullptr;
     Context *m_currentContext = nullptr;
