@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 namespace {
 
 enum class Mode { Escapes, EscapesAndUnicode, UnicodeOnly };
@@ -44,22 +46,22 @@ UnicodeSequence unicodeSequenceAt(QStringView text, qsizetype at)
     return sequence;
 }
 
-// Appends the character(s) of a \U sequence at `at`; returns the length consumed, or 0
+// Writes the character(s) of a \U sequence at `at`; returns the length consumed, or 0
 // when there is no sequence or it names a lone surrogate.
-qsizetype appendUnicodeSequence(QStringView text, qsizetype at, QString &out)
+qsizetype writeUnicodeSequence(QStringView text, qsizetype at, QChar *&out)
 {
     const UnicodeSequence first = unicodeSequenceAt(text, at);
     if (first.length == 0 || QChar::isLowSurrogate(first.unit))
         return 0;
     if (!QChar::isHighSurrogate(first.unit)) {
-        out.append(QChar(first.unit));
+        *out++ = QChar(first.unit);
         return first.length;
     }
     const UnicodeSequence second = unicodeSequenceAt(text, at + first.length);
     if (second.length == 0 || !QChar::isLowSurrogate(second.unit))
         return 0;
-    out.append(QChar(first.unit));
-    out.append(QChar(second.unit));
+    *out++ = QChar(first.unit);
+    *out++ = QChar(second.unit);
     return first.length + second.length;
 }
 
@@ -95,23 +97,24 @@ bool isOctalDigit(QChar c)
 }
 
 // Resolves the escape whose backslash is at `at`; returns the length consumed.
-qsizetype appendEscape(QStringView text, qsizetype at, Mode mode, QString &out)
+qsizetype writeEscape(QStringView text, qsizetype at, Mode mode, QChar *&out)
 {
     if (at + 1 == text.size()) {
-        out.append(QChar(Backslash));
+        *out++ = QChar(Backslash);
         return 1;
     }
     const QChar c = text[at + 1];
     if (mode != Mode::Escapes) {
-        if (const qsizetype length = appendUnicodeSequence(text, at, out))
+        if (const qsizetype length = writeUnicodeSequence(text, at, out))
             return length;
     }
     if (mode == Mode::UnicodeOnly || unicodeSequenceAt(text, at).length > 0) {
-        out.append(text.sliced(at, 2));
+        *out++ = QChar(Backslash);
+        *out++ = c;
         return 2;
     }
     if (const char16_t resolved = simpleEscape(c.unicode())) {
-        out.append(QChar(resolved));
+        *out++ = QChar(resolved);
         return 2;
     }
     if (isOctalDigit(c)) {
@@ -119,27 +122,29 @@ qsizetype appendEscape(QStringView text, qsizetype at, Mode mode, QString &out)
         char16_t value = 0;
         for (; i < text.size() && i < at + 4 && isOctalDigit(text[i]); ++i)
             value = char16_t(value * 8 + (text[i].unicode() - u'0'));
-        out.append(QChar(value));
+        *out++ = QChar(value);
         return i - at;
     }
-    out.append(c);
+    *out++ = c;
     return 2;
 }
 
 QString resolve(QStringView text, Mode mode)
 {
-    qsizetype next = text.indexOf(QChar(Backslash));
-    if (next < 0)
+    const qsizetype first = text.indexOf(QChar(Backslash));
+    if (first < 0)
         return text.toString();
-    QString result;
-    result.reserve(text.size());
-    qsizetype done = 0;
-    while (next >= 0) {
-        result.append(text.sliced(done, next - done));
-        done = next + appendEscape(text, next, mode, result);
-        next = text.indexOf(QChar(Backslash), done);
+    // No escape resolves to more characters than it takes: the result is written into a
+    // buffer of the text's size, then cut to length.
+    QString result(text.size(), Qt::Uninitialized);
+    QChar *out = std::copy_n(text.begin(), first, result.data());
+    for (qsizetype i = first; i < text.size();) {
+        if (text[i] == Backslash)
+            i += writeEscape(text, i, mode, out);
+        else
+            *out++ = text[i++];
     }
-    result.append(text.sliced(done));
+    result.truncate(out - result.constData());
     return result;
 }
 
@@ -169,6 +174,22 @@ char16_t escapeLetter(char16_t c)
     }
 }
 
+// The few characters that may take a backslash; asked inline for every character.
+bool mayTakeEscape(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == Backslash;
+}
+
+// The letter written after an added backslash for the character at `at`; 0 when the
+// character is written as it stands.
+char16_t addedEscapeLetterAt(QStringView text, qsizetype at, bool unicodeSequencesDecoded)
+{
+    const char16_t c = text[at].unicode();
+    if (c == Backslash && !unicodeSequencesDecoded && unicodeSequenceAt(text, at).length > 0)
+        return 0;
+    return escapeLetter(c);
+}
+
 } // namespace
 
 namespace SlashEscapes {
@@ -185,23 +206,24 @@ QString stringByDecodingUnicodeSequences(QStringView text)
 
 QString stringByAddingSlashEscapesForStringsFile(QStringView text, bool unicodeSequencesDecoded)
 {
-    qsizetype first = 0;
-    while (first < text.size() && escapeLetter(text[first].unicode()) == 0)
-        ++first;
-    if (first == text.size())
+    qsizetype escapes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (mayTakeEscape(text[i].unicode()) && addedEscapeLetterAt(text, i, unicodeSequencesDecoded) != 0)
+            ++escapes;
+    }
+    if (escapes == 0)
         return text.toString();
 
-    QString result;
-    result.reserve(text.size() + 8);
-    result.append(text.first(first));
-    for (qsizetype i = first; i < text.size(); ++i) {
+    QString result(text.size() + escapes, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const char16_t letter = escapeLetter(c);
-        const bool keptSequence = c == Backslash && !unicodeSequencesDecoded && unicodeSequenceAt(text, i).length > 0;
-        if (letter != 0 && !keptSequence)
-            result.append(QChar(Backslash)).append(QChar(letter));
-        else
-            result.append(QChar(c));
+        if (const char16_t letter = mayTakeEscape(c) ? addedEscapeLetterAt(text, i, unicodeSequencesDecoded) : 0) {
+            *out++ = QChar(Backslash);
+            *out++ = QChar(letter);
+        } else {
+            *out++ = text[i];
+        }
     }
     return result;
 }
