@@ -1,11 +1,22 @@
 #include "formats/XmlTextWriter.h"
 
+#include <algorithm>
+
 namespace {
 // Characters that XML 1.0 cannot carry at all, not even as references; they are left
 // out, as QXmlStreamWriter leaves them out.
 bool isForbidden(char16_t c)
 {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// Most characters need neither a reference nor leaving out: decided inline, before the
+// switches below.
+bool isPlain(char16_t c)
+{
+    if (c > u'>')
+        return c < 0xFFFE;
+    return c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"';
 }
 
 // The reference for a character that must not stand as it is, or nullptr.
@@ -103,10 +114,14 @@ void XmlTextWriter::closeStartTag()
 
 void XmlTextWriter::startLine()
 {
-    static const QString indentation(64, u' ');
-    m_output += u'\n';
-    for (qsizetype left = m_openElements.size() * 4; left > 0; left -= indentation.size())
-        m_output += QStringView(indentation).left(left);
+    // The line break and the usual depths of indentation in one append.
+    static const QString lineStart = QLatin1Char('\n') + QString(64, u' ');
+    const QStringView spaces = QStringView(lineStart).sliced(1);
+    qsizetype left = m_openElements.size() * 4;
+    const qsizetype first = std::min(left, spaces.size());
+    m_output += QStringView(lineStart).first(1 + first);
+    for (left -= first; left > 0; left -= spaces.size())
+        m_output += spaces.left(left);
 }
 
 void XmlTextWriter::appendEscaped(QStringView text, Escape escape)
@@ -116,6 +131,8 @@ void XmlTextWriter::appendEscaped(QStringView text, Escape escape)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        if (isPlain(c))
+            continue;
         const char *reference = referenceFor(c, inAttribute);
         if (!reference && !isForbidden(c))
             continue;
