@@ -327,16 +327,12 @@ void DerevireduvuZurevaDocument::startObservingChanges()
     connect(m_context->undoStack(), &QUndoStack::indexChanged, this, &DerevireduvuZurevaDocument::undoIndexChanged);
     connect(m_context.get(), &ManagedObjectContext::hasChangesChanged, this,
         &DerevireduvuZurevaDocument::contextHasChangesChanged);
-    m_observingStarted = true;
 }
 
 void DerevireduvuZurevaDocument::stopObservingChanges()
 {
-    if (!m_observingStarted)
-        return;
     disconnect(m_context->undoStack(), nullptr, this, nullptr);
     disconnect(m_context.get(), nullptr, this, nullptr);
-    m_observingStarted = false;
 }
 
 void DerevireduvuZurevaDocument::undoIndexChanged(int index)

@@ -143,6 +143,5 @@ private:
     bool m_hasStructure = false;
     qint64 m_changeCount = 0;
     int m_undoIndex = 0;
-    bool m_observingStarted = false;
     bool m_cleanupDone = false;
 };
