@@ -18,8 +18,6 @@
 #include <algorithm>
 
 const QString XRStringsFileWriter::ErrorDomain = QStringLiteral("XRStringsFileWriter");
-const QString XRStringsFileWriter::ErrorFileKey = QStringLiteral("XRStringsFileReaderErrorFile");
-const QString XRStringsFileWriter::ErrorLanguageKey = QStringLiteral("XRStringsFileReaderErrorLanguage");
 const QString XRStringsFileWriter::ErrorDescriptionKey = QStringLiteral("XRStringsFileReaderErrorDescriptionKey");
 
 namespace {
@@ -201,6 +199,7 @@ QList<TokenSortDescriptor> XRStringsFileWriter::sortDescriptors()
 Error XRStringsFileWriter::error(int code, File *file, Language *language, const QString &description)
 {
     return Error(ErrorDomain, code,
-        { { ErrorFileKey, QVariant::fromValue(file) }, { ErrorLanguageKey, QVariant::fromValue(language) },
+        { { XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file) },
+            { XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language) },
             { ErrorDescriptionKey, description } });
 }

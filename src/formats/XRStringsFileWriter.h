@@ -26,8 +26,7 @@ public:
     };
 
     static const QString ErrorDomain;
-    static const QString ErrorFileKey;
-    static const QString ErrorLanguageKey;
+    // The file and language of a failure go under the reader's keys, which the log reads.
     static const QString ErrorDescriptionKey;
     enum ErrorCode { EncodingChangedError = 1, WriteError = 2 };
 

@@ -126,8 +126,8 @@ private Q_SLOTS:
         QVERIFY(!writer.writeFile(file, de, &error));
         QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
         QCOMPARE(error.code(), 1);
-        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorFileKey).value<File *>(), file);
-        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorLanguageKey).value<Language *>(), de);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(), de);
         QCOMPARE(project.bytes(file, QStringLiteral("de")), QStringLiteral("\"Grüße\" = \"5 €\";\n\n").toUtf8());
 
         // Now in UTF-8, the next save has nothing to report.
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(!writer.writeFile(file, de, &error));
         QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
         QCOMPARE(error.code(), 2);
-        QCOMPARE(error.userInfoValue(XRStringsFileWriter::ErrorFileKey).value<File *>(), file);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
         QVERIFY(!error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString().isEmpty());
     }
 };
