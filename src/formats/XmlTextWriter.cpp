@@ -3,25 +3,21 @@
 #include <algorithm>
 
 namespace {
-// Characters that XML 1.0 cannot carry at all, not even as references; they are left
-// out, as QXmlStreamWriter leaves them out.
-bool isForbidden(char16_t c)
-{
-    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
-}
-
 // Most characters need neither a reference nor leaving out: decided inline, before the
 // switches below.
 bool isPlain(char16_t c)
 {
     if (c > u'>')
         return c < 0xFFFE;
-    return c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"';
+    return c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
 }
 
-// The reference for a character that must not stand as it is, or nullptr.
-const char *referenceFor(char16_t c, bool inAttribute)
+// The reference for a character that must not stand as it is, or nullptr. Quotes stand
+// as they are in texts and in attribute values delimited by the other quote.
+const char *referenceFor(char16_t c, XmlTextWriter::Escape escape)
 {
+    using Escape = XmlTextWriter::Escape;
+    const bool inAttribute = escape != Escape::Text;
     switch (c) {
     case u'&':
         return "&amp;";
@@ -33,7 +29,9 @@ const char *referenceFor(char16_t c, bool inAttribute)
     case u'\r':
         return "&#13;";
     case u'"':
-        return "&quot;";
+        return escape == Escape::Attribute ? "&quot;" : nullptr;
+    case u'\'':
+        return escape == Escape::SingleQuotedAttribute ? "&apos;" : nullptr;
     // Attribute values turn raw line feeds and tabs into spaces on reading.
     case u'\n':
         return inAttribute ? "&#10;" : nullptr;
@@ -44,6 +42,33 @@ const char *referenceFor(char16_t c, bool inAttribute)
     }
 }
 } // namespace
+
+bool XmlTextWriter::isStorable(char16_t c)
+{
+    return c >= 0x20 ? c < 0xFFFE : c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+void XmlTextWriter::appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut)
+{
+    // Copies runs of plain characters in one go.
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (isPlain(c))
+            continue;
+        const char *reference = referenceFor(c, escape);
+        const bool storable = isStorable(c);
+        if (!reference && storable)
+            continue;
+        output += text.sliced(runStart, i - runStart);
+        if (reference)
+            output += QLatin1String(reference);
+        else if (leftOut)
+            *leftOut += QChar(c);
+        runStart = i + 1;
+    }
+    output += text.sliced(runStart);
+}
 
 void XmlTextWriter::writeStartDocument()
 {
@@ -66,7 +91,7 @@ void XmlTextWriter::writeAttribute(QStringView name, QStringView value)
     m_output += u' ';
     m_output += name;
     m_output += QLatin1String("=\"");
-    appendEscaped(value, Escape::Attribute);
+    appendEscaped(m_output, value, Escape::Attribute, &m_leftOut);
     m_output += u'"';
 }
 
@@ -77,7 +102,7 @@ void XmlTextWriter::writeTextElement(const QString &name, const QString &text)
         m_output += QLatin1String("/>");
     } else {
         m_output += u'>';
-        appendEscaped(text, Escape::Text);
+        appendEscaped(m_output, text, Escape::Text, &m_leftOut);
         m_output += QLatin1String("</");
         m_output += name;
         m_output += u'>';
@@ -122,24 +147,4 @@ void XmlTextWriter::startLine()
     m_output += QStringView(lineStart).first(1 + first);
     for (left -= first; left > 0; left -= spaces.size())
         m_output += spaces.left(left);
-}
-
-void XmlTextWriter::appendEscaped(QStringView text, Escape escape)
-{
-    const bool inAttribute = escape == Escape::Attribute;
-    // Copies runs of plain characters in one go.
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (isPlain(c))
-            continue;
-        const char *reference = referenceFor(c, inAttribute);
-        if (!reference && !isForbidden(c))
-            continue;
-        m_output += text.sliced(runStart, i - runStart);
-        if (reference)
-            m_output += QLatin1String(reference);
-        runStart = i + 1;
-    }
-    m_output += text.sliced(runStart);
 }

@@ -191,6 +191,8 @@ private slots:
     void roundTrip();
     void mergeWithoutTextsKeepsDocument_data();
     void mergeWithoutTextsKeepsDocument();
+    void mergeRewritesOnlyChangedTexts_data();
+    void mergeRewritesOnlyChangedTexts();
     void argumentOrder_data();
     void argumentOrder();
     void incrementalLocalization();
@@ -333,6 +335,50 @@ void TestIBTool::mergeWithoutTextsKeepsDocument()
     QCOMPARE(xmlTokens(merged), xmlTokens(readBytes(fixture(fixtureName))));
     QVERIFY(merged.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document "));
     QVERIFY(merged.endsWith("</document>\n"));
+}
+
+void TestIBTool::mergeRewritesOnlyChangedTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    // The fixture's characters that give way, and what stands in their place.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("attribute") << u"win-01-say.title"_s << u"Sag \"hallo\""_s
+                               << QByteArray("title=\"Say &quot;hi&quot;\"")
+                               << QByteArray("title=\"Sag &quot;hallo&quot;\"");
+    QTest::newRow("single-quoted attribute") << u"tfc-01-nam.placeholderString"_s << u"Dein \"Name\" & <Vorname>"_s
+                                             << QByteArray("placeholderString='Your \"name\"'")
+                                             << QByteArray("placeholderString='Dein \"Name\" &amp; &lt;Vorname&gt;'");
+    QTest::newRow("element text") << u"txv-01-quo.text"_s << u"Er sagte \"hallo\"\r\nund ging"_s
+                                  << QByteArray(">He said \"hi\" &amp; left<")
+                                  << QByteArray(">Er sagte \"hallo\"&#13;\nund ging<");
+    QTest::newRow("empty element") << u"txv-02-emp.text"_s << u"Neu"_s << QByteArray("<string key=\"text\"/>")
+                                   << QByteArray("<string key=\"text\">Neu</string>");
+    QTest::newRow("same text") << u"tfc-01-nam.title"_s << u"Name"_s << QByteArray() << QByteArray();
+}
+
+// Only the changed text's characters differ: declaration, quoting, references,
+// attribute order and indentation stay as written.
+void TestIBTool::mergeRewritesOnlyChangedTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    const QString stringsPath = path(u"one.strings"_s);
+    const QString mergedPath = path(u"one.xib"_s);
+    writeStrings(stringsPath, { { key, text } });
+    QVERIFY(runQuietly({ u"--strings-file"_s, stringsPath, fixture(u"Edit.xib"_s), u"--write"_s, mergedPath }));
+
+    QByteArray expected = readBytes(fixture(u"Edit.xib"_s));
+    if (!before.isEmpty()) {
+        QCOMPARE(expected.count(before), 1);
+        expected.replace(before, after);
+    }
+    QCOMPARE(readBytes(mergedPath), expected);
 }
 
 void TestIBTool::argumentOrder_data()

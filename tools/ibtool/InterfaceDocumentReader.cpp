@@ -6,6 +6,16 @@ using namespace Qt::Literals::StringLiterals;
 
 InterfaceDocumentReader::InterfaceDocumentReader(QIODevice *device) : m_xml(device)
 {
+    setUp();
+}
+
+InterfaceDocumentReader::InterfaceDocumentReader(const QString &text) : m_xml(text)
+{
+    setUp();
+}
+
+void InterfaceDocumentReader::setUp()
+{
     // Names stay as written, so that a copy keeps any prefixes unchanged.
     m_xml.setNamespaceProcessing(false);
 }

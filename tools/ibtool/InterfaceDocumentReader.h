@@ -15,6 +15,9 @@ class InterfaceDocumentReader
 {
 public:
     explicit InterfaceDocumentReader(QIODevice *device);
+    // Reads a document already decoded; QXmlStreamReader::characterOffset() then counts
+    // positions in that text.
+    explicit InterfaceDocumentReader(const QString &text);
 
     QXmlStreamReader::TokenType readNext();
     bool atEnd() const { return m_xml.atEnd(); }
@@ -35,6 +38,7 @@ public:
     QString errorString() const;
 
 private:
+    void setUp();
     void enterElement();
 
     QXmlStreamReader m_xml;

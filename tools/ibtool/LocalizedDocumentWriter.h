@@ -1,13 +1,16 @@
 #pragma once
 
+#include "formats/TextPatch.h"
+
 #include <QHash>
 #include <QString>
 
 class InterfaceDocumentReader;
-class QXmlStreamWriter;
+struct LocalizableProperty;
 
 // Copies an interface document with its localizable texts taken from a strings table
-// (key -> text); texts the table does not name and everything else pass through as read.
+// (key -> text). Only the characters of texts that change are rewritten: the
+// declaration, quoting, references, attribute order and indentation stay as read.
 class LocalizedDocumentWriter
 {
 public:
@@ -15,19 +18,19 @@ public:
         const QString &inputPath, const QHash<QString, QString> &texts, const QString &outputPath, QString *error);
 
 private:
-    LocalizedDocumentWriter(
-        InterfaceDocumentReader &reader, const QHash<QString, QString> &texts, QXmlStreamWriter &writer);
+    LocalizedDocumentWriter(const QString &source, const QHash<QString, QString> &texts);
 
     // False with m_error when the document cannot be read or a text cannot be stored.
-    bool copy();
-    void copyToken();
-    void copyStartElement();
-    // The table's text for the key, else the original; records an error for a text XML cannot hold.
-    QString textFor(const QString &key, const QString &original);
-    void writeCharacters(const QString &text);
+    bool collectChanges();
+    void changeStartElement(InterfaceDocumentReader &reader);
+    void changeAttribute(const LocalizableProperty &property, const QString &original, qsizetype tagEnd);
+    void changeContent(InterfaceDocumentReader &reader, const LocalizableProperty &property, qsizetype tagEnd);
+    // The table's text for the key when it differs from the original; records an error
+    // for a text XML cannot hold.
+    const QString *changedText(const QString &key, const QString &original);
 
-    InterfaceDocumentReader &m_reader;
+    const QString &m_source;
     const QHash<QString, QString> &m_texts;
-    QXmlStreamWriter &m_writer;
+    TextPatch m_patch;
     QString m_error;
 };
