@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/TokenSortDescriptor.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class ManagedObjectContext;
+class Token;
+
+// The rows of the token table: the tokens of one file, each shown or hidden by the
+// search term and the filter, in the order of the sort descriptors.
+class FilteredTokenArrayController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The filter control's three segments, in segment order.
+    enum class TokenFilter { All, Warnings, Missing };
+
+    explicit FilteredTokenArrayController(QObject *parent = nullptr);
+
+    ManagedObjectContext *managedObjectContext() const { return m_context; }
+    void setManagedObjectContext(ManagedObjectContext *context) { m_context = context; }
+
+    const QList<Token *> &content() const { return m_content; }
+    // Applies the current search term to every token, then rearranges.
+    void setContent(const QList<Token *> &content);
+
+    const QString &searchTerm() const { return m_searchTerm; }
+    // Updates every token's visible state; the rows change only on rearrangeObjects().
+    void setSearchTerm(const QString &term);
+
+    TokenFilter filterPredicate() const { return m_filter; }
+    // Rearranges.
+    void setFilterPredicate(TokenFilter filter);
+
+    const QList<TokenSortDescriptor> &sortDescriptors() const { return m_sortDescriptors; }
+    // Rearranges.
+    void setSortDescriptors(const QList<TokenSortDescriptor> &descriptors);
+
+    // The visible tokens that pass the filter, sorted.
+    const QList<Token *> &arrangedObjects() const { return m_arrangedObjects; }
+    // The row of the token, or -1.
+    qsizetype indexOfArrangedObject(const Token *token) const;
+
+public slots:
+    void rearrangeObjects();
+
+signals:
+    // Around every change of arrangedObjects(), so that a model can reset between them.
+    void arrangementAboutToChange();
+    void arrangementChanged();
+
+private:
+    bool passesFilter(const Token *token) const;
+
+    ManagedObjectContext *m_context = nullptr;
+    QList<Token *> m_content;
+    QString m_searchTerm;
+    TokenFilter m_filter = TokenFilter::All;
+    QList<TokenSortDescriptor> m_sortDescriptors;
+    QList<Token *> m_arrangedObjects;
+    // Row of each arranged token, built on the first look-up after a rearrangement.
+    mutable QHash<const Token *, qsizetype> m_rowOfToken;
+};
