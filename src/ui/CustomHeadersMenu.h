@@ -16,7 +16,8 @@ public:
     CustomHeadersMenu(QTableView *tableView, CustomizableHeadersDelegate *delegate);
 
     // Installs a new menu on the table's header, replacing the previous one.
-    static CustomHeadersMenu *constructTableHeaderContextMenu(QTableView *tableView, CustomizableHeadersDelegate *delegate);
+    static CustomHeadersMenu *constructTableHeaderContextMenu(
+        QTableView *tableView, CustomizableHeadersDelegate *delegate);
 
     // The item's column is shown when the item is checked, hidden otherwise.
     void contextMenuSelected(QAction *item);

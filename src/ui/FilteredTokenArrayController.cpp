@@ -2,7 +2,8 @@
 
 #include "model/Token.h"
 
-FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent) : QObject(parent) { }
+FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent) : QObject(parent)
+{ }
 
 void FilteredTokenArrayController::setContent(const QList<Token *> &content)
 {

@@ -51,8 +51,9 @@ void LPExpandingTextField::autosizeHeight()
 {
     const QSize old = size();
     // Text that wraps at the widest allowed width takes that width; shorter text its own.
-    double width = std::ceil(float(textHeightForWidth(m_maxWidth))) > m_initialHeight ? m_maxWidth
-                                                                                  : std::ceil(float(naturalWidth()));
+    double width = std::ceil(float(textHeightForWidth(m_maxWidth))) > m_initialHeight
+        ? m_maxWidth
+        : std::ceil(float(naturalWidth()));
     if (m_maxWidth > 0 && width >= m_maxWidth)
         width = m_maxWidth;
     else if (m_minWidth > 0 && m_minWidth >= width)

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 const QColor CursorFrameColor(65, 120, 210);
@@ -79,8 +80,8 @@ void XRLocalizationTableView::setCursorRow(int row)
         return;
     m_cursorRow = row;
     if (row >= 0) {
-        selectionModel()->setCurrentIndex(
-            model()->index(row, qMax(m_cursorColumn, 0)), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(model()->index(row, qMax(m_cursorColumn, 0)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(model()->index(row, 0));
     } else {
         selectionModel()->clearSelection();

@@ -3,6 +3,7 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/Token.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CustomHeadersMenu.h"
 #include "ui/XRLocalizationTableView.h"
@@ -44,8 +45,8 @@ void XRTokenLocalizationController::awakeFromNib()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, XRDerevireduvuZurevaDocumentLoadingFinishedNotification, m_document,
         [this](const Notification &) { documentLoadingFinished(); });
-    center.addObserver(
-        this, XRVisibleLanguagesChangedNotification, nullptr, [this](const Notification &) { rebuildLanguageColumns(); });
+    center.addObserver(this, XRVisibleLanguagesChangedNotification, nullptr,
+        [this](const Notification &) { rebuildLanguageColumns(); });
     CustomHeadersMenu::constructTableHeaderContextMenu(m_localizationTableView, this);
     if (m_document->documentLoadingFinished())
         documentLoadingFinished();
@@ -76,8 +77,9 @@ void XRTokenLocalizationController::postCurrentTokenChanged()
 QList<Language *> XRTokenLocalizationController::orderedLanguages() const
 {
     QList<Language *> languages = Language::findLanguagesInContext(m_dataSource->context());
-    std::stable_sort(languages.begin(), languages.end(),
-        [](const Language *left, const Language *right) { return left->languageSortIndex() < right->languageSortIndex(); });
+    std::stable_sort(languages.begin(), languages.end(), [](const Language *left, const Language *right) {
+        return left->languageSortIndex() < right->languageSortIndex();
+    });
     return languages;
 }
 
@@ -117,7 +119,8 @@ void XRTokenLocalizationController::rebuildLanguageColumns()
 void XRTokenLocalizationController::tableAction(int column)
 {
     const QString identifier = m_dataSource->columnIdentifier(column);
-    if (column < 0 || identifier.isEmpty() || XRTokenLocalizationTableViewDataSource::isFixedColumnIdentifier(identifier))
+    if (column < 0 || identifier.isEmpty()
+        || XRTokenLocalizationTableViewDataSource::isFixedColumnIdentifier(identifier))
         return;
     if (Language *language = m_dataSource->cachedLanguageWithName(identifier))
         NotificationCenter::defaultCenter().post(XRCurrentLanguageChangedNotification, language);

@@ -66,7 +66,8 @@ protected:
     // when the document has finished loading already.
     void awakeFromNib();
     // Takes ownership of nothing: the view belongs to its window, the data source to the view.
-    void setLocalizationTableView(XRLocalizationTableView *tableView, XRTokenLocalizationTableViewDataSource *dataSource);
+    void setLocalizationTableView(
+        XRLocalizationTableView *tableView, XRTokenLocalizationTableViewDataSource *dataSource);
     void documentLoadingFinished();
     void tableAction(int column);
 

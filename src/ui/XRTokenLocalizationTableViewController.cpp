@@ -5,14 +5,15 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/UserDefaults.h"
 #include "ui/FilteredTokenArrayController.h"
+#include "ui/SegmentedControl.h"
 #include "ui/TokenTableItemDelegate.h"
+#include "ui/XRDocumentWindow.h"
 #include "ui/XRLocalizationTableView.h"
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -33,14 +34,15 @@ bool listsTokenOfFile(const QList<ManagedObject *> &objects, const File *file)
 } // namespace
 
 XRTokenLocalizationTableViewController::XRTokenLocalizationTableViewController(DerevireduvuZurevaDocument *document,
-    XRLocalizationTableView *tableView, QLineEdit *searchField, QButtonGroup *filterSegmentedControl, QObject *parent)
-    : XRTokenLocalizationController(document, parent)
-    , m_tokenArrayController(new FilteredTokenArrayController(this))
-    , m_filterSegmentedControl(filterSegmentedControl)
+    XRLocalizationTableView *tableView, QLineEdit *searchField, SegmentedControl *filterSegmentedControl,
+    QObject *parent)
+    : XRTokenLocalizationController(document, parent),
+      m_tokenArrayController(new FilteredTokenArrayController(this)),
+      m_filterSegmentedControl(filterSegmentedControl)
 {
     m_tokenArrayController->setManagedObjectContext(document->managedObjectContext());
-    m_tokenArrayController->setSortDescriptors(Token::sortIndexWithType(
-        UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("tokenSortOrder"))));
+    m_tokenArrayController->setSortDescriptors(
+        Token::sortIndexWithType(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("tokenSortOrder"))));
     setLocalizationTableView(tableView, new XRTokenLocalizationTableViewDataSource(m_tokenArrayController, tableView));
     setSearchTextField(searchField);
     tableView->setItemDelegate(new TokenTableItemDelegate(tableView));
@@ -56,10 +58,20 @@ XRTokenLocalizationTableViewController::XRTokenLocalizationTableViewController(D
         connect(searchField, &QLineEdit::textEdited, this, &XRTokenLocalizationTableViewController::searchFieldChanged);
     }
     if (filterSegmentedControl) {
-        connect(filterSegmentedControl, &QButtonGroup::idClicked, this,
+        connect(filterSegmentedControl, &SegmentedControl::segmentClicked, this,
             &XRTokenLocalizationTableViewController::filterLocalizationTable);
     }
     awakeFromNib();
+}
+
+XRTokenLocalizationTableViewController *XRTokenLocalizationTableViewController::createInWindow(
+    XRDocumentWindow *window, DerevireduvuZurevaDocument *document)
+{
+    auto *tableView = new XRLocalizationTableView;
+    auto *filter = new SegmentedControl({ tr("All"), tr("Warnings"), tr("Missing") });
+    window->setTablePane(tableView);
+    window->setTableFilterControl(filter);
+    return new XRTokenLocalizationTableViewController(document, tableView, window->tableSearchField(), filter, window);
 }
 
 ManagedObjectContext *XRTokenLocalizationTableViewController::context() const
@@ -128,8 +140,8 @@ void XRTokenLocalizationTableViewController::addToken()
     m_tokenArrayController->setSearchTerm(QString());
     Token *token = Token::addTokenWithName(tr("New token"), file, context());
     context()->processPendingChanges();
-    if (QAbstractButton *all = m_filterSegmentedControl ? m_filterSegmentedControl->button(0) : nullptr)
-        all->setChecked(true);
+    if (m_filterSegmentedControl)
+        m_filterSegmentedControl->setSelectedSegment(int(FilteredTokenArrayController::TokenFilter::All));
     filterLocalizationTable();
     editToken(token);
 }
@@ -168,7 +180,7 @@ void XRTokenLocalizationTableViewController::pasteTextToSelectedCell()
 
 void XRTokenLocalizationTableViewController::filterLocalizationTable()
 {
-    const int segment = m_filterSegmentedControl ? m_filterSegmentedControl->checkedId() : 0;
+    const int segment = m_filterSegmentedControl ? m_filterSegmentedControl->selectedSegment() : 0;
     if (segment < 0 || segment > int(FilteredTokenArrayController::TokenFilter::Missing))
         return;
     // The running edit is committed before the rows change (which would drop it), and the
@@ -298,7 +310,8 @@ void XRTokenLocalizationTableViewController::repositionEditor()
 {
     XRLocalizationTableView *table = localizationTableView();
     // A little larger than the cell: 2 points beside it, 3 above and below.
-    const QRect frame = table->visualRect(dataSource()->index(m_lastKnownRow, m_lastKnownColumn)).adjusted(-2, -3, 2, 3);
+    const QRect frame
+        = table->visualRect(dataSource()->index(m_lastKnownRow, m_lastKnownColumn)).adjusted(-2, -3, 2, 3);
     m_editorTextField->setGeometry(frame);
     m_editorTextField->setMinHeight(frame.height());
     m_editorTextField->setMinWidth(frame.width());
@@ -325,7 +338,8 @@ int XRTokenLocalizationTableViewController::heightOfRow(int row) const
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
     int height = rowHeight;
     const QFontMetrics metrics(table->font());
-    for (int column = XRTokenLocalizationTableViewDataSource::NameColumn; column < dataSource()->columnCount(); ++column) {
+    for (int column = XRTokenLocalizationTableViewDataSource::NameColumn; column < dataSource()->columnCount();
+         ++column) {
         if (table->isColumnHidden(column))
             continue;
         const QString text = valueForRow(row, column);

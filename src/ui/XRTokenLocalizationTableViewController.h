@@ -6,7 +6,8 @@
 #include <QPoint>
 
 class ManagedObjectContext;
-class QButtonGroup;
+class SegmentedControl;
+class XRDocumentWindow;
 struct ObjectsChange;
 
 // The document window's token table controller: the rows of the current file filtered
@@ -18,9 +19,12 @@ class XRTokenLocalizationTableViewController : public XRTokenLocalizationControl
     Q_OBJECT
 
 public:
-    // The filter control's buttons carry the ids of FilteredTokenArrayController::TokenFilter.
+    // The filter control's segments are those of FilteredTokenArrayController::TokenFilter.
     XRTokenLocalizationTableViewController(DerevireduvuZurevaDocument *document, XRLocalizationTableView *tableView,
-        QLineEdit *searchField, QButtonGroup *filterSegmentedControl, QObject *parent = nullptr);
+        QLineEdit *searchField, SegmentedControl *filterSegmentedControl, QObject *parent = nullptr);
+    // Lays the table, its filter control and the controller into the window's table pane.
+    static XRTokenLocalizationTableViewController *createInWindow(
+        XRDocumentWindow *window, DerevireduvuZurevaDocument *document);
 
     FilteredTokenArrayController *contentController() const override { return m_tokenArrayController; }
     FilteredTokenArrayController *tokenArrayController() const { return m_tokenArrayController; }
@@ -68,7 +72,7 @@ private:
     LPExpandingTextField *makeEditorTextField();
 
     FilteredTokenArrayController *m_tokenArrayController;
-    QButtonGroup *m_filterSegmentedControl;
+    SegmentedControl *m_filterSegmentedControl;
     LPExpandingTextField *m_editorTextField = nullptr;
     bool m_isEditing = false;
     bool m_didCancel = false;

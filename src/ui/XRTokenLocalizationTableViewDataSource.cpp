@@ -17,10 +17,10 @@ constexpr qsizetype ManyChangedRows = 64;
 
 XRTokenLocalizationTableViewDataSource::XRTokenLocalizationTableViewDataSource(
     FilteredTokenArrayController *tokenArrayController, QObject *parent)
-    : XRTokenLocalizationDataSource(parent)
-    , m_tokenArrayController(tokenArrayController)
-    , m_columnIdentifiers { XRTableViewColumnTokenWarning, XRTableViewColumnTokenName, XRTableViewColumnTokenComments }
-    , m_warningIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+    : XRTokenLocalizationDataSource(parent),
+      m_tokenArrayController(tokenArrayController),
+      m_columnIdentifiers { XRTableViewColumnTokenWarning, XRTableViewColumnTokenName, XRTableViewColumnTokenComments },
+      m_warningIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
 {
     connect(tokenArrayController, &FilteredTokenArrayController::arrangementAboutToChange, this,
         &XRTokenLocalizationTableViewDataSource::beginResetModel);
