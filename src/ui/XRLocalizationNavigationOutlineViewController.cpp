@@ -1,0 +1,184 @@
+#include "ui/XRLocalizationNavigationOutlineViewController.h"
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "app/DerevireduvuZurevaXcodeProjectDocument.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/Token.h"
+#include "ui/XRFolderNode.h"
+#include "ui/XRNavigationTreeModel.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QTreeView>
+
+namespace {
+constexpr qint64 LastScanWeight = 999;
+
+// Depth first in display order: the first node that satisfies matches.
+template<class Predicate> const XRFolderNode *findNode(const XRFolderNode *node, Predicate matches)
+{
+    if (!node || matches(node))
+        return node;
+    for (const auto &child : node->childNodes()) {
+        if (const XRFolderNode *found = findNode(child.get(), matches))
+            return found;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<XRFolderNode> makeLastScanNode()
+{
+    auto node = std::make_unique<XRFolderNode>();
+    node->setName(XRLocalizationNavigationOutlineViewController::tr("Last Scan"));
+    node->setFileImage(QIcon::fromTheme(
+        QStringLiteral("folder-saved-search"), QFileIconProvider().icon(QAbstractFileIconProvider::Folder)));
+    node->setWeight(LastScanWeight);
+    return node;
+}
+} // namespace
+
+const QString XRLocalizationNavigationOutlineViewController::LastScanTokensKey = QStringLiteral("tokens");
+const QString XRLocalizationNavigationOutlineViewController::LastScanLanguagesKey = QStringLiteral("languages");
+
+XRLocalizationNavigationOutlineViewController::XRLocalizationNavigationOutlineViewController(QObject *parent)
+    : QObject(parent), m_model(new XRNavigationTreeModel(this))
+{ }
+
+XRLocalizationNavigationOutlineViewController::~XRLocalizationNavigationOutlineViewController() = default;
+
+void XRLocalizationNavigationOutlineViewController::setDocument(DerevireduvuZurevaDocument *document)
+{
+    m_document = document;
+    m_model->setMarksMissingFiles(qobject_cast<DerevireduvuZurevaXcodeProjectDocument *>(document) != nullptr);
+}
+
+ManagedObjectContext *XRLocalizationNavigationOutlineViewController::documentContext() const
+{
+    if (m_documentContext)
+        return m_documentContext;
+    return m_document ? m_document->managedObjectContext() : nullptr;
+}
+
+void XRLocalizationNavigationOutlineViewController::setNavigationOutlineView(QTreeView *view)
+{
+    m_view = view;
+    view->setModel(m_model);
+    view->setHeaderHidden(true);
+    view->setUniformRowHeights(true);
+    view->setIconSize(QSize(16, 16));
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &XRLocalizationNavigationOutlineViewController::selectionChanged);
+    connect(view, &QTreeView::collapsed, this, &XRLocalizationNavigationOutlineViewController::keepRootExpanded);
+}
+
+void XRLocalizationNavigationOutlineViewController::refreshNavigation()
+{
+    auto root = std::make_unique<XRFolderNode>();
+    if (m_document) {
+        root->setAbsolutePath(m_document->projectDirectoryPath());
+        root->setName(m_document->documentFileName());
+        // An Xcode project shows the icon of its kind of file.
+        const QString extension = QFileInfo(root->name()).suffix();
+        if (!extension.isEmpty())
+            root->setFileImage(QFileIconProvider().icon(QFileInfo(QStringLiteral("file.") + extension)));
+    }
+    if (ManagedObjectContext *context = documentContext()) {
+        const QList<ManagedObject *> directories
+            = XRManagedObject::findAllObjectsWithEntityName(LocalizedDirectory::EntityName, context);
+        for (ManagedObject *directory : directories)
+            addLocalizedDirectory(root.get(), static_cast<LocalizedDirectory *>(directory));
+    }
+    m_lastImportedStringsNode = m_includeLastScan ? root->addChildNode(makeLastScanNode()) : nullptr;
+    m_model->setRootNode(std::move(root), m_lastImportedStringsNode);
+    if (!m_view)
+        return;
+    m_view->expandAll();
+    selectNode(findNode(projectRootNode(), [](const XRFolderNode *node) { return node->represented<File>(); }));
+}
+
+void XRLocalizationNavigationOutlineViewController::addLocalizedDirectory(
+    XRFolderNode *root, LocalizedDirectory *directory)
+{
+    XRFolderNode *node = root;
+    const QStringList components = directory->relativePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &component : components) {
+        XRFolderNode *child = node->childNodeWithName(component);
+        if (!child) {
+            auto folder = std::make_unique<XRFolderNode>();
+            folder->setAbsolutePath(node->absolutePath() + QLatin1Char('/') + component);
+            child = node->addChildNode(std::move(folder));
+        }
+        node = child;
+    }
+    node->setRepresentedObject(QVariant::fromValue(directory));
+    node->setIsLocalizedDirectory(true);
+    for (File *file : directory->files()) {
+        auto leaf = std::make_unique<XRFolderNode>();
+        leaf->setRepresentedObject(QVariant::fromValue(file));
+        if (!file->languages().isEmpty())
+            leaf->setAbsolutePath(file->absolutePathForLanguage(file->languages().constFirst()));
+        leaf->setName(QFileInfo(file->path()).fileName());
+        node->addChildNode(std::move(leaf));
+    }
+}
+
+XRFolderNode *XRLocalizationNavigationOutlineViewController::projectRootNode() const
+{
+    return m_model->rootNode();
+}
+
+void XRLocalizationNavigationOutlineViewController::setLastImportedStrings(
+    const QSet<Token *> &tokens, const QSet<Language *> &languages)
+{
+    if (!m_lastImportedStringsNode)
+        return;
+    m_lastImportedStringsNode->setRepresentedObject(QVariantMap {
+        { LastScanTokensKey, QVariant::fromValue(tokens) },
+        { LastScanLanguagesKey, QVariant::fromValue(languages) },
+    });
+}
+
+bool XRLocalizationNavigationOutlineViewController::selectNodeWithFile(const File *file)
+{
+    const XRFolderNode *node
+        = findNode(projectRootNode(), [file](const XRFolderNode *node) { return node->represented<File>() == file; });
+    if (!node || !file)
+        return false;
+    selectNode(node);
+    return true;
+}
+
+void XRLocalizationNavigationOutlineViewController::selectNode(const XRFolderNode *node)
+{
+    if (!m_view || !node)
+        return;
+    const QModelIndex index = m_model->indexForNode(node);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_view->scrollTo(index);
+}
+
+QList<XRFolderNode *> XRLocalizationNavigationOutlineViewController::selectedNodes() const
+{
+    QList<XRFolderNode *> nodes;
+    if (!m_view)
+        return nodes;
+    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
+    for (const QModelIndex &index : selected)
+        nodes.append(m_model->nodeForIndex(index));
+    return nodes;
+}
+
+File *XRLocalizationNavigationOutlineViewController::selectedFile() const
+{
+    const QList<XRFolderNode *> nodes = selectedNodes();
+    return nodes.isEmpty() ? nullptr : nodes.constFirst()->represented<File>();
+}
+
+void XRLocalizationNavigationOutlineViewController::keepRootExpanded(const QModelIndex &index)
+{
+    if (!index.parent().isValid())
+        m_view->expand(index);
+}

@@ -1,0 +1,42 @@
+#include "ui/XRNavigationOutlineView.h"
+
+#include "model/File.h"
+#include "model/Language.h"
+#include "ui/FileRevealer.h"
+#include "ui/XRFolderNode.h"
+#include "ui/XRNavigationTreeModel.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+
+XRNavigationOutlineView::XRNavigationOutlineView(QWidget *parent) : QTreeView(parent)
+{ }
+
+std::unique_ptr<QMenu> XRNavigationOutlineView::menuForNode(const XRFolderNode *node)
+{
+    File *file = node ? node->represented<File>() : nullptr;
+    if (!file)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(tr("File options"), this);
+    menu->addAction(tr("Parse file"), this, [this, file] { emit parseFileTriggered(file); });
+    menu->addAction(tr("Write file"), this, [this, file] { emit writeFileTriggered(file); });
+    QMenu *showInFinder = menu->addMenu(tr("Show in Finder"));
+    const QString fileName = QFileInfo(file->path()).fileName();
+    for (const Language *language : file->languages()) {
+        const QString path = file->absolutePathForLanguage(language);
+        showInFinder->addAction(
+            tr("%1 (%2)").arg(fileName, language->name()), this, [path] { FileRevealer::revealFile(path); });
+    }
+    return menu;
+}
+
+void XRNavigationOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const auto *treeModel = qobject_cast<const XRNavigationTreeModel *>(model());
+    if (!treeModel)
+        return;
+    // The menu acts on the row under the pointer and leaves the selection alone.
+    if (std::unique_ptr<QMenu> menu = menuForNode(treeModel->nodeForIndex(indexAt(event->pos()))))
+        menu->exec(event->globalPos());
+}

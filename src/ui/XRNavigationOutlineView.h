@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTreeView>
+
+#include <memory>
+
+class File;
+class QMenu;
+class XRFolderNode;
+
+// The navigation pane's tree view: its context menu re-reads or writes the file under
+// the pointer or reveals one of its language files.
+class XRNavigationOutlineView : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit XRNavigationOutlineView(QWidget *parent = nullptr);
+
+    // "File options" for a node that represents a File, else no menu.
+    std::unique_ptr<QMenu> menuForNode(const XRFolderNode *node);
+
+signals:
+    void parseFileTriggered(File *file);
+    void writeFileTriggered(File *file);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+};

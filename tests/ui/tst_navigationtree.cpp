@@ -1,0 +1,336 @@
+#include "app/DerevireduvuZurevaDocument.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedDirectory.h"
+#include "model/Token.h"
+#include "platform/NotificationCenter.h"
+#include "ui/XRExportNavigationOutlineViewController.h"
+#include "ui/XRFolderNode.h"
+#include "ui/XRLocalizationNavigationFileChangedObservingController.h"
+#include "ui/XRNavigationOutlineView.h"
+#include "ui/XRNavigationTreeModel.h"
+
+#include "StoreFixture.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+// Each directory "relative/path:File.strings,Other.strings".
+void addProject(ManagedObjectContext *context, const QStringList &directories)
+{
+    Language *german = Language::findOrAddLanguageWithName(QStringLiteral("de"), context);
+    for (const QString &spec : directories) {
+        const QStringList parts = spec.split(QLatin1Char(':'));
+        auto *directory = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(parts[0], context);
+        for (const QString &path : parts[1].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            File::addFileWithPath(path, directory, context)->addLanguage(german);
+    }
+    context->processPendingChanges();
+}
+
+// The tree as the view shows it, one line per row, indented by depth; rows that cannot be
+// selected are in brackets.
+QStringList rows(const QAbstractItemModel &model, const QModelIndex &parent = {}, int depth = 0)
+{
+    QStringList lines;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const QString name = index.data().toString();
+        const bool selectable = index.flags().testFlag(Qt::ItemIsSelectable);
+        lines.append(
+            QString(depth * 2, QLatin1Char(' ')) + (selectable ? name : QLatin1Char('[') + name + QLatin1Char(']')));
+        lines += rows(model, index, depth + 1);
+    }
+    return lines;
+}
+
+XRFolderNode *childNamed(XRFolderNode *node, const QString &name)
+{
+    XRFolderNode *child = node->childNodeWithName(name);
+    if (!child)
+        qWarning("no node %s under %s", qPrintable(name), qPrintable(node->name()));
+    return child;
+}
+} // namespace
+
+class TestNavigationTree : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void treeOfFoldersAtSeveralDepths_data()
+    {
+        QTest::addColumn<QStringList>("directories");
+        QTest::addColumn<QStringList>("tree");
+
+        QTest::newRow("files at the top") << QStringList { QStringLiteral(":Main.strings,Info.strings") }
+                                          << QStringList { "[]", "  Info.strings", "  Main.strings" };
+        QTest::newRow("shared first component")
+            << QStringList { QStringLiteral("App/Base:A.strings"), QStringLiteral("App/Extra:B.strings") }
+            << QStringList { "[]", "  [App]", "    [Base]", "      A.strings", "    [Extra]", "      B.strings" };
+        QTest::newRow("several depths") << QStringList { QStringLiteral("Modules/Settings/Resources:Settings.strings"),
+            QStringLiteral(":Main.strings"), QStringLiteral("Resources:Localizable.strings,Main.xib") }
+                                        << QStringList { "[]", "  Main.strings", "  [Modules]", "    [Settings]",
+                                               "      [Resources]", "        Settings.strings", "  [Resources]",
+                                               "    Localizable.strings", "    Main.xib" };
+    }
+
+    void treeOfFoldersAtSeveralDepths()
+    {
+        QFETCH(QStringList, directories);
+        StoreFixture store;
+        addProject(store.main(), directories);
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+
+        navigation.refreshNavigation();
+
+        QTEST(rows(*navigation.model()), "tree");
+        // Every branch open, the first file in display order chosen.
+        const XRFolderNode *first = navigation.selectedNodes().value(0);
+        QVERIFY(first);
+        QCOMPARE(navigation.selectedFile(), first->represented<File>());
+        const QStringList lines = rows(*navigation.model());
+        const auto firstFile = std::find_if(
+            lines.begin(), lines.end(), [](const QString &line) { return !line.trimmed().startsWith('['); });
+        QCOMPARE(firstFile->trimmed(), first->name());
+        for (QModelIndex index = view.indexAt(QPoint(1, 1)); index.isValid(); index = view.indexBelow(index))
+            QVERIFY(!navigation.model()->hasChildren(index) || view.isExpanded(index));
+    }
+
+    void directoryNodeStandsForItsDirectory()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("App/Base:A.strings") });
+        DerevireduvuZurevaDocument document;
+        document.setProjectDirectoryPath(store.projectDirectoryPath());
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocument(&document);
+        navigation.setDocumentContext(store.main());
+        navigation.refreshNavigation();
+
+        QCOMPARE(navigation.projectRootNode()->name(), document.documentFileName());
+        QCOMPARE(navigation.projectRootNode()->absolutePath(), QStringLiteral("/work/project"));
+        XRFolderNode *app = childNamed(navigation.projectRootNode(), QStringLiteral("App"));
+        XRFolderNode *base = childNamed(app, QStringLiteral("Base"));
+        QVERIFY(!app->representedObject().isValid());
+        QCOMPARE(base->represented<LocalizedDirectory>()->relativePath(), QStringLiteral("App/Base"));
+        QCOMPARE(base->absolutePath(), QStringLiteral("/work/project/App/Base"));
+        File *file = childNamed(base, QStringLiteral("A.strings"))->represented<File>();
+        QCOMPARE(childNamed(base, QStringLiteral("A.strings"))->absolutePath(),
+            file->absolutePathForLanguage(file->languages().constFirst()));
+    }
+
+    void lastScanNodeSortsLastAndListsTheScan()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("zzz:Z.strings"), QStringLiteral(":A.strings") });
+        File *file = File::findFileWithPath(QStringLiteral("A.strings"), store.main());
+        Token *token = Token::addTokenWithName(QStringLiteral("new"), file, store.main());
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        navigation.setIncludeLastScan(true);
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+
+        QCOMPARE(rows(*navigation.model()),
+            (QStringList { "[]", "  A.strings", "  [zzz]", "    Z.strings", "  Last Scan" }));
+        XRFolderNode *lastScan = navigation.lastImportedStringsNode();
+        QCOMPARE(navigation.projectRootNode()->childNodes().back().get(), lastScan);
+
+        navigation.setLastImportedStrings({ token }, { file->languages().constFirst() });
+        const QVariantMap listed = lastScan->representedObject().toMap();
+        QCOMPARE(listed.value(XRLocalizationNavigationOutlineViewController::LastScanTokensKey).value<QSet<Token *>>(),
+            QSet<Token *> { token });
+        view.selectionModel()->setCurrentIndex(
+            navigation.model()->indexForNode(lastScan), QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(navigation.selectedNodes(), QList<XRFolderNode *> { lastScan });
+        QCOMPARE(navigation.selectedFile(), nullptr);
+
+        // The export tree has no such node.
+        XRExportNavigationOutlineViewController exportTree;
+        exportTree.setDocumentContext(store.main());
+        exportTree.refreshNavigation();
+        QCOMPARE(exportTree.lastImportedStringsNode(), nullptr);
+        QCOMPARE(rows(*exportTree.model()), (QStringList { "", "  A.strings", "  zzz", "    Z.strings" }));
+    }
+
+    void selectionIsAnnouncedOnceLoadingFinished()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral(":A.strings,B.strings"), QStringLiteral("Other:C.strings") });
+        DerevireduvuZurevaDocument document;
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+        XRLocalizationNavigationFileChangedObservingController observer(&document, &navigation);
+        QList<QList<XRFolderNode *>> announced;
+        NotificationCenter::defaultCenter().addObserver(this, XRCurrentFileChangedNotification, nullptr,
+            [&](const Notification &n) { announced.append(n.object().value<QList<XRFolderNode *>>()); });
+
+        navigation.refreshNavigation();
+        QVERIFY(announced.isEmpty());
+        NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, &document);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.last().value(0)->name(), QStringLiteral("A.strings"));
+
+        File *other = File::findFileWithPath(QStringLiteral("C.strings"), store.main());
+        QVERIFY(navigation.selectNodeWithFile(other));
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(announced.last().value(0)->represented<File>(), other);
+        QVERIFY(!navigation.selectNodeWithFile(nullptr));
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
+
+    void checkMarksFollowTheBranch_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("states");
+
+        // States of: root, folder, A, B, top file C (1 on, 0 off, -1 mixed).
+        QTest::newRow("one of two files") << QStringList { "A" } << QStringList { "-1", "-1", "1", "0", "0" };
+        QTest::newRow("both files") << QStringList { "A", "B" } << QStringList { "-1", "1", "1", "1", "0" };
+        QTest::newRow("everything") << QStringList { "A", "B", "C" } << QStringList { "1", "1", "1", "1", "1" };
+        QTest::newRow("mixed folder turns on")
+            << QStringList { "A", "Folder" } << QStringList { "-1", "1", "1", "1", "0" };
+        QTest::newRow("on folder turns off")
+            << QStringList { "Folder", "Folder" } << QStringList { "0", "0", "0", "0", "0" };
+        QTest::newRow("mixed root turns on") << QStringList { "C", "root" } << QStringList { "1", "1", "1", "1", "1" };
+        QTest::newRow("file off again") << QStringList { "root", "B" } << QStringList { "-1", "-1", "1", "0", "1" };
+    }
+
+    void checkMarksFollowTheBranch()
+    {
+        QFETCH(QStringList, clicks);
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Folder:A.strings,B.strings"), QStringLiteral(":C.strings") });
+        XRExportNavigationOutlineViewController exportTree;
+        exportTree.setDocumentContext(store.main());
+        exportTree.refreshNavigation();
+        XRNavigationTreeModel &model = *exportTree.model();
+        XRFolderNode *root = exportTree.projectRootNode();
+        XRFolderNode *folder = childNamed(root, QStringLiteral("Folder"));
+        const QHash<QString, XRFolderNode *> nodes { { "root", root }, { "Folder", folder },
+            { "A", childNamed(folder, "A.strings") }, { "B", childNamed(folder, "B.strings") },
+            { "C", childNamed(root, "C.strings") } };
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        for (const QString &click : clicks)
+            QVERIFY(model.setData(model.indexForNode(nodes[click]), Qt::Checked, Qt::CheckStateRole));
+
+        QStringList states;
+        for (const char *name : { "root", "Folder", "A", "B", "C" }) {
+            const QModelIndex index = model.indexForNode(nodes[name]);
+            states.append(QString::number(nodes[name]->selected()));
+            const auto expected = nodes[name]->selected() == 1 ? Qt::Checked
+                : nodes[name]->selected() == 0                 ? Qt::Unchecked
+                                                               : Qt::PartiallyChecked;
+            QCOMPARE(index.data(Qt::CheckStateRole).value<Qt::CheckState>(), expected);
+            QVERIFY(index.flags().testFlags(Qt::ItemIsUserCheckable | Qt::ItemIsUserTristate | Qt::ItemIsSelectable));
+        }
+        QTEST(states, "states");
+        // The view hears of every node whose mark changed.
+        QSet<XRFolderNode *> repainted;
+        for (const QList<QVariant> &signal : changed)
+            repainted.insert(model.nodeForIndex(signal.at(0).toModelIndex()));
+        for (const char *name : { "root", "Folder", "A", "B", "C" }) {
+            if (nodes[name]->selected() != 0)
+                QVERIFY2(repainted.contains(nodes[name]), name);
+        }
+    }
+
+    void selectAllAndRemovingTheLastChild()
+    {
+        XRFolderNode root;
+        XRFolderNode *folder = root.addChildNode(std::make_unique<XRFolderNode>());
+        XRFolderNode *leaf = folder->addChildNode(std::make_unique<XRFolderNode>());
+        root.addChildNode(std::make_unique<XRFolderNode>());
+        QCOMPARE(root.selected(), XRFolderNode::Off);
+
+        root.setSelected(XRFolderNode::On, true);
+        QCOMPARE(leaf->selected(), XRFolderNode::On);
+        root.setSelected(XRFolderNode::Off, true);
+        QCOMPARE(folder->selected(), XRFolderNode::Off);
+
+        // A folder without children counts as chosen.
+        QVERIFY(folder->removeChildNode(leaf));
+        QCOMPARE(leaf->parentNode(), nullptr);
+        QCOMPARE(folder->selected(), XRFolderNode::On);
+        QCOMPARE(root.selected(), XRFolderNode::Mixed);
+    }
+
+    void nodesSortByWeightThenName()
+    {
+        XRFolderNode root;
+        XRFolderNode *last = root.addChildNode(std::make_unique<XRFolderNode>());
+        last->setName(QStringLiteral("Last Scan"));
+        last->setWeight(999);
+        for (const char *name : { "b", "Z", "a" }) {
+            auto node = std::make_unique<XRFolderNode>();
+            node->setAbsolutePath(QStringLiteral("/p/") + QLatin1String(name));
+            root.addChildNode(std::move(node));
+        }
+        QStringList names;
+        for (const auto &child : root.childNodes())
+            names.append(child->name());
+        QCOMPARE(names, (QStringList { "Z", "a", "b", "Last Scan" }));
+        QCOMPARE(last->row(), 3);
+    }
+
+    void contextMenuOfAFile()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Resources:Localizable.strings") });
+        File *file = File::findFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        for (const char *name : { "en", "fr" })
+            file->addLanguage(Language::findOrAddLanguageWithName(QLatin1String(name), store.main()));
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        XRNavigationOutlineView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+        XRFolderNode *folder = childNamed(navigation.projectRootNode(), QStringLiteral("Resources"));
+
+        QVERIFY(!view.menuForNode(folder));
+        const std::unique_ptr<QMenu> menu = view.menuForNode(folder->childNodes().front().get());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("File options"));
+        const QList<QAction *> items = menu->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QStringLiteral("Parse file"));
+        QCOMPARE(items[1]->text(), QStringLiteral("Write file"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Show in Finder"));
+        QStringList languages;
+        for (const QAction *item : items[2]->menu()->actions())
+            languages.append(item->text());
+        QCOMPARE(languages,
+            (QStringList { "Localizable.strings (de)", "Localizable.strings (en)", "Localizable.strings (fr)" }));
+
+        QSignalSpy parse(&view, &XRNavigationOutlineView::parseFileTriggered);
+        items[0]->trigger();
+        QCOMPARE(parse.value(0).value(0).value<File *>(), file);
+    }
+
+    void rootStaysExpanded()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral(":A.strings") });
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+        const QModelIndex root = navigation.model()->index(0, 0);
+        view.collapse(root);
+        QVERIFY(view.isExpanded(root));
+    }
+};
+
+QTEST_MAIN(TestNavigationTree)
+#include "tst_navigationtree.moc"
