@@ -1,0 +1,49 @@
+#include "services/HttpManager.h"
+
+#include "services/HttpRequestTask.h"
+#include "services/MultipartFormData.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+HttpManager::HttpManager(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+{ }
+
+QNetworkRequest HttpManager::networkRequest(const HttpRequest &request) const
+{
+    QNetworkRequest networkRequest(request.url);
+    for (const auto &[name, value] : request.headers)
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setTransferTimeout(int(m_transferTimeout.count()));
+    return networkRequest;
+}
+
+HttpRequestTask *HttpManager::request(const URLRequestConvertible &route)
+{
+    const HttpRequest request = route.urlRequest();
+    QNetworkReply *reply = m_network->sendCustomRequest(networkRequest(request), request.method, request.body);
+    return new HttpRequestTask(request, reply, this);
+}
+
+void HttpManager::upload(const URLRequestConvertible &route, const std::function<void(MultipartFormData &)> &form,
+    EncodingCompletion encodingCompletion)
+{
+    MultipartFormData formData;
+    form(formData);
+    HttpRequest request = route.urlRequest();
+    Error error;
+    QHttpMultiPart *multiPart = formData.build(nullptr, &error);
+    HttpRequestTask *task = nullptr;
+    if (multiPart) {
+        // The multipart object sets its own boundary in the content type.
+        QNetworkRequest networkRequest = this->networkRequest(request);
+        networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        QNetworkReply *reply = m_network->sendCustomRequest(networkRequest, request.method, multiPart);
+        multiPart->setParent(reply);
+        task = new HttpRequestTask(request, reply, this);
+    }
+    QTimer::singleShot(0, this,
+        [task, error, encodingCompletion = std::move(encodingCompletion)] { encodingCompletion(task, error); });
+}
