@@ -1,0 +1,192 @@
+#include "services/NativyAPIManager.h"
+
+#include "services/HttpManager.h"
+#include "services/HttpRequestTask.h"
+#include "services/KeyStore.h"
+#include "services/NativyRouter.h"
+#include "services/RequestSigning.h"
+#include "services/ServiceURL.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QTextStream>
+
+const QString NativyAPIManager::ErrorDomain = QStringLiteral("com.error.NativyAPIManager");
+const QString NativyAPIManager::KeychainAccount = QStringLiteral("Nativy");
+
+namespace {
+
+const QString unexpectedResponse = QStringLiteral("Unexpected response from Nativy servers");
+
+bool isString(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isNumber(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+}
+
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+} // namespace
+
+NativyAPIManager &NativyAPIManager::sharedManager()
+{
+    // Lives for the whole process: destroying network objects after the application
+    // object is gone is not safe.
+    static auto *manager = new NativyAPIManager;
+    return *manager;
+}
+
+NativyAPIManager::NativyAPIManager() : m_alamofireManager(std::make_unique<HttpManager>())
+{ }
+
+NativyAPIManager::~NativyAPIManager() = default;
+
+Error NativyAPIManager::makeError(const QString &message) const
+{
+    return Error(ErrorDomain, -1, { { Error::LocalizedDescriptionKey, message } });
+}
+
+QUrl NativyAPIManager::siteURL() const
+{
+    return ServiceURL::fromSetting(QStringLiteral("nativySiteURL"));
+}
+
+QUrl NativyAPIManager::orderPageURL(const QString &orderId) const
+{
+    QUrl url = ServiceURL::appendingPathComponent(siteURL(), QStringLiteral("client/createorderbundle/CreateOrder"));
+    url.setQuery(QStringLiteral("orderid=") + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
+    return url.isValid() ? url : QUrl();
+}
+
+QVariantMap NativyAPIManager::credentials() const
+{
+    const QString timestamp = QString::number(QDateTime::currentSecsSinceEpoch());
+    QVariantMap credentials { { QStringLiteral("timestamp"), timestamp } };
+    const auto keys = KeyStore::defaultStore().loadDataForUserAccount(KeychainAccount);
+    if (!keys)
+        return credentials;
+    const QVariant privateKey = keys->value(QStringLiteral("private_key"));
+    const QVariant publicKey = keys->value(QStringLiteral("public_key"));
+    if (!isString(privateKey) || !isString(publicKey))
+        return credentials;
+    credentials.insert(QStringLiteral("api_key"), publicKey.toString());
+    credentials.insert(QStringLiteral("api_sign"), hmacSHA1Hex(privateKey.toString(), timestamp));
+    return credentials;
+}
+
+void NativyAPIManager::login(const QString &email, const QString &password, ServiceCompletion<KeyPair> completion)
+{
+    m_alamofireManager->request(NativyRouter(NativyRouter::Login { email, password }))
+        ->validate()
+        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
+            if (!response.isSuccess()) {
+                printLine(response.error.localizedDescription());
+                return completion(ServiceResult<KeyPair>::failure(response.error));
+            }
+            const QVariantMap reply = response.json.toMap();
+            const QVariant privateKey = reply.value(QStringLiteral("api_private_key"));
+            const QVariant publicKey = reply.value(QStringLiteral("api_public_key"));
+            if (response.json.typeId() != QMetaType::QVariantMap || !isString(privateKey) || !isString(publicKey))
+                return completion(ServiceResult<KeyPair>::failure(makeError(unexpectedResponse)));
+            completion(ServiceResult<KeyPair>::success({ privateKey.toString(), publicKey.toString() }));
+        });
+}
+
+void NativyAPIManager::saveOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
+    bool correctionRequired, ServiceCompletion<QString> completion)
+{
+    const NativyRouter route(NativyRouter::OrderCase::SaveOrder,
+        { credentials(), languageFrom, languageTo, xliffContent, correctionRequired });
+    m_alamofireManager->request(route)->validate().responseJSON(
+        [this, completion = std::move(completion)](const HttpResponse &response) {
+            if (!response.isSuccess())
+                return completion(ServiceResult<QString>::failure(response.error));
+            const QVariant orderId = response.json.toMap().value(QStringLiteral("orderid"));
+            if (response.json.typeId() != QMetaType::QVariantMap || !isString(orderId))
+                return completion(ServiceResult<QString>::failure(makeError(unexpectedResponse)));
+            completion(ServiceResult<QString>::success(orderId.toString()));
+        });
+}
+
+void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
+    bool correctionRequired, ServiceCompletion<QList<NativyTranslator>> completion)
+{
+    using Result = ServiceResult<QList<NativyTranslator>>;
+    const NativyRouter route(NativyRouter::OrderCase::UploadOrder,
+        { credentials(), languageFrom, languageTo, xliffContent, correctionRequired });
+    m_alamofireManager->request(route)->validate().responseJSON(
+        [this, completion = std::move(completion)](const HttpResponse &response) {
+            if (!response.isSuccess())
+                return completion(Result::failure(response.error));
+            const QVariantList array = response.json.toList();
+            const bool allObjects = std::all_of(array.begin(), array.end(),
+                [](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap; });
+            if (response.json.typeId() != QMetaType::QVariantList || !allObjects) {
+                printLine(QStringLiteral("Expected translator array from uploadOrder"));
+                return completion(Result::failure(makeError(QStringLiteral("Unexpected response from Nativy server"))));
+            }
+            const QList<NativyTranslator> translators = translatorsFromArray(array);
+            printLine(QStringLiteral("Found %1 translators for project").arg(translators.size()));
+            completion(Result::success(translators));
+        });
+}
+
+void NativyAPIManager::confirmOrder(const QString &orderId, qint64 rank)
+{
+    m_alamofireManager->request(NativyRouter(NativyRouter::ConfirmOrder { credentials(), orderId, rank }))
+        ->validate()
+        .response([](const HttpResponse &response) {
+            printLine(QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(response.request.method), response.request.url.toString()));
+            printLine(response.statusCode ? QStringLiteral("HTTP %1").arg(response.statusCode)
+                                          : QStringLiteral("(no response)"));
+            printLine(response.data.isEmpty() ? QStringLiteral("(no data)") : QString::fromUtf8(response.data));
+            printLine(response.error.isNull() ? QStringLiteral("(no error)") : response.error.localizedDescription());
+        });
+}
+
+std::optional<NativyTranslator> NativyAPIManager::translatorFromDictionary(const QVariantMap &dictionary) const
+{
+    NativyTranslator translator;
+    const QVariant rank = dictionary.value(QStringLiteral("rank"));
+    if (!isNumber(rank)) {
+        printLine(QStringLiteral("Missing 'rank' attribute from translator"));
+        return std::nullopt;
+    }
+    translator.rank = qint64(rank.toDouble());
+    const QVariant translatorFirstName = dictionary.value(QStringLiteral("translator_firstname"));
+    if (!isString(translatorFirstName)) {
+        printLine(QStringLiteral("Missing 'translator_firstname' attribute from translator"));
+        return std::nullopt;
+    }
+    translator.translatorFirstName = translatorFirstName.toString();
+    const QVariant orderId = dictionary.value(QStringLiteral("orderid"));
+    if (!isString(orderId)) {
+        printLine(QStringLiteral("Missing 'orderid' attribute from translator"));
+        return std::nullopt;
+    }
+    translator.orderId = orderId.toString();
+    if (const QVariant price = dictionary.value(QStringLiteral("price_sum_gross")); isNumber(price))
+        translator.priceGross = price.toFloat();
+    if (const QVariant corrector = dictionary.value(QStringLiteral("corrector_firstname")); isString(corrector))
+        translator.correctorFirstName = corrector.toString();
+    return translator;
+}
+
+QList<NativyTranslator> NativyAPIManager::translatorsFromArray(const QVariantList &array) const
+{
+    QList<NativyTranslator> translators;
+    for (const QVariant &element : array) {
+        if (auto translator = translatorFromDictionary(element.toMap()))
+            translators.append(*translator);
+    }
+    return translators;
+}
