@@ -14,11 +14,14 @@ ProjectExporter::Result ProjectExporter::exportXliff(ManagedObjectContext *conte
     Result result;
     const QList<File *> files = File::findAllFilesInContext(context);
     const Language *source = Language::primaryTranslationLanguageInContext(context);
-    const XliffFileWriter writer;
+    XliffFileWriter writer;
     for (const Language *target : Language::findLanguagesInContext(context)) {
-        if (target != source
-            && !write(QDir(folder).filePath(target->name() + QStringLiteral(".xliff")),
-                writer.contentForFiles(files, source, target, 0), result))
+        if (target == source || !XliffFileWriter::canBeTargetLanguage(target))
+            continue;
+        const QString content = writer.contentForFiles(files, source, target, 0);
+        for (const Error &warning : writer.warnings())
+            qWarning("%s", qPrintable(warning.localizedDescription()));
+        if (!write(QDir(folder).filePath(target->name() + QStringLiteral(".xliff")), content, result))
             break;
     }
     return result;

@@ -1,5 +1,6 @@
 #include "formats/XliffFileReader.h"
 
+#include "formats/BareAmpersandRepair.h"
 #include "formats/XmlNodeHelpers.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -20,64 +21,6 @@ namespace {
 QString translated(const char *text)
 {
     return QCoreApplication::translate("XliffFileReader", text);
-}
-
-bool isNameByte(char c, bool first)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '_' || c == ':' || u >= 0x80)
-        return true;
-    return !first && ((u >= '0' && u <= '9') || c == '.' || c == '-');
-}
-
-// Whether `data` holds a character or entity reference from `position` (just after an
-// ampersand) to its semicolon.
-bool isReferenceAt(QByteArrayView data, qsizetype position)
-{
-    qsizetype i = position;
-    if (i < data.size() && data[i] == '#') {
-        const bool hex = ++i < data.size() && data[i] == 'x';
-        const qsizetype digitsStart = hex ? ++i : i;
-        const auto isDigit = [hex](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return hex ? isxdigit(u) != 0 : isdigit(u) != 0;
-        };
-        while (i < data.size() && isDigit(data[i]))
-            ++i;
-        return i > digitsStart && i < data.size() && data[i] == ';';
-    }
-    if (i >= data.size() || !isNameByte(data[i], true))
-        return false;
-    while (i < data.size() && isNameByte(data[i], false))
-        ++i;
-    return i < data.size() && data[i] == ';';
-}
-
-// The lenient second attempt: hand-edited files often carry a bare "&" ("Tom & Jerry").
-// Escapes every ampersand that starts no reference, outside CDATA sections. Only for
-// encodings where "&" is one byte; others come back unchanged.
-QByteArray repairingBareAmpersands(const QByteArray &data)
-{
-    if (data.contains('\0'))
-        return data;
-    static const QByteArray cdataStart("<![CDATA[");
-    static const QByteArray cdataEnd("]]>");
-    const QByteArrayView view(data);
-    QByteArray repaired;
-    repaired.reserve(data.size() + 64);
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] == '<' && view.sliced(i).startsWith(cdataStart)) {
-            const qsizetype end = data.indexOf(cdataEnd, i + cdataStart.size());
-            const qsizetype next = end < 0 ? data.size() : end + cdataEnd.size();
-            repaired += view.sliced(i, next - i);
-            i = next - 1;
-            continue;
-        }
-        repaired += data[i];
-        if (data[i] == '&' && !isReferenceAt(data, i + 1))
-            repaired += "amp;";
-    }
-    return repaired;
 }
 
 Error parseError(const QXmlStreamReader &xml, const QString &reason, const QString &path)
@@ -117,7 +60,7 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
             reportErrorWithMessage(translated("Can't read the XLIFF file %1: %2").arg(path, file.errorString())));
     QByteArray data = file.readAll();
     if (const std::optional<Error> firstError = wellFormednessError(data, path)) {
-        QByteArray repaired = repairingBareAmpersands(data);
+        QByteArray repaired = BareAmpersandRepair::repaired(data);
         // The first attempt's error points at the user's own lines and columns.
         if (repaired == data || wellFormednessError(repaired, path))
             return Error::set(error, *firstError);
@@ -157,15 +100,12 @@ void XliffFileReader::selectFileAndLanguages(const QXmlStreamReader &xml)
     const QString sourceName = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"));
     const QString targetName = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
 
-    const qsizetype slash = original.lastIndexOf(u'/');
-    const QString directoryPath = slash > 0 ? original.left(slash) : original.left(slash + 1);
+    m_file = findFileForOriginal(original, m_mainContext);
+    const ProjectPaths paths = projectPathsOfOriginal(original);
     LocalizedDirectory *directory
-        = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(directoryPath, m_mainContext);
-
-    // By path alone: files of one name in different folders meet in one File.
-    m_file = File::findFileWithPath(original, m_mainContext);
+        = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(paths.directory, m_mainContext);
     if (!m_file) {
-        m_file = File::addFileWithPath(original, m_mainContext);
+        m_file = File::addFileWithPath(paths.file, m_mainContext);
         m_file->setLocalizedDirectory(directory);
     }
 
@@ -250,9 +190,40 @@ void XliffFileReader::setText(Token *token, Language *language, const QString &t
     localizedString->setLanguage(language);
 }
 
+XliffFileReader::ProjectPaths XliffFileReader::projectPathsOfOriginal(const QString &original)
+{
+    const QStringList components = original.split(u'/');
+    for (qsizetype k = 0; k + 1 < components.size(); ++k) {
+        if (components[k].endsWith(QLatin1StringView(".lproj")))
+            return { components.first(k).join(u'/'), components.sliced(k + 1).join(u'/'), true };
+    }
+    const qsizetype slash = original.lastIndexOf(u'/');
+    return { slash > 0 ? original.left(slash) : original.left(slash + 1), original, false };
+}
+
+File *XliffFileReader::findFileForOriginal(const QString &original, ManagedObjectContext *context)
+{
+    const ProjectPaths paths = projectPathsOfOriginal(original);
+    // A path inside a language folder names its folder. Without one, files are found by
+    // path alone: files of one name in different folders meet in one File.
+    if (!paths.inLanguageFolder)
+        return File::findFileWithPath(paths.file, context);
+    LocalizedDirectory *directory
+        = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(paths.directory, context);
+    return directory ? File::findFileWithPath(paths.file, directory, context) : nullptr;
+}
+
+Language *XliffFileReader::findLanguageWithTag(const QString &tag, ManagedObjectContext *context)
+{
+    if (Language *language = Language::findLanguageWithName(tag, context))
+        return language;
+    // Language tags join their parts with hyphens, older language folders underscores.
+    return tag.contains(u'-') ? Language::findLanguageWithName(QString(tag).replace(u'-', u'_'), context) : nullptr;
+}
+
 Language *XliffFileReader::findOrAddLanguageWithName(const QString &name, bool isLocalized)
 {
-    if (Language *language = Language::findLanguageWithName(name, m_mainContext))
+    if (Language *language = findLanguageWithTag(name, m_mainContext))
         return language;
     Language *language = Language::addLanguageWithName(name, m_mainContext);
     language->setLanguageSortIndex(Language::findLanguagesInContext(m_mainContext).size() - 1);

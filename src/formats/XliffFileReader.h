@@ -18,6 +18,21 @@ public:
     static const QString ErrorDomain;
     static constexpr int ErrorCode = 301;
 
+    // Where the `original` of a `file` element puts the file in the project.
+    struct ProjectPaths
+    {
+        QString directory;
+        // The File's path: below the language folder when `original` names one (as
+        // Xcode writes it, "App/en.lproj/Main.strings"), else `original` itself.
+        QString file;
+        bool inLanguageFolder = false;
+    };
+    static ProjectPaths projectPathsOfOriginal(const QString &original);
+    // The File that a `file` element with that `original` reads into, if it exists.
+    static File *findFileForOriginal(const QString &original, ManagedObjectContext *context);
+    // The Language of a `source-language` or `target-language` value, if it exists.
+    static Language *findLanguageWithTag(const QString &tag, ManagedObjectContext *context);
+
     ManagedObjectContext *mainContext() const { return m_mainContext; }
     void setMainContext(ManagedObjectContext *context) { m_mainContext = context; }
 

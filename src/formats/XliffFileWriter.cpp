@@ -6,6 +6,10 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 
+#include <QCoreApplication>
+
+const QString XliffFileWriter::ErrorDomain = QStringLiteral("XliffFileWriter");
+
 namespace {
 const QString ToolId = QStringLiteral("com.derevireduvuzureva.verbosa");
 const QString ToolName = QStringLiteral("Verbosa");
@@ -26,6 +30,13 @@ QString textForLanguage(const Token *token, const Language *language)
     return text ? text->localizedString() : QString();
 }
 
+// XML names languages by BCP 47 tags, which join their parts with hyphens ("pt-BR"
+// where the folder may be pt_BR.lproj).
+QString languageTag(const Language *language)
+{
+    return language ? language->languageCode().replace(u'_', u'-') : QString();
+}
+
 void writeHeader(XmlTextWriter &writer)
 {
     writer.writeStartElement(QStringLiteral("header"));
@@ -33,35 +44,40 @@ void writeHeader(XmlTextWriter &writer)
     writer.writeAttribute(u"tool-id", ToolId);
     writer.writeAttribute(u"tool-name", ToolName);
     writer.writeAttribute(u"tool-version", ToolVersion);
-    // Not in the strict schema, but Xcode writes it and tools accept it.
-    writer.writeAttribute(u"build-num", ToolVersion);
     writer.writeEndElement();
     writer.writeEndElement();
 }
 
-void writeUnit(
-    XmlTextWriter &writer, const Token *token, const Language *sourceLanguage, const Language *targetLanguage)
+QString characterCodes(const QString &characters)
 {
-    writer.writeStartElement(UnitElement);
-    writer.writeAttribute(IdAttribute, token->name());
-    const QString source = textForLanguage(token, sourceLanguage);
-    if (!source.isEmpty())
-        writer.writeTextElement(SourceElement, source);
-    if (targetLanguage) {
-        const QString target = textForLanguage(token, targetLanguage);
-        if (!target.isEmpty())
-            writer.writeTextElement(TargetElement, target);
-    }
-    if (!token->comments().isEmpty())
-        writer.writeTextElement(NoteElement, token->comments());
-    writer.writeEndElement();
+    QStringList codes;
+    for (const QChar c : characters)
+        codes.append(QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    return codes.join(QStringLiteral(", "));
 }
 } // namespace
 
+bool XliffFileWriter::canBeTargetLanguage(const Language *language)
+{
+    return language && !language->notLocalized() && !language->isBase();
+}
+
+const Language *XliffFileWriter::sourceTextLanguage(const File *file, const Language *sourceLanguage)
+{
+    if (file->fileType() == XRFileTypeXIB || file->fileType() == XRFileTypeStoryboard) {
+        for (const Language *language : file->languages()) {
+            if (language->isBase())
+                return language;
+        }
+    }
+    return sourceLanguage;
+}
+
 QString XliffFileWriter::contentForFiles(
-    const QList<File *> &files, const Language *sourceLanguage, const Language *targetLanguage, int type) const
+    const QList<File *> &files, const Language *sourceLanguage, const Language *targetLanguage, int type)
 {
     Q_UNUSED(type)
+    m_warnings.clear();
     QString content;
     qsizetype units = 0;
     for (const File *file : files)
@@ -77,19 +93,48 @@ QString XliffFileWriter::contentForFiles(
     writer.writeAttribute(u"xmlns:xsi", u"http://www.w3.org/2001/XMLSchema-instance");
     writer.writeAttribute(u"xsi:schemaLocation", SchemaLocation);
     for (const File *file : files) {
+        const Language *textLanguage = sourceTextLanguage(file, sourceLanguage);
+        const QString original = textLanguage ? file->relativePathForLanguage(textLanguage) : file->path();
         writer.writeStartElement(FileElement);
         writer.writeAttribute(u"datatype", u"plaintext");
-        writer.writeAttribute(u"original", file->path());
-        writer.writeAttribute(u"source-language", sourceLanguage ? sourceLanguage->languageCode() : QString());
+        writer.writeAttribute(u"original", original);
+        writer.writeAttribute(u"source-language", languageTag(sourceLanguage));
         if (targetLanguage)
-            writer.writeAttribute(u"target-language", targetLanguage->languageCode());
+            writer.writeAttribute(u"target-language", languageTag(targetLanguage));
         writeHeader(writer);
         writer.writeStartElement(QStringLiteral("body"));
         for (const Token *token : file->tokens())
-            writeUnit(writer, token, sourceLanguage, targetLanguage);
+            writeUnit(writer, token, original, textLanguage, targetLanguage);
         writer.writeEndElement();
         writer.writeEndElement();
     }
     writer.writeEndElement();
     return content;
+}
+
+// Every unit preserves white space, so that line breaks and spaces at the ends of texts
+// survive any XLIFF tool; every unit has a source, which XLIFF requires.
+void XliffFileWriter::writeUnit(XmlTextWriter &writer, const Token *token, const QString &original,
+    const Language *sourceLanguage, const Language *targetLanguage)
+{
+    writer.writeStartElement(UnitElement);
+    writer.writeAttribute(IdAttribute, token->name());
+    writer.writeAttribute(u"xml:space", u"preserve");
+    writer.writeTextElement(SourceElement, textForLanguage(token, sourceLanguage));
+    if (targetLanguage) {
+        const QString target = textForLanguage(token, targetLanguage);
+        if (!target.isEmpty())
+            writer.writeTextElement(TargetElement, target);
+    }
+    if (!token->comments().isEmpty())
+        writer.writeTextElement(NoteElement, token->comments());
+    writer.writeEndElement();
+
+    const QString leftOut = writer.takeLeftOutCharacters();
+    if (leftOut.isEmpty())
+        return;
+    const QString message
+        = QCoreApplication::translate("XliffFileWriter", "%1, key \"%2\": left out %3, which XML cannot carry.")
+              .arg(original, token->name(), characterCodes(leftOut));
+    m_warnings.append(Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } }));
 }

@@ -89,9 +89,18 @@ void File::removeLanguage(Language *language)
 
 QString File::absolutePathForLanguage(const Language *language) const
 {
+    return pathForLanguage(m_localizedDirectory ? m_localizedDirectory->path() : QString(), language);
+}
+
+QString File::relativePathForLanguage(const Language *language) const
+{
+    return pathForLanguage(m_localizedDirectory ? m_localizedDirectory->relativePath() : QString(), language);
+}
+
+QString File::pathForLanguage(const QString &directory, const Language *language) const
+{
     if (!language)
         return {};
-    const QString directory = m_localizedDirectory ? m_localizedDirectory->path() : QString();
     QString path;
     if (language->notLocalized())
         path = PathUtilities::appendingPathComponent(directory, m_path);

@@ -62,6 +62,9 @@ public:
     // Standardized absolute path of the file in the language's folder (see the rule in
     // the implementation); empty without a localized directory or project folder.
     QString absolutePathForLanguage(const Language *language) const;
+    // The same path relative to the project folder, as Xcode names files
+    // ("App/de.lproj/Main.strings").
+    QString relativePathForLanguage(const Language *language) const;
     // XRFileTypeStrings, XRFileTypeXIB, XRFileTypeStoryboard or a null string.
     QString fileType() const;
 
@@ -79,6 +82,8 @@ private:
 
     void addToIndex();
     void removeFromIndex();
+    // The file's path for the language below the folder that holds the language folders.
+    QString pathForLanguage(const QString &directory, const Language *language) const;
 
     QString m_path;
     QString m_fileHeader;

@@ -40,6 +40,8 @@ public:
     const QString &name() const { return m_name; }
     void setName(const QString &name);
     bool notLocalized() const { return m_notLocalized; }
+    // The folder of an interface file's base texts (Base.lproj), which no one translates into.
+    bool isBase() const { return m_name == QLatin1StringView("Base"); }
     void setNotLocalized(bool notLocalized);
 
     // Maintained from the other side (File::addLanguage, LocalizedDirectory::addLanguage).

@@ -336,20 +336,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("outline");
         QTest::newRow("two languages") << TwoLanguageXliff
-                                       << QStringList { "Localizable.strings en de", "  hello Hello Servus" };
+                                       << QStringList { "en.lproj/Localizable.strings en de", "  hello Hello Servus" };
         QTest::newRow("three languages") << xliff(
             xliffFile(Localizable, "de",
                 "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n")
             + xliffFile(
                 Other, "fr", "      <trans-unit id=\"ok\"><source>OK</source><target>D'accord</target></trans-unit>\n"))
-                                         << QStringList { "Localizable.strings en -", "  hello Hello -",
-                                                "Other.strings en -", "  ok OK -" };
+                                         << QStringList { "en.lproj/Localizable.strings en -", "  hello Hello -",
+                                                "en.lproj/Other.strings en -", "  ok OK -" };
         QTest::newRow("source language not first by name")
             << xliff(QStringLiteral("  <file original=\"Localizable.strings\" source-language=\"fr\" "
                                     "target-language=\"de\" datatype=\"plaintext\">\n    <body>\n"
                                     "      <trans-unit id=\"hello\"><source>Bonjour</source><target>Hallo</target>"
                                     "</trans-unit>\n    </body>\n  </file>\n"))
-            << QStringList { "Localizable.strings fr de", "  hello Bonjour Servus" };
+            << QStringList { "fr.lproj/Localizable.strings fr de", "  hello Bonjour Servus" };
     }
 
     void xliffSavesSourceAndTarget()

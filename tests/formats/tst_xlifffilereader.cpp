@@ -73,9 +73,10 @@ private Q_SLOTS:
         QVERIFY2(reader.readFileWithPath(fixturePath(QStringLiteral("grouped.xliff")), &error),
             qPrintable(error.localizedDescription()));
 
-        const File *file = File::findFileWithPath(QStringLiteral("en.lproj/Main.strings"), store.main());
+        // The language folder in `original` is not part of the project's paths.
+        const File *file = File::findFileWithPath(QStringLiteral("Main.strings"), store.main());
         QVERIFY(file);
-        QCOMPARE(file->localizedDirectory()->relativePath(), QStringLiteral("en.lproj"));
+        QCOMPARE(file->localizedDirectory()->relativePath(), QString());
         QCOMPARE(names(file->languages()), (QStringList { QStringLiteral("en"), QStringLiteral("fr") }));
         QStringList keys;
         for (const Token *token : file->tokens())
@@ -111,8 +112,10 @@ private Q_SLOTS:
         const Token *untranslated
             = token(QStringLiteral("Localizable.strings"), QStringLiteral("untranslated"), store.main());
         QCOMPARE(text(untranslated, QStringLiteral("en")), QStringLiteral("Fish & \"chips\" <b>"));
-        QVERIFY(File::findFileWithPath(QStringLiteral("Sub/Menu.strings"), store.main()));
-        QVERIFY(LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("Sub"), store.main()));
+        // Back in the folders the writer's project had them in.
+        const File *menu = File::findFileWithPath(QStringLiteral("Sub/Menu.strings"), store.main());
+        QVERIFY(menu);
+        QCOMPARE(menu->localizedDirectory()->relativePath(), QStringLiteral("App"));
     }
 
     void importChangesOnlyWhatTheUnitsCarry()

@@ -9,6 +9,8 @@
 #include "StoreFixture.h"
 #include "TestDefaults.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,47 @@ struct ExportProject
     File *main = nullptr;
     File *sub = nullptr;
 };
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+ToolRun xmllint(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xmllint"), QStringList { QStringLiteral("--nonet") } + arguments);
+    if (!process.waitForFinished(-1))
+        return { -1, {}, "xmllint did not run (install it through scripts/setup): " + process.errorString().toUtf8() };
+    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+// The strict XLIFF 1.2 schema, importing the XML namespace's schema from the local copy
+// beside it instead of from the web.
+QString localXliffSchema(const QTemporaryDir &dir)
+{
+    const QString schemas = QStringLiteral(XLIFF_SCHEMA_DIR);
+    QFile schema(schemas + QStringLiteral("/xliff-core-1.2-strict.xsd"));
+    if (!schema.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = schema.readAll();
+    text.replace("schemaLocation=\"http://www.w3.org/2001/xml.xsd\"",
+        "schemaLocation=\"" + QUrl::fromLocalFile(schemas + QStringLiteral("/xml.xsd")).toEncoded() + '"');
+    const QString path = dir.filePath(QStringLiteral("xliff-strict.xsd"));
+    QFile local(path);
+    if (!local.open(QIODevice::WriteOnly) || local.write(text) != text.size())
+        return {};
+    return path;
+}
+
+QString writeExport(const QTemporaryDir &dir, const QString &content)
+{
+    const QString path = dir.filePath(QStringLiteral("export.xliff"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content.toUtf8()) >= 0 ? path : QString();
+}
 
 QString fixture(const QString &name)
 {
@@ -92,7 +135,7 @@ private Q_SLOTS:
     }
 
     // XML 1.0 has no way to carry them, not even as references; the rest of the document
-    // must stay readable.
+    // must stay readable, and the user must learn what was lost where.
     void leavesOutCharactersXmlCannotCarry()
     {
         StoreFixture store;
@@ -100,9 +143,13 @@ private Q_SLOTS:
         ExportProject project(context);
         Token *token = Token::addTokenWithName(QStringLiteral("bell\x07"), project.sub, context);
         token->setComments(QStringLiteral("\x0b"));
-        addText(token, project.english, QStringLiteral("a\x01" "b\x1f\uFFFE"), context);
+        addText(token, project.english,
+            QStringLiteral("a\x18"
+                           "b\x1f\uFFFE"),
+            context);
 
-        QXmlStreamReader xml(XliffFileWriter().contentForFiles({ project.sub }, project.english, nullptr, 0));
+        XliffFileWriter writer;
+        QXmlStreamReader xml(writer.contentForFiles({ project.sub }, project.english, nullptr, 0));
         QStringList read;
         while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
             if (xml.isStartElement() && xml.name() == u"trans-unit")
@@ -111,8 +158,107 @@ private Q_SLOTS:
                 read.append(xml.readElementText());
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(
-            read, (QStringList { QStringLiteral("empty"), QStringLiteral("bell"), QStringLiteral("ab"), QString() }));
+        QCOMPARE(read,
+            (QStringList {
+                QStringLiteral("empty"), QString(), QStringLiteral("bell"), QStringLiteral("ab"), QString() }));
+        QCOMPARE(writer.warnings().size(), 1);
+        QCOMPARE(writer.warnings().first().code(), XliffFileWriter::LeftOutCharacterCode);
+        QCOMPARE(writer.warnings().first().localizedDescription(),
+            QStringLiteral("App/English.lproj/Sub/Menu.strings, key \"bell\x07\": left out U+0007, U+0018, U+001F, "
+                           "U+FFFE, U+000B, which XML cannot carry."));
+    }
+
+    // Interface files are translated from their base texts, and their `original` names the
+    // base folder; language tags use hyphens; neither the base nor the files outside
+    // language folders are languages to translate into.
+    void exportsInterfaceFilesFromTheirBaseTexts()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        const ExportProject project(context);
+        Language *base = Language::addLanguageWithName(QStringLiteral("Base"), context);
+        Language *brazilian = Language::addLanguageWithName(QStringLiteral("pt_BR"), context);
+        File *storyboard
+            = File::addFileWithPath(QStringLiteral("Main.storyboard"), project.main->localizedDirectory(), context);
+        storyboard->addLanguage(base);
+        storyboard->addLanguage(brazilian);
+        Token *title = Token::addTokenWithName(QStringLiteral("abc-12-xyz.title"), storyboard, context);
+        addText(title, base, QStringLiteral("Start"), context);
+        addText(title, brazilian, QStringLiteral("Iniciar"), context);
+
+        const QString content = XliffFileWriter().contentForFiles({ storyboard }, project.english, brazilian, 0);
+        QVERIFY(content.contains(QStringLiteral("original=\"App/Base.lproj/Main.storyboard\" "
+                                                "source-language=\"en\" target-language=\"pt-BR\"")));
+        QVERIFY(content.contains(QStringLiteral("<source>Start</source>\n                <target>Iniciar</target>")));
+
+        Language *notLocalized = Language::addLanguageWithName(QStringLiteral("not localized"), context);
+        notLocalized->setNotLocalized(true);
+        QVERIFY(XliffFileWriter::canBeTargetLanguage(brazilian));
+        QVERIFY(!XliffFileWriter::canBeTargetLanguage(base));
+        QVERIFY(!XliffFileWriter::canBeTargetLanguage(notLocalized));
+    }
+
+    void exportsValidateAgainstTheSchema_data()
+    {
+        QTest::addColumn<bool>("withTarget");
+        QTest::newRow("source and target") << true;
+        QTest::newRow("source only") << false;
+    }
+
+    void exportsValidateAgainstTheSchema()
+    {
+        QFETCH(bool, withTarget);
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        const ExportProject project(context);
+        Language *base = Language::addLanguageWithName(QStringLiteral("Base"), context);
+        File *storyboard
+            = File::addFileWithPath(QStringLiteral("Main.storyboard"), project.main->localizedDirectory(), context);
+        storyboard->addLanguage(base);
+        addText(Token::addTokenWithName(QStringLiteral("abc-12-xyz.title"), storyboard, context), base,
+            QStringLiteral(" Two\nlines "), context);
+
+        QTemporaryDir dir;
+        const QString schema = localXliffSchema(dir);
+        QVERIFY2(!schema.isEmpty(), "the XLIFF schema is missing; install it through scripts/setup");
+        const QString path = writeExport(dir,
+            XliffFileWriter().contentForFiles(
+                { project.main, project.sub, storyboard }, project.english, withTarget ? project.german : nullptr, 0));
+        const ToolRun run = xmllint({ QStringLiteral("--noout"), QStringLiteral("--schema"), schema, path });
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+    }
+
+    // Tools that honour XML's white-space rules must keep line breaks and the spaces at
+    // the ends of texts; read here by another parser.
+    void whiteSpaceSurvivesAnotherParser_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("spaces at both ends") << QStringLiteral("  two  ");
+        QTest::newRow("only spaces") << QStringLiteral("   ");
+        QTest::newRow("line breaks") << QStringLiteral("a\n\nb\n");
+        QTest::newRow("carriage return and tab") << QStringLiteral("\ta\r\nb");
+    }
+
+    void whiteSpaceSurvivesAnotherParser()
+    {
+        QFETCH(QString, text);
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        const ExportProject project(context);
+        Token *token = Token::addTokenWithName(QStringLiteral("spaced"), project.sub, context);
+        addText(token, project.english, text, context);
+        addText(token, project.german, text, context);
+
+        QTemporaryDir dir;
+        const QString path
+            = writeExport(dir, XliffFileWriter().contentForFiles({ project.sub }, project.english, project.german, 0));
+        const QString unit = QStringLiteral("//*[local-name()='trans-unit'][@id='spaced']");
+        const ToolRun run = xmllint({ QStringLiteral("--xpath"),
+            QStringLiteral("concat(%1/@xml:space, '|', %1/*[local-name()='source'], '|', %1/*[local-name()='target'])")
+                .arg(unit),
+            path });
+        QVERIFY2(run.exitCode == 0, run.errors.constData());
+        QCOMPARE(QString::fromUtf8(run.output), QStringLiteral("preserve|%1|%1\n").arg(text));
     }
 
     void textsComeBackUnchanged_data()
