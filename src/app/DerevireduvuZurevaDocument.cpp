@@ -144,10 +144,11 @@ void DerevireduvuZurevaDocument::readProject()
         errors.append(Error(ErrorDomain, TooManyFilesToWatchError,
             { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } }));
     }
-    for (File *file : files) {
-        errors.append(internalParseFile(file));
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        errors.append(internalParseFile(files.at(index)));
         if (observing)
-            observeFile(file);
+            observeFile(files.at(index));
+        window().updateLoadingProgress(index + 1, files.size());
     }
     finishOpenProjectWithErrors(errors);
 }

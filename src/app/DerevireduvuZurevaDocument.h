@@ -67,6 +67,8 @@ public:
 
     ManagedObjectContext *managedObjectContext() const override { return m_context.get(); }
     QSet<QString> allowedFileTypes() const override { return m_allowedFileTypes; }
+    // The resource types the scanners register (the application's choice); set before opening.
+    void setAllowedFileTypes(const QSet<QString> &types) { m_allowedFileTypes = types; }
     AlertPresenter &alertPresenter() override { return *m_alertPresenter; }
     void ignoreNextChangeOfFile(File *file, Language *language) override;
     void startObservingOfFileAtPath(const QString &path, File *file);

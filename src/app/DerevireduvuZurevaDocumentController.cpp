@@ -1,15 +1,58 @@
 #include "app/DerevireduvuZurevaDocumentController.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
+#include "app/DerevireduvuZurevaStringsDocument.h"
+#include "app/DerevireduvuZurevaXcodeProjectDocument.h"
+#include "app/DerevireduvuZurevaXliffDocument.h"
+#include "app/DocumentDisplay.h"
+#include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+const QString DerevireduvuZurevaDocumentController::ErrorDomain
+    = QStringLiteral("DerevireduvuZurevaDocumentController");
+const QString DerevireduvuZurevaDocumentController::RecentDocumentsKey = QStringLiteral("recentDocumentPaths");
+
+namespace {
+
+// One spelling per document: no trailing separator, no "." or "..".
+QString normalizedPath(const QUrl &url)
+{
+    return QDir::cleanPath(url.toLocalFile());
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("DerevireduvuZurevaDocumentController", text);
+}
+
+Error openError(int code, const QString &description, const QString &path)
+{
+    return Error(DerevireduvuZurevaDocumentController::ErrorDomain, code,
+        { { Error::LocalizedDescriptionKey, description }, { Error::FilePathKey, path } });
+}
+
+} // namespace
 
 DerevireduvuZurevaDocumentController &DerevireduvuZurevaDocumentController::sharedDocumentController()
 {
     static DerevireduvuZurevaDocumentController controller;
     return controller;
 }
+
+DerevireduvuZurevaDocumentController::DerevireduvuZurevaDocumentController()
+    : m_allowedFileTypes(
+        { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
+{ }
+
+DerevireduvuZurevaDocumentController::~DerevireduvuZurevaDocumentController() = default;
 
 DerevireduvuZurevaDocument *DerevireduvuZurevaDocumentController::documentWithPersistentStoreCoordinator(
     const PersistentStoreCoordinator *coordinator)
@@ -34,4 +77,116 @@ void DerevireduvuZurevaDocumentController::addDocument(DerevireduvuZurevaDocumen
 void DerevireduvuZurevaDocumentController::removeDocument(DerevireduvuZurevaDocument *document)
 {
     m_documents.removeOne(document);
+}
+
+DerevireduvuZurevaDocument *DerevireduvuZurevaDocumentController::documentForURL(const QUrl &url) const
+{
+    const QString path = normalizedPath(url);
+    for (DerevireduvuZurevaDocument *document : m_documents) {
+        if (normalizedPath(document->fileUrl()) == path)
+            return document;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<DerevireduvuZurevaDocument> DerevireduvuZurevaDocumentController::makeDocumentForURL(
+    const QUrl &url, Error *error)
+{
+    const QFileInfo info(normalizedPath(url));
+    if (!url.isLocalFile() || !info.exists()) {
+        Error::set(error,
+            openError(NoSuchFileError,
+                tr("The file \"%1\" couldn't be opened because there is no such file.").arg(info.fileName()),
+                info.filePath()));
+        return nullptr;
+    }
+    const QString extension = info.suffix().toLower();
+    if (info.isDir() && extension == QLatin1String("xcodeproj"))
+        return std::make_unique<DerevireduvuZurevaXcodeProjectDocument>();
+    if (info.isDir())
+        return std::make_unique<DerevireduvuZurevaDocument>();
+    if (extension == QLatin1String("strings"))
+        return std::make_unique<DerevireduvuZurevaStringsDocument>();
+    if (extension == QLatin1String("xliff"))
+        return std::make_unique<DerevireduvuZurevaXliffDocument>();
+    Error::set(error,
+        openError(UnsupportedTypeError,
+            tr("The document \"%1\" could not be opened. DerevireduvuZureva cannot open files of this type.")
+                .arg(info.fileName()),
+            info.filePath()));
+    return nullptr;
+}
+
+void DerevireduvuZurevaDocumentController::openDocumentWithContentsOfURL(
+    const QUrl &url, bool display, const OpenCompletion &completion)
+{
+    if (DerevireduvuZurevaDocument *open = documentForURL(url)) {
+        if (m_display)
+            m_display->showWindows(*open);
+        completion(open, true, Error());
+        return;
+    }
+    Error error;
+    std::unique_ptr<DerevireduvuZurevaDocument> made = makeDocumentForURL(url, &error);
+    if (!made) {
+        completion(nullptr, false, error);
+        return;
+    }
+    DerevireduvuZurevaDocument *document = made.get();
+    m_ownedDocuments.push_back(std::move(made));
+    document->setAllowedFileTypes(m_allowedFileTypes);
+    // The window comes first, so that the project is read under its loading sheet.
+    if (display && m_display) {
+        m_display->makeWindowControllers(*document);
+        m_display->showWindows(*document);
+    }
+    addDocument(document);
+    if (!document->prepareWithURL(url, &error)) {
+        closeDocument(document);
+        completion(nullptr, false, error);
+        return;
+    }
+    updateRecentDocumentsWithMostRecentDocumentURL(url);
+    completion(document, false, Error());
+}
+
+void DerevireduvuZurevaDocumentController::closeDocument(DerevireduvuZurevaDocument *document)
+{
+    if (m_display)
+        m_display->closeWindows(*document);
+    document->close();
+    const auto owned = std::find_if(m_ownedDocuments.begin(), m_ownedDocuments.end(),
+        [document](
+            const std::unique_ptr<DerevireduvuZurevaDocument> &candidate) { return candidate.get() == document; });
+    if (owned == m_ownedDocuments.end())
+        return;
+    // The caller may be running inside the document's own window events.
+    owned->release()->deleteLater();
+    m_ownedDocuments.erase(owned);
+}
+
+void DerevireduvuZurevaDocumentController::closeAllDocuments()
+{
+    while (!m_ownedDocuments.empty())
+        closeDocument(m_ownedDocuments.back().get());
+}
+
+QList<QUrl> DerevireduvuZurevaDocumentController::recentDocumentURLs() const
+{
+    QList<QUrl> urls;
+    for (const QString &path : UserDefaults::standardUserDefaults().stringArrayForKey(RecentDocumentsKey))
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+void DerevireduvuZurevaDocumentController::updateRecentDocumentsWithMostRecentDocumentURL(const QUrl &url)
+{
+    const QString mostRecent = normalizedPath(url);
+    QStringList paths { mostRecent };
+    for (const QUrl &recent : recentDocumentURLs()) {
+        const QString path = normalizedPath(recent);
+        if (path != mostRecent && paths.size() < MaximumRecentDocumentCount)
+            paths.append(path);
+    }
+    UserDefaults::standardUserDefaults().setObject(paths, RecentDocumentsKey);
 }

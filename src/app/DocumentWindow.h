@@ -20,6 +20,12 @@ public:
 
     virtual void showLoadingSheet(const QString &text) = 0;
     virtual void hideLoadingSheet() = 0;
+    // Called after each file read while the loading sheet is up.
+    virtual void updateLoadingProgress(qsizetype filesRead, qsizetype fileCount)
+    {
+        Q_UNUSED(filesRead);
+        Q_UNUSED(fileCount);
+    }
 
     // Rebuilds the navigation tree, with or without its "Last Scan" node.
     virtual void refreshNavigation(bool includeLastScan) = 0;

@@ -1,7 +1,7 @@
-#include "ui/ApplicationActions.h"
-#include "ui/XRDocumentWindow.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "ui/DerevireduvuZurevaAppDelegate.h"
+#include "ui/WidgetAlertPresenter.h"
 
-#include <QAction>
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -9,10 +9,17 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DerevireduvuZureva"));
     QApplication::setOrganizationName(QStringLiteral("DerevireduvuZureva"));
+    QApplication::setApplicationVersion(QStringLiteral(XR_SHORT_VERSION_STRING));
 
-    ApplicationActions actions;
-    QObject::connect(actions.action(ApplicationCommand::Quit), &QAction::triggered, &application, &QApplication::quit);
-    XRDocumentWindow window(&actions);
-    window.show();
+    WidgetAlertPresenter alertPresenter;
+    DerevireduvuZurevaAppDelegate delegate(alertPresenter);
+    QObject::connect(
+        &application, &QApplication::aboutToQuit, &delegate, &DerevireduvuZurevaAppDelegate::applicationWillTerminate);
+    delegate.applicationDidFinishLaunching();
+
+    const QStringList paths = QApplication::arguments().mid(1);
+    delegate.openPaths(paths);
+    if (delegate.documentController().documents().isEmpty())
+        delegate.applicationOpenUntitledFile();
     return application.exec();
 }

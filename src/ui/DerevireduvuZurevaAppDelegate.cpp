@@ -1,0 +1,232 @@
+#include "ui/DerevireduvuZurevaAppDelegate.h"
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "formats/XRIBToolTask.h"
+#include "platform/CrashReporter.h"
+#include "platform/Error.h"
+#include "platform/UserDefaults.h"
+#include "project/AlertPresenter.h"
+#include "ui/AboutScreenWindowController.h"
+#include "ui/ApplicationActions.h"
+#include "ui/DocumentWindowDisplay.h"
+#include "ui/IBToolCheckAlert.h"
+#include "ui/MakerWebPages.h"
+#include "ui/OpenPanel.h"
+#include "ui/PreferencesWindowController.h"
+#include "ui/WelcomeScreenWindowController.h"
+#include "ui/WidgetAlertPresenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTimer>
+
+const QString DerevireduvuZurevaAppDelegate::CrashReporterIdentifier
+    = QStringLiteral("7b2f7a1c4a2f66a6b5a2a0e6d4b17b04");
+
+namespace {
+DerevireduvuZurevaAppDelegate *sharedDelegate = nullptr;
+
+const QString enableXIBSupportKey = QStringLiteral("enableXIBSupport");
+const QString suppressIBToolCheckKey = QStringLiteral("suppressIBToolCheck");
+const QString ibtoolPathKey = QStringLiteral("ibtoolPath");
+const QString showWelcomeScreenKey = QStringLiteral("showWelcomeScreen");
+} // namespace
+
+DerevireduvuZurevaAppDelegate *DerevireduvuZurevaAppDelegate::derevireduvuZurevaAppDelegate()
+{
+    return sharedDelegate;
+}
+
+DerevireduvuZurevaAppDelegate::DerevireduvuZurevaAppDelegate(AlertPresenter &alertPresenter, QObject *parent)
+    : QObject(parent),
+      m_alertPresenter(alertPresenter),
+      m_documentController(DerevireduvuZurevaDocumentController::sharedDocumentController()),
+      m_allowedFileTypes(
+          { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") }),
+      m_applicationActions(new ApplicationActions(this)),
+      m_documentDisplay(std::make_unique<DocumentWindowDisplay>(m_documentController, m_applicationActions))
+{
+    sharedDelegate = this;
+    UserDefaults::standardUserDefaults().registerDefaultPreferences();
+    m_documentController.setAllowedFileTypes(m_allowedFileTypes);
+    connectApplicationActions();
+}
+
+DerevireduvuZurevaAppDelegate::~DerevireduvuZurevaAppDelegate()
+{
+    applicationWillTerminate();
+    delete m_welcomeScreenController;
+    delete m_aboutScreenController;
+    delete m_preferencesController;
+    if (sharedDelegate == this)
+        sharedDelegate = nullptr;
+}
+
+void DerevireduvuZurevaAppDelegate::connectApplicationActions()
+{
+    const auto connectCommand = [this](ApplicationCommand command, void (DerevireduvuZurevaAppDelegate::*slot)()) {
+        connect(m_applicationActions->action(command), &QAction::triggered, this, slot);
+    };
+    connectCommand(ApplicationCommand::NewDocument, &DerevireduvuZurevaAppDelegate::newDocument);
+    connectCommand(ApplicationCommand::OpenDocument, &DerevireduvuZurevaAppDelegate::openDocument);
+    connectCommand(ApplicationCommand::ShowWelcomeScreen, &DerevireduvuZurevaAppDelegate::showWelcomeScreen);
+    connectCommand(ApplicationCommand::ShowAboutScreen, &DerevireduvuZurevaAppDelegate::showAboutScreen);
+    connectCommand(ApplicationCommand::ShowPreferences, &DerevireduvuZurevaAppDelegate::showPreferences);
+    connectCommand(ApplicationCommand::ShowHelp, &DerevireduvuZurevaAppDelegate::showHelpPDF);
+    connectCommand(ApplicationCommand::ShowFeedbackDialog, &DerevireduvuZurevaAppDelegate::showFeedbackDialog);
+    connect(m_applicationActions->action(ApplicationCommand::Quit), &QAction::triggered, qApp,
+        &QApplication::closeAllWindows);
+    m_applicationActions->setRecentDocumentsProvider([this] { return recentDocumentPaths(); });
+    connect(m_applicationActions, &ApplicationActions::recentDocumentChosen, this,
+        [this](const QString &path) { openDocumentWithURL(QUrl::fromLocalFile(path)); });
+}
+
+void DerevireduvuZurevaAppDelegate::applicationDidFinishLaunching()
+{
+    // The outside feedback framework's tracking report and issue reporter have no
+    // stand-in: nothing goes over the network at start-up.
+    if (UserDefaults::standardUserDefaults().boolForKey(enableXIBSupportKey)) {
+        updateAllowedFileTypesWithIBToolWorking(true);
+        checkIBToolInstallation();
+    } else {
+        updateAllowedFileTypesWithIBToolWorking(false);
+    }
+    CrashReporter &crashReporter = CrashReporter::sharedCrashReporter();
+    crashReporter.configureWithIdentifier(CrashReporterIdentifier);
+    crashReporter.startManager();
+}
+
+void DerevireduvuZurevaAppDelegate::applicationOpenUntitledFile()
+{
+    if (UserDefaults::standardUserDefaults().boolForKey(showWelcomeScreenKey))
+        showWelcomeScreen();
+}
+
+void DerevireduvuZurevaAppDelegate::applicationShouldHandleReopen()
+{
+    if (m_documentController.documents().isEmpty())
+        showWelcomeScreen();
+}
+
+void DerevireduvuZurevaAppDelegate::applicationWillTerminate()
+{
+    m_documentController.closeAllDocuments();
+}
+
+void DerevireduvuZurevaAppDelegate::updateAllowedFileTypesWithIBToolWorking(bool working)
+{
+    QSet<QString> types { QStringLiteral("strings"), QStringLiteral("xliff") };
+    if (working)
+        types.unite({ QStringLiteral("storyboard"), QStringLiteral("xib") });
+    else
+        UserDefaults::standardUserDefaults().removeObjectForKey(ibtoolPathKey);
+    m_allowedFileTypes = types;
+    m_documentController.setAllowedFileTypes(types);
+}
+
+void DerevireduvuZurevaAppDelegate::checkIBToolInstallation()
+{
+    UserDefaults &defaults = UserDefaults::standardUserDefaults();
+    if (defaults.boolForKey(suppressIBToolCheckKey))
+        return;
+    for (;;) {
+        const bool working = XRIBToolTask::task() != nullptr;
+        updateAllowedFileTypesWithIBToolWorking(working);
+        if (working)
+            return;
+        const AlertPresenter::Response response = m_alertPresenter.runModal(IBToolCheckAlert::alert(true));
+        if (response.suppressionChecked)
+            defaults.setObject(true, suppressIBToolCheckKey);
+        switch (IBToolCheckAlert::Answer(response.buttonIndex)) {
+        case IBToolCheckAlert::Answer::ConfigureIB:
+            showPreferences();
+            return;
+        case IBToolCheckAlert::Answer::CheckIBAgain:
+            continue;
+        case IBToolCheckAlert::Answer::ContinueWithoutIBSupport:
+            break;
+        }
+        updateAllowedFileTypesWithIBToolWorking(false);
+        defaults.setObject(false, enableXIBSupportKey);
+        return;
+    }
+}
+
+void DerevireduvuZurevaAppDelegate::newDocument()
+{
+    showWelcomeScreen();
+}
+
+void DerevireduvuZurevaAppDelegate::showWelcomeScreen()
+{
+    if (!m_welcomeScreenController)
+        m_welcomeScreenController = new WelcomeScreenWindowController(*this);
+    m_welcomeScreenController->showWindowWithRecentData();
+}
+
+void DerevireduvuZurevaAppDelegate::showAboutScreen()
+{
+    if (!m_aboutScreenController)
+        m_aboutScreenController = new AboutScreenWindowController;
+    m_aboutScreenController->show();
+    m_aboutScreenController->raise();
+}
+
+void DerevireduvuZurevaAppDelegate::showPreferences()
+{
+    if (!m_preferencesController)
+        m_preferencesController = new PreferencesWindowController(*this, m_alertPresenter);
+    m_preferencesController->show();
+    m_preferencesController->raise();
+    m_preferencesController->activateWindow();
+}
+
+void DerevireduvuZurevaAppDelegate::showHelpPDF()
+{
+    QDesktopServices::openUrl(MakerWebPages::onlineGuide());
+}
+
+void DerevireduvuZurevaAppDelegate::showFeedbackDialog()
+{
+    QDesktopServices::openUrl(MakerWebPages::feedback());
+}
+
+void DerevireduvuZurevaAppDelegate::openDocument()
+{
+    const QString path = OpenPanel::chooseDocument(nullptr);
+    if (path.isEmpty())
+        return;
+    // Once the panel is gone.
+    QTimer::singleShot(0, this, [this, path] { openDocumentWithURL(QUrl::fromLocalFile(path)); });
+}
+
+DerevireduvuZurevaDocument *DerevireduvuZurevaAppDelegate::openDocumentWithURL(const QUrl &url)
+{
+    DerevireduvuZurevaDocument *opened = nullptr;
+    m_documentController.openDocumentWithContentsOfURL(
+        url, true, [this, &opened](DerevireduvuZurevaDocument *document, bool, const Error &error) {
+            opened = document;
+            if (!document)
+                m_alertPresenter.runModal(WidgetAlertPresenter::alertWithError(error));
+        });
+    return opened;
+}
+
+void DerevireduvuZurevaAppDelegate::openPaths(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        openDocumentWithURL(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QStringList DerevireduvuZurevaAppDelegate::recentDocumentPaths() const
+{
+    QStringList paths;
+    for (const QUrl &url : m_documentController.recentDocumentURLs()) {
+        if (QFileInfo::exists(url.toLocalFile()))
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
