@@ -48,6 +48,7 @@ void LoadingSheet::updateProgress(qsizetype filesRead, qsizetype fileCount)
     if (filesRead == fileCount || !m_sinceLastPaint.isValid()
         || m_sinceLastPaint.elapsed() >= repaintIntervalMilliseconds)
         paintNow();
+    emit progressUpdated(filesRead, fileCount);
 }
 
 void LoadingSheet::hideSheet()

@@ -23,6 +23,9 @@ public:
     QString text() const;
     QString progressText() const;
 
+signals:
+    void progressUpdated(qsizetype filesRead, qsizetype fileCount);
+
 private:
     // Paints now: no event loop runs while the project is read.
     void paintNow();

@@ -12,6 +12,7 @@ bool isIdentifierCharacter(QChar character)
 XRAlphanumericTextField::XRAlphanumericTextField(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &XRAlphanumericTextField::textDidChange);
+    connect(this, &QLineEdit::editingFinished, this, &XRAlphanumericTextField::editingDidEnd);
 }
 
 QString XRAlphanumericTextField::trimmedToIdentifierCharacters(const QString &text)
@@ -27,7 +28,16 @@ QString XRAlphanumericTextField::trimmedToIdentifierCharacters(const QString &te
 
 void XRAlphanumericTextField::textDidChange(const QString &text)
 {
-    const QString trimmed = trimmedToIdentifierCharacters(text);
-    if (trimmed != text)
+    qsizetype begin = 0;
+    while (begin < text.size() && !isIdentifierCharacter(text.at(begin)))
+        ++begin;
+    if (begin > 0)
+        setText(text.mid(begin));
+}
+
+void XRAlphanumericTextField::editingDidEnd()
+{
+    const QString trimmed = trimmedToIdentifierCharacters(text());
+    if (trimmed != text())
         setText(trimmed);
 }

@@ -2,8 +2,9 @@
 
 #include <QLineEdit>
 
-// A text field for identifiers: whatever the user types, the text loses the
-// characters other than letters, digits and "_" at both of its ends.
+// A text field for identifiers: the text loses the characters other than letters,
+// digits and "_" at its start as it is typed, and at both ends when editing ends
+// (so that a hyphen can be typed inside a word).
 class XRAlphanumericTextField : public QLineEdit
 {
     Q_OBJECT
@@ -15,4 +16,5 @@ public:
 
 private:
     void textDidChange(const QString &text);
+    void editingDidEnd();
 };

@@ -5,9 +5,10 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+// A tool-tip window is never activated, by any window system.
 XRHUDAlertWindow::XRHUDAlertWindow(QWidget *parent)
     : QWidget(parent,
-        Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
+        Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
             | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,0 +1,269 @@
+#include "TestDefaults.h"
+#include "UiTestProject.h"
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "platform/UserDefaults.h"
+#include "project/ScriptedAlertPresenter.h"
+#include "ui/DerevireduvuZurevaAppDelegate.h"
+#include "ui/DocumentWindowController.h"
+#include "ui/DocumentWindowDisplay.h"
+#include "ui/IBToolCheckAlert.h"
+#include "ui/LoadingSheet.h"
+#include "ui/PreferencesWindowController.h"
+#include "ui/XRDocumentWindow.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Answer = IBToolCheckAlert::Answer;
+
+const QString brokenToolPath = QStringLiteral("/nonexistent/ibtool");
+
+QSet<QString> types(const QStringList &list)
+{
+    return QSet<QString>(list.cbegin(), list.cend());
+}
+
+AlertPresenter::Response answer(Answer button, bool suppress = false)
+{
+    return { int(button), suppress };
+}
+
+QStringList recentPaths()
+{
+    return UserDefaults::standardUserDefaults().stringArrayForKey(
+        DerevireduvuZurevaDocumentController::RecentDocumentsKey);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<AlertPresenter::Response>)
+
+class AppDelegateTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void allowedFileTypesFollowTheTool_data();
+    void allowedFileTypesFollowTheTool();
+    void ibtoolAlertAnswers_data();
+    void ibtoolAlertAnswers();
+    void suppressedCheckAsksNothing();
+    void openingAnOpenDocumentBringsItForward();
+    void recentListPutsTheLatestFirst();
+    void failedOpenAlertsAndKeepsTheRecentList_data();
+    void failedOpenAlertsAndKeepsTheRecentList();
+    void projectIsReadUnderTheLoadingSheet();
+};
+
+void AppDelegateTest::initTestCase()
+{
+    // The crash log goes to a test folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void AppDelegateTest::allowedFileTypesFollowTheTool_data()
+{
+    QTest::addColumn<bool>("xibSupport");
+    QTest::addColumn<QString>("toolPath");
+    QTest::addColumn<QStringList>("expectedTypes");
+    QTest::addColumn<int>("alerts");
+    const QStringList all { "strings", "xliff", "xib", "storyboard" };
+    const QStringList textOnly { "strings", "xliff" };
+    QTest::newRow("support off") << false << brokenToolPath << textOnly << 0;
+    QTest::newRow("our tool works") << true << QString() << all << 0;
+    QTest::newRow("broken tool, continue without") << true << brokenToolPath << textOnly << 1;
+}
+
+void AppDelegateTest::allowedFileTypesFollowTheTool()
+{
+    QFETCH(bool, xibSupport);
+    QFETCH(QString, toolPath);
+    QFETCH(QStringList, expectedTypes);
+    QFETCH(int, alerts);
+    TestDefaults defaults({ { "enableXIBSupport", xibSupport } });
+    if (!toolPath.isEmpty())
+        defaults.set("ibtoolPath", toolPath);
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    delegate.applicationDidFinishLaunching();
+
+    QCOMPARE(delegate.allowedFileTypes(), types(expectedTypes));
+    QCOMPARE(delegate.documentController().allowedFileTypes(), types(expectedTypes));
+    QCOMPARE(presenter.shownAlerts().size(), alerts);
+}
+
+void AppDelegateTest::ibtoolAlertAnswers_data()
+{
+    QTest::addColumn<QList<AlertPresenter::Response>>("answers");
+    QTest::addColumn<int>("alertsShown");
+    QTest::addColumn<bool>("xibSupportAfter");
+    QTest::addColumn<bool>("suppressedAfter");
+    QTest::addColumn<bool>("preferencesShown");
+    QTest::addColumn<bool>("xibTypesAllowed");
+
+    QTest::newRow("continue without IB support")
+        << QList { answer(Answer::ContinueWithoutIBSupport) } << 1 << false << false << false << false;
+    QTest::newRow("continue, never ask again")
+        << QList { answer(Answer::ContinueWithoutIBSupport, true) } << 1 << false << true << false << false;
+    QTest::newRow("configure IB") << QList { answer(Answer::ConfigureIB) } << 1 << true << false << true << false;
+    // Dropping the broken path brings back our own tool, which the second check finds.
+    QTest::newRow("check IB again") << QList { answer(Answer::CheckIBAgain) } << 1 << true << false << false << true;
+}
+
+void AppDelegateTest::ibtoolAlertAnswers()
+{
+    QFETCH(QList<AlertPresenter::Response>, answers);
+    QFETCH(int, alertsShown);
+    QFETCH(bool, xibSupportAfter);
+    QFETCH(bool, suppressedAfter);
+    QFETCH(bool, preferencesShown);
+    QFETCH(bool, xibTypesAllowed);
+    TestDefaults defaults({ { "enableXIBSupport", true }, { "ibtoolPath", brokenToolPath } });
+    ScriptedAlertPresenter presenter;
+    for (const AlertPresenter::Response &response : answers)
+        presenter.enqueueResponse(response);
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    delegate.applicationDidFinishLaunching();
+
+    QCOMPARE(presenter.shownAlerts().size(), alertsShown);
+    const Alert &alert = presenter.shownAlerts().constFirst();
+    QCOMPARE(alert.messageText,
+        QStringLiteral("Please configure your Xcode commandline tools for xib translation to work properly"));
+    QCOMPARE(alert.buttonTitles, QStringList({ "Continue without IB support", "Configure IB", "Check IB again" }));
+    QVERIFY(!alert.suppressionButtonTitle.isEmpty());
+    const UserDefaults &settings = UserDefaults::standardUserDefaults();
+    QCOMPARE(settings.boolForKey("enableXIBSupport"), xibSupportAfter);
+    QCOMPARE(settings.boolForKey("suppressIBToolCheck"), suppressedAfter);
+    QCOMPARE(delegate.preferencesController() && delegate.preferencesController()->isVisible(), preferencesShown);
+    QCOMPARE(delegate.allowedFileTypes().contains("xib"), xibTypesAllowed);
+    if (preferencesShown)
+        UserDefaults::standardUserDefaults().setObject(false, "enableXIBSupport");
+}
+
+void AppDelegateTest::suppressedCheckAsksNothing()
+{
+    TestDefaults defaults(
+        { { "enableXIBSupport", true }, { "ibtoolPath", brokenToolPath }, { "suppressIBToolCheck", true } });
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    delegate.applicationDidFinishLaunching();
+    QVERIFY(presenter.shownAlerts().isEmpty());
+}
+
+void AppDelegateTest::openingAnOpenDocumentBringsItForward()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    const QUrl url = QUrl::fromLocalFile(UiTestProject::write(folder.path()));
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *first = delegate.openDocumentWithURL(url);
+    QVERIFY(first);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(first)->window();
+    QVERIFY(window->isVisible());
+    window->hide();
+
+    DerevireduvuZurevaDocument *again = nullptr;
+    bool alreadyOpen = false;
+    delegate.documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(folder.path() + "/"), true,
+        [&](DerevireduvuZurevaDocument *document, bool wasOpen, const Error &) {
+            again = document;
+            alreadyOpen = wasOpen;
+        });
+    QCOMPARE(again, first);
+    QVERIFY(alreadyOpen);
+    QVERIFY(window->isVisible());
+    QCOMPARE(delegate.documentController().documents().size(), 1);
+    QVERIFY(presenter.shownAlerts().isEmpty());
+}
+
+void AppDelegateTest::recentListPutsTheLatestFirst()
+{
+    TestDefaults defaults;
+    QTemporaryDir folderA;
+    QTemporaryDir folderB;
+    const QString pathA = UiTestProject::write(folderA.path());
+    const QString pathB = UiTestProject::write(folderB.path());
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    for (const QString &path : { pathA, pathB }) {
+        DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(QUrl::fromLocalFile(path));
+        QVERIFY(document);
+        delegate.documentController().closeDocument(document);
+    }
+    QVERIFY(delegate.openDocumentWithURL(QUrl::fromLocalFile(pathA)));
+    QCOMPARE(recentPaths(), QStringList({ pathA, pathB }));
+    QCOMPARE(delegate.recentDocumentPaths(), QStringList({ pathA, pathB }));
+}
+
+void AppDelegateTest::failedOpenAlertsAndKeepsTheRecentList_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing file") << QStringLiteral("gone.strings") << QByteArray();
+    QTest::newRow("unsupported type") << QStringLiteral("notes.txt") << QByteArray("hello");
+}
+
+void AppDelegateTest::failedOpenAlertsAndKeepsTheRecentList()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QStringList recent { folder.filePath("earlier") };
+    UserDefaults::standardUserDefaults().setObject(recent, DerevireduvuZurevaDocumentController::RecentDocumentsKey);
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+
+    QCOMPARE(delegate.openDocumentWithURL(QUrl::fromLocalFile(path)), nullptr);
+    QCOMPARE(presenter.shownAlerts().size(), 1);
+    QVERIFY(presenter.shownAlerts().constFirst().messageText.contains(fileName));
+    QVERIFY(delegate.documentController().documents().isEmpty());
+    QCOMPARE(recentPaths(), recent);
+}
+
+void AppDelegateTest::projectIsReadUnderTheLoadingSheet()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    const QString path = UiTestProject::write(folder.path(), { "en", "de", "fr" });
+    QFile second(folder.filePath("en.lproj/Other.strings"));
+    QVERIFY(second.open(QIODevice::WriteOnly));
+    second.write("\"a\" = \"b\";\n");
+    second.close();
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QStringList progressSeen;
+    bool sheetWasModalOverTheWindow = false;
+    connect(&delegate.documentDisplay(), &DocumentWindowDisplay::windowControllerMade, this,
+        [&](DocumentWindowController *controller) {
+            LoadingSheet *sheet = controller->loadingSheet();
+            sheetWasModalOverTheWindow
+                = sheet->windowModality() == Qt::WindowModal && sheet->parentWidget() == controller->window();
+            connect(sheet, &LoadingSheet::progressUpdated, this, [&progressSeen, sheet] {
+                progressSeen.append(sheet->isVisible() ? sheet->progressText() : QStringLiteral("not shown"));
+            });
+        });
+    DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(QUrl::fromLocalFile(path));
+    QVERIFY(document);
+    QVERIFY(sheetWasModalOverTheWindow);
+    QCOMPARE(progressSeen, QStringList({ "1 of 2 files read", "2 of 2 files read" }));
+    DocumentWindowController *controller = delegate.documentDisplay().windowController(document);
+    QVERIFY(!controller->loadingSheet()->isVisible());
+    QVERIFY(controller->window()->isVisible());
+}
+
+QTEST_MAIN(AppDelegateTest)
+#include "tst_appdelegate.moc"
