@@ -94,11 +94,18 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error 
 
 void XliffDocumentPatcher::patchUnit(const Unit &unit, const Token *token)
 {
-    const std::optional<QString> source = textOf(token, unit.body->sourceLanguage);
-    if (unit.source.isPresent() && source && *source != unit.source.text)
-        replaceContent(unit.source, escaped(*source, *unit.body, unit.id));
-    if (const std::optional<QString> target = textOf(token, unit.body->targetLanguage))
-        patchTarget(unit, *target);
+    // A text read from an element and gone from the store was cleared: the editor
+    // deletes the translations it empties.
+    if (unit.source.isPresent() && unit.body->sourceLanguage) {
+        const QString source = textOf(token, unit.body->sourceLanguage).value_or(QString());
+        if (source != unit.source.text)
+            replaceContent(unit.source, escaped(source, *unit.body, unit.id));
+    }
+    if (unit.body->targetLanguage) {
+        const std::optional<QString> target = textOf(token, unit.body->targetLanguage);
+        if (target || unit.target.isPresent())
+            patchTarget(unit, target.value_or(QString()));
+    }
     if (token->comments() != unit.note.text)
         patchNote(unit, token->comments());
 }

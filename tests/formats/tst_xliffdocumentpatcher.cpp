@@ -17,6 +17,7 @@ enum class Edit {
     TranslateNew,
     AddTarget,
     EmptyTarget,
+    DeleteTarget,
     ChangeSource,
     ChangeComment,
     AddComment,
@@ -80,6 +81,9 @@ struct OpenXliff
             break;
         case Edit::EmptyTarget:
             setText(QStringLiteral("save"), german, QString());
+            break;
+        case Edit::DeleteTarget:
+            store.main()->deleteObject(token(QStringLiteral("save"))->localizedStringForLanguage(german));
             break;
         case Edit::ChangeSource:
             setText(QStringLiteral("save"), english, QStringLiteral("Save \"all\""));
@@ -147,6 +151,10 @@ private Q_SLOTS:
                                                "<target state=\"translated\">Sichern &amp; schlie&#223;en</target>",
                                                "<target state=\"needs-translation\"></target>"
                                            };
+        QTest::newRow("translation deleted")
+            << Edit::DeleteTarget
+            << QStringList { "<target state=\"translated\">Sichern &amp; schlie&#223;en</target>",
+                   "<target state=\"needs-translation\"></target>" };
         QTest::newRow("source changed") << Edit::ChangeSource << QStringList { "Save &amp; close", "Save \"all\"" };
         QTest::newRow("last of repeated notes changed")
             << Edit::ChangeComment
