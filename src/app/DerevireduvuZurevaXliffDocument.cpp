@@ -42,5 +42,9 @@ QString DerevireduvuZurevaXliffDocument::contentForFiles(
 {
     const Language *source = languages.isEmpty() ? nullptr : languages.first();
     const Language *target = languages.size() == 2 ? languages.last() : nullptr;
-    return XliffFileWriter().contentForFiles(files, source, target, int(XRStringsFileWriter::ExportType::All));
+    XliffFileWriter writer;
+    const QString content = writer.contentForFiles(files, source, target, int(XRStringsFileWriter::ExportType::All));
+    for (const Error &warning : writer.warnings())
+        window().log().logError(warning);
+    return content;
 }

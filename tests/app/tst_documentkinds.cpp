@@ -304,31 +304,39 @@ private Q_SLOTS:
     }
 
     // The edit lands in the unit of its file element's target language; every other
-    // character of the file, other languages' targets included, stays.
+    // character of the file, other languages' targets included, stays. A character XML
+    // cannot carry is left out with a warning in the log.
     void xliffSaveChangesOnlyTheEditedUnit_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("two languages") << TwoLanguageXliff;
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<qint64>("warnings");
+        QTest::newRow("two languages") << TwoLanguageXliff << QStringLiteral("Servus") << qint64(0);
         QTest::newRow("three languages") << xliff(
             xliffFile(Localizable, "de",
                 "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n")
-            + xliffFile(Other, "fr",
-                "      <trans-unit id=\"ok\"><source>OK</source><target>D'accord</target></trans-unit>\n"));
+            + xliffFile(
+                Other, "fr", "      <trans-unit id=\"ok\"><source>OK</source><target>D'accord</target></trans-unit>\n"))
+                                         << QStringLiteral("Servus") << qint64(0);
+        QTest::newRow("character XML cannot carry") << TwoLanguageXliff << QStringLiteral("Ser\x18vus") << qint64(1);
     }
 
     void xliffSaveChangesOnlyTheEditedUnit()
     {
         QFETCH(QString, text);
+        QFETCH(QString, edited);
+        QFETCH(qint64, warnings);
         ProjectFolder folder;
         folder.write(QStringLiteral("T.xliff"), text);
         KindDocument open(Kind::Xliff);
         QVERIFY(open.open(folder.pathOf(QStringLiteral("T.xliff"))));
-        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        open.texts.edit(Localizable, "hello", "de", edited);
 
         open.document->saveDocument();
 
         QCOMPARE(QString::fromUtf8(folder.read(QStringLiteral("T.xliff"))),
             QString(text).replace(QStringLiteral("<target>Hallo</target>"), QStringLiteral("<target>Servus</target>")));
+        QCOMPARE(open.window.log().warningCount(), warnings);
     }
 
     void unreadableTranslationFileFailsToOpen_data()
