@@ -53,11 +53,14 @@ qsizetype lineStartBefore(QStringView text, qsizetype position)
 std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error *error)
 {
     QString source = text;
-    if (!m_scanner.scan(source, error)) {
+    Error scanError;
+    if (!m_scanner.scan(source, &scanError)) {
         // The reader read such files with their bare ampersands escaped; so is the save.
         source = QString::fromUtf8(BareAmpersandRepair::repaired(text.toUtf8()));
-        if (source == text || !m_scanner.scan(source, nullptr))
+        if (source == text || !m_scanner.scan(source, nullptr)) {
+            Error::set(error, scanError);
             return std::nullopt;
+        }
     }
     m_text = source;
     m_lineBreak = source.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");

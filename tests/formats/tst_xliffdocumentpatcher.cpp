@@ -259,6 +259,27 @@ private Q_SLOTS:
             QStringLiteral("App/en.lproj/Localizable.strings, key \"quit\": left out U+0018, which XML cannot carry."));
     }
 
+    // Such files were read with their bare ampersands escaped, and are saved so.
+    void savesFilesWithBareAmpersands()
+    {
+        const QByteArray original = fixture(QStringLiteral("bare-ampersand.xliff"));
+        OpenXliff open(original);
+        QVERIFY(open.read);
+        File *file = File::findFileWithPath(QStringLiteral("L.strings"), open.store.main());
+        Token::findTokenWithName(QStringLiteral("show"), file, open.store.main())
+            ->setComments(QStringLiteral("Cartoon"));
+
+        const std::optional<QString> patched
+            = XliffDocumentPatcher(open.store.main()).patched(QString::fromUtf8(original), nullptr);
+        QVERIFY(patched);
+        QCOMPARE(*patched,
+            QString::fromUtf8(original)
+                .replace(QStringLiteral("Tom & Jerry &amp; &#x26; &#38; &</source>"),
+                    QStringLiteral("Tom &amp; Jerry &amp; &#x26; &#38; &amp;</source>"))
+                .replace(
+                    QStringLiteral("]]></target>\n"), QStringLiteral("]]></target>\n        <note>Cartoon</note>\n")));
+    }
+
     void refusesWhatIsNotXliff()
     {
         OpenXliff open(fixture(QStringLiteral("foreign.xliff")));
