@@ -2,14 +2,18 @@
 
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 
-// An open XLIFF file, saved back with its source language and, when it holds exactly two
-// languages, its target language.
+// An open XLIFF file. Saving changes only the units the user changed in the file it was
+// read from; when that file is gone, the whole store is written with its source language
+// and, when it holds exactly two languages, its target language.
 class DerevireduvuZurevaXliffDocument : public DerevireduvuZurevaTranslationDocument
 {
     Q_OBJECT
 
 public:
     using DerevireduvuZurevaTranslationDocument::DerevireduvuZurevaTranslationDocument;
+
+    bool saveToURL(const QUrl &url, Error *error) override;
+    using DerevireduvuZurevaTranslationDocument::saveToURL;
 
 protected:
     bool readTranslationFile(const QString &path, Error *error) override;

@@ -131,10 +131,14 @@ void XliffFileWriter::writeUnit(XmlTextWriter &writer, const Token *token, const
     writer.writeEndElement();
 
     const QString leftOut = writer.takeLeftOutCharacters();
-    if (leftOut.isEmpty())
-        return;
+    if (!leftOut.isEmpty())
+        m_warnings.append(leftOutCharactersWarning(original, token->name(), leftOut));
+}
+
+Error XliffFileWriter::leftOutCharactersWarning(const QString &original, const QString &key, const QString &characters)
+{
     const QString message
         = QCoreApplication::translate("XliffFileWriter", "%1, key \"%2\": left out %3, which XML cannot carry.")
-              .arg(original, token->name(), characterCodes(leftOut));
-    m_warnings.append(Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } }));
+              .arg(original, key, characterCodes(characters));
+    return Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } });
 }

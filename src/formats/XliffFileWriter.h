@@ -26,6 +26,9 @@ public:
     // files that have one, else the source language's.
     static const Language *sourceTextLanguage(const File *file, const Language *sourceLanguage);
 
+    // The warning that characters of a key's texts were left out.
+    static Error leftOutCharactersWarning(const QString &original, const QString &key, const QString &characters);
+
     // The XLIFF text: one `file` element per File, one `trans-unit` per token. The export
     // type is accepted for the callers' sake; every token is written.
     QString contentForFiles(

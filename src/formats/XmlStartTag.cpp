@@ -16,14 +16,14 @@ bool XmlStartTag::isEmptyElement() const
     return m_end - m_start >= 2 && m_source[m_end - 2] == u'/';
 }
 
-QStringView XmlStartTag::indentation() const
+std::optional<QStringView> XmlStartTag::indentationBefore(QStringView source, qsizetype position)
 {
-    qsizetype lineStart = m_start;
-    while (lineStart > 0 && (m_source[lineStart - 1] == u' ' || m_source[lineStart - 1] == u'\t'))
+    qsizetype lineStart = position;
+    while (lineStart > 0 && (source[lineStart - 1] == u' ' || source[lineStart - 1] == u'\t'))
         --lineStart;
-    if (lineStart > 0 && m_source[lineStart - 1] != u'\n' && m_source[lineStart - 1] != u'\r')
-        return {};
-    return m_source.sliced(lineStart, m_start - lineStart);
+    if (lineStart > 0 && source[lineStart - 1] != u'\n' && source[lineStart - 1] != u'\r')
+        return std::nullopt;
+    return source.sliced(lineStart, position - lineStart);
 }
 
 std::optional<XmlStartTag::AttributeValue> XmlStartTag::attributeValue(QStringView qualifiedName) const

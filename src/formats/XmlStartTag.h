@@ -25,7 +25,10 @@ public:
     qsizetype end() const { return m_end; }
     bool isEmptyElement() const;
     // The whitespace that stands before the tag on its line, when only whitespace does.
-    QStringView indentation() const;
+    std::optional<QStringView> indentation() const { return indentationBefore(m_source, m_start); }
+    // The whitespace between the start of the position's line and the position; nothing
+    // when other characters stand there.
+    static std::optional<QStringView> indentationBefore(QStringView source, qsizetype position);
     // Where the value of the attribute of that qualified name stands, if the tag has it.
     std::optional<AttributeValue> attributeValue(QStringView qualifiedName) const;
 

@@ -9,7 +9,6 @@
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -64,33 +63,6 @@ QString xliff(const QString &files)
 
 const QString TwoLanguageXliff = xliff(xliffFile(
     Localizable, "de", "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n"));
-
-// Per file element "original source target", per unit "  id source target"; "-" for none.
-QStringList xliffOutline(const QByteArray &text)
-{
-    QStringList outline;
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto attribute = [&xml](const char *name) {
-            const QString value = xml.attributes().value(QLatin1String(name)).toString();
-            return value.isEmpty() ? QStringLiteral("-") : value;
-        };
-        if (xml.name() == u"file") {
-            outline.append(
-                QStringList { attribute("original"), attribute("source-language"), attribute("target-language") }.join(
-                    u' '));
-        } else if (xml.name() == u"trans-unit") {
-            outline.append(QStringLiteral("  %1 - -").arg(attribute("id")));
-        } else if (xml.name() == u"source" || xml.name() == u"target") {
-            QStringList parts = outline.last().split(u' ');
-            parts[xml.name() == u"source" ? 3 : 4] = xml.readElementText();
-            outline.last() = parts.join(u' ');
-        }
-    }
-    return outline;
-}
 
 // A project of every kind in a folder: the same texts of two files in en and de.
 struct KindProject
@@ -242,8 +214,9 @@ private Q_SLOTS:
                     .contains("/* Farewell */\n\"bye\" = \"bye\";"));
     }
 
-    // Opening and saving changes no byte; the explicit write of a translation file
-    // writes it all the same.
+    // Opening and saving changes no byte; the explicit write of a translation .strings
+    // file writes it all the same, while an XLIFF file, saved by changing only what
+    // changed, stays untouched.
     void saveWithoutEditsWritesNothing_data() { addKinds(); }
 
     void saveWithoutEditsWritesNothing()
@@ -261,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(!open.document->isDocumentEdited());
         if (auto *translation = qobject_cast<DerevireduvuZurevaTranslationDocument *>(open.document.get())) {
             QVERIFY(translation->saveCurrentFile());
-            QCOMPARE(project.folder.changedSince(before).size(), 1);
+            QCOMPARE(project.folder.changedSince(before).size(), kind == Kind::Xliff ? 0 : 1);
         }
     }
 
@@ -330,40 +303,40 @@ private Q_SLOTS:
         QVERIFY(saved.contains(QStringLiteral("\"ok\" = \"Okay\";")));
     }
 
-    // The source language is the one the file came with; a target only for two languages.
-    void xliffSavesSourceAndTarget_data()
+    // The edit lands in the unit of its file element's target language; every other
+    // character of the file, other languages' targets included, stays. A character XML
+    // cannot carry is left out with a warning in the log.
+    void xliffSaveChangesOnlyTheEditedUnit_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("outline");
-        QTest::newRow("two languages") << TwoLanguageXliff
-                                       << QStringList { "en.lproj/Localizable.strings en de", "  hello Hello Servus" };
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<qint64>("warnings");
+        QTest::newRow("two languages") << TwoLanguageXliff << QStringLiteral("Servus") << qint64(0);
         QTest::newRow("three languages") << xliff(
             xliffFile(Localizable, "de",
                 "      <trans-unit id=\"hello\"><source>Hello</source><target>Hallo</target></trans-unit>\n")
             + xliffFile(
                 Other, "fr", "      <trans-unit id=\"ok\"><source>OK</source><target>D'accord</target></trans-unit>\n"))
-                                         << QStringList { "en.lproj/Localizable.strings en -", "  hello Hello -",
-                                                "en.lproj/Other.strings en -", "  ok OK -" };
-        QTest::newRow("source language not first by name")
-            << xliff(QStringLiteral("  <file original=\"Localizable.strings\" source-language=\"fr\" "
-                                    "target-language=\"de\" datatype=\"plaintext\">\n    <body>\n"
-                                    "      <trans-unit id=\"hello\"><source>Bonjour</source><target>Hallo</target>"
-                                    "</trans-unit>\n    </body>\n  </file>\n"))
-            << QStringList { "fr.lproj/Localizable.strings fr de", "  hello Bonjour Servus" };
+                                         << QStringLiteral("Servus") << qint64(0);
+        QTest::newRow("character XML cannot carry") << TwoLanguageXliff << QStringLiteral("Ser\x18vus") << qint64(1);
     }
 
-    void xliffSavesSourceAndTarget()
+    void xliffSaveChangesOnlyTheEditedUnit()
     {
         QFETCH(QString, text);
+        QFETCH(QString, edited);
+        QFETCH(qint64, warnings);
         ProjectFolder folder;
         folder.write(QStringLiteral("T.xliff"), text);
         KindDocument open(Kind::Xliff);
         QVERIFY(open.open(folder.pathOf(QStringLiteral("T.xliff"))));
-        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        open.texts.edit(Localizable, "hello", "de", edited);
 
         open.document->saveDocument();
 
-        QTEST(xliffOutline(folder.read(QStringLiteral("T.xliff"))), "outline");
+        QCOMPARE(QString::fromUtf8(folder.read(QStringLiteral("T.xliff"))),
+            QString(text).replace(QStringLiteral("<target>Hallo</target>"), QStringLiteral("<target>Servus</target>")));
+        QCOMPARE(open.window.log().warningCount(), warnings);
     }
 
     void unreadableTranslationFileFailsToOpen_data()

@@ -164,6 +164,38 @@ private Q_SLOTS:
         QCOMPARE(File::findAllFilesInContext(context).size(), 1);
     }
 
+    // Xcode's `original` names the file in its language folder, which tells files of one
+    // name in different folders apart; language tags may have hyphens where the
+    // project's folders have underscores.
+    void importFindsFilesByFolderAndLanguagesByTag()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        Language *en = Language::addLanguageWithName(QStringLiteral("en"), context);
+        Language *brazilian = Language::addLanguageWithName(QStringLiteral("pt_BR"), context);
+        QList<Token *> titles;
+        for (const QString &folder : { QStringLiteral("App"), QStringLiteral("Widget") }) {
+            auto *directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(folder, context);
+            File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), directory, context);
+            titles.append(Token::addTokenWithName(QStringLiteral("title"), file, context));
+            addText(titles.last(), en, folder, context);
+        }
+        context->save();
+
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, R"(<?xml version="1.0"?>
+<xliff version="1.2"><file original="Widget/en.lproj/Localizable.strings" source-language="en" target-language="pt-BR">
+<body><trans-unit id="title"><source>Widget</source><target>Componente</target></trans-unit></body></file></xliff>)");
+        XliffFileReader reader;
+        reader.setMainContext(context);
+        QVERIFY(reader.readFileWithPath(path));
+
+        QCOMPARE(text(titles[0], QStringLiteral("pt_BR")), QStringLiteral("<none>"));
+        QCOMPARE(text(titles[1], QStringLiteral("pt_BR")), QStringLiteral("Componente"));
+        QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { en, brazilian }));
+        QCOMPARE(File::findAllFilesInContext(context).size(), 2);
+    }
+
     void repairsBareAmpersands()
     {
         StoreFixture store;
