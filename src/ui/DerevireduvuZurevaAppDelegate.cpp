@@ -101,7 +101,13 @@ void DerevireduvuZurevaAppDelegate::applicationDidFinishLaunching()
 
 void DerevireduvuZurevaAppDelegate::applicationOpenUntitledFile()
 {
-    if (UserDefaults::standardUserDefaults().boolForKey(showWelcomeScreenKey))
+#ifdef Q_OS_MACOS
+    const bool menuBarWithoutWindows = true;
+#else
+    const bool menuBarWithoutWindows = false;
+#endif
+    // Where menus live in windows, an application without one could not be used.
+    if (UserDefaults::standardUserDefaults().boolForKey(showWelcomeScreenKey) || !menuBarWithoutWindows)
         showWelcomeScreen();
 }
 
@@ -197,8 +203,10 @@ void DerevireduvuZurevaAppDelegate::showFeedbackDialog()
 void DerevireduvuZurevaAppDelegate::openDocument()
 {
     const QString path = OpenPanel::chooseDocument(nullptr);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        applicationShouldHandleReopen();
         return;
+    }
     // Once the panel is gone.
     QTimer::singleShot(0, this, [this, path] { openDocumentWithURL(QUrl::fromLocalFile(path)); });
 }

@@ -35,8 +35,10 @@ public:
     ~DerevireduvuZurevaAppDelegate() override;
 
     void applicationDidFinishLaunching();
-    // At start without a document: the welcome window, when the user wants it.
+    // At start without a document: the welcome window, when the user wants it (always
+    // where the menus live in windows).
     void applicationOpenUntitledFile();
+    // The welcome window when no document is open.
     void applicationShouldHandleReopen();
     // Closes the open documents.
     void applicationWillTerminate();
@@ -53,7 +55,8 @@ public:
     void showHelpPDF();
     void showFeedbackDialog();
 
-    // The Open command: the open panel, then the chosen document on the next pass of the event loop.
+    // The Open command: the open panel, then the chosen document on the next pass of
+    // the event loop; cancelled with no document open, the welcome window comes back.
     void openDocument();
     // Opens and shows the document; a failure is reported in an alert. The document or nullptr.
     DerevireduvuZurevaDocument *openDocumentWithURL(const QUrl &url);

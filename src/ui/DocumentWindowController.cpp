@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QUndoStack>
 
 DocumentWindowController::DocumentWindowController(
     DerevireduvuZurevaDocument &document, ApplicationActions *applicationActions)
@@ -23,7 +24,11 @@ DocumentWindowController::DocumentWindowController(
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
-    m_window->bindUndoStack(document.managedObjectContext()->undoStack());
+    QUndoStack *undoStack = document.managedObjectContext()->undoStack();
+    m_window->bindUndoStack(undoStack);
+    // The document counts its changes from the same stack.
+    connect(undoStack, &QUndoStack::indexChanged, this, &DocumentWindowController::updateWindowTitle);
+    connect(undoStack, &QUndoStack::cleanChanged, this, &DocumentWindowController::updateWindowTitle);
     m_document.setWindow(this);
     m_document.setAlertPresenter(m_alertPresenter.get());
     updateWindowTitle();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/DocumentDisplay.h"
+#include "ui/DocumentWindowController.h"
 
 #include <QHash>
 #include <QObject>
 
 class ApplicationActions;
 class DerevireduvuZurevaDocumentController;
-class DocumentWindowController;
 
 // Makes a window for each document the document controller opens, brings it forward,
 // and closes the document when its window closes.

@@ -10,6 +10,7 @@
 #include "ui/DocumentWindowDisplay.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/LoadingSheet.h"
+#include "ui/OpenPanel.h"
 #include "ui/PreferencesWindowController.h"
 #include "ui/XRDocumentWindow.h"
 
@@ -59,6 +60,8 @@ private slots:
     void failedOpenAlertsAndKeepsTheRecentList_data();
     void failedOpenAlertsAndKeepsTheRecentList();
     void projectIsReadUnderTheLoadingSheet();
+    void openPanelOffersDocumentsOnly_data();
+    void openPanelOffersDocumentsOnly();
 };
 
 void AppDelegateTest::initTestCase()
@@ -263,6 +266,36 @@ void AppDelegateTest::projectIsReadUnderTheLoadingSheet()
     DocumentWindowController *controller = delegate.documentDisplay().windowController(document);
     QVERIFY(!controller->loadingSheet()->isVisible());
     QVERIFY(controller->window()->isVisible());
+}
+
+void AppDelegateTest::openPanelOffersDocumentsOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("Xcode project") << "App.xcodeproj" << true << true;
+    QTest::newRow("translation file") << "de.strings" << false << true;
+    QTest::newRow("XLIFF file") << "de.xliff" << false << true;
+    QTest::newRow("plain folder") << "App" << true << false;
+    QTest::newRow("other file") << "notes.txt" << false << false;
+    QTest::newRow("file named like a project") << "fake.xcodeproj" << false << false;
+}
+
+void AppDelegateTest::openPanelOffersDocumentsOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(bool, offered);
+    QTemporaryDir parent;
+    const QString path = parent.filePath(name);
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(OpenPanel::accepts(path), offered);
+    QCOMPARE(OpenPanel::allowedFileTypes(), QStringList({ "strings", "xcodeproj", "xliff" }));
 }
 
 QTEST_MAIN(AppDelegateTest)
