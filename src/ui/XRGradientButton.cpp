@@ -16,28 +16,28 @@ void XRGradientButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintBezel(painter);
     if (isDown())
-        painter.fillRect(rect(), highlightedColor);
+        painter.fillRect(rect(), m_highlightedColor);
     paintLabel(painter);
 }
 
 void XRGradientButton::paintBezel(QPainter &painter) const
 {
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0.0, startingColor);
-    gradient.setColorAt(1.0, endingColor);
+    gradient.setColorAt(0.0, m_startingColor);
+    gradient.setColorAt(1.0, m_endingColor);
     painter.fillRect(rect(), gradient);
     const int right = width() - 1;
     const int bottom = height() - 1;
-    if (topLineColor.isValid()) {
-        painter.setPen(topLineColor);
+    if (m_topLineColor.isValid()) {
+        painter.setPen(m_topLineColor);
         painter.drawLine(0, 0, right, 0);
     }
-    if (bottomLineColor.isValid()) {
-        painter.setPen(bottomLineColor);
+    if (m_bottomLineColor.isValid()) {
+        painter.setPen(m_bottomLineColor);
         painter.drawLine(0, bottom, right, bottom);
     }
-    if (separatorColor.isValid()) {
-        painter.setPen(separatorColor);
+    if (m_separatorColor.isValid()) {
+        painter.setPen(m_separatorColor);
         painter.drawLine(right, 0, right, bottom);
     }
 }

@@ -14,16 +14,25 @@ public:
     explicit XRGradientButton(QWidget *parent = nullptr);
     explicit XRGradientButton(const QString &text, QWidget *parent = nullptr);
 
-    QColor startingColor = QColor::fromRgbF(0.93f, 0.93f, 0.93f);
-    QColor endingColor = QColor::fromRgbF(0.84f, 0.84f, 0.84f);
+    void setStartingColor(const QColor &color) { m_startingColor = color; }
+    void setEndingColor(const QColor &color) { m_endingColor = color; }
     // An invalid colour draws no line.
-    QColor topLineColor = QColor::fromRgbF(0.25f, 0.25f, 0.25f);
-    QColor bottomLineColor;
-    QColor separatorColor = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-    QColor highlightedColor = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.35f);
+    void setTopLineColor(const QColor &color) { m_topLineColor = color; }
+    void setBottomLineColor(const QColor &color) { m_bottomLineColor = color; }
+    void setSeparatorColor(const QColor &color) { m_separatorColor = color; }
+    void setHighlightedColor(const QColor &color) { m_highlightedColor = color; }
+    QColor highlightedColor() const { return m_highlightedColor; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void paintBezel(QPainter &painter) const;
     void paintLabel(QPainter &painter) const;
+
+private:
+    QColor m_startingColor = QColor::fromRgbF(0.93f, 0.93f, 0.93f);
+    QColor m_endingColor = QColor::fromRgbF(0.84f, 0.84f, 0.84f);
+    QColor m_topLineColor = QColor::fromRgbF(0.25f, 0.25f, 0.25f);
+    QColor m_bottomLineColor;
+    QColor m_separatorColor = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+    QColor m_highlightedColor = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.35f);
 };

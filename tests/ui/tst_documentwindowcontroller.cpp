@@ -1,0 +1,109 @@
+#include "DocumentTexts.h"
+#include "TestDefaults.h"
+#include "UiTestProject.h"
+
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "project/ScriptedAlertPresenter.h"
+#include "ui/DerevireduvuZurevaAppDelegate.h"
+#include "ui/DocumentWindowController.h"
+#include "ui/DocumentWindowDisplay.h"
+#include "ui/XRDocumentWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString localizable = QStringLiteral("Localizable.strings");
+
+QByteArray germanFile(const QTemporaryDir &folder)
+{
+    QFile file(folder.filePath("de.lproj/Localizable.strings"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class DocumentWindowControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoAndTitleFollowTheDocument();
+    void closingWithUnsavedEditsAsks_data();
+    void closingWithUnsavedEditsAsks();
+};
+
+void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(window->windowTitle().startsWith(document->displayName()));
+    QVERIFY(!window->isWindowModified());
+    QAction *undo = window->action(DocumentCommand::Undo);
+    QVERIFY(!undo->isEnabled());
+
+    DocumentTexts texts(*document);
+    texts.edit(localizable, "hello", "de", "Servus");
+    QVERIFY(window->isWindowModified());
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(texts.value(localizable, "hello", "de"), QStringLiteral("Hello de"));
+    QVERIFY(!window->isWindowModified());
+    window->action(DocumentCommand::Redo)->trigger();
+    QCOMPARE(texts.value(localizable, "hello", "de"), QStringLiteral("Servus"));
+    QVERIFY(window->isWindowModified());
+}
+
+void DocumentWindowControllerTest::closingWithUnsavedEditsAsks_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("don't save") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
+{
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    DocumentTexts(*document).edit(localizable, "hello", "de", "Servus");
+
+    bool asked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        asked = true;
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+    window->close();
+    QVERIFY(asked);
+    QCOMPARE(delegate.documentController().documents().isEmpty(), closes);
+    QCOMPARE(germanFile(folder).contains("Servus"), written);
+    if (!closes)
+        QVERIFY(window->isVisible());
+}
+
+QTEST_MAIN(DocumentWindowControllerTest)
+#include "tst_documentwindowcontroller.moc"
