@@ -1,0 +1,337 @@
+#include "ui/ExportViewController.h"
+
+#include "formats/XRTranslationStringsFileReader.h"
+#include "formats/XliffFileReader.h"
+#include "model/Language.h"
+#include "model/LocalizedString.h"
+#include "platform/Preferences.h"
+#include "ui/WizardViewController.h"
+#include "ui/XRFolderNode.h"
+#include "ui/XRNavigationTreeModel.h"
+
+#include "OpenProject.h"
+#include "StoreFixture.h"
+#include "TestDefaults.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+const QString Localizable = QStringLiteral("Localizable.strings");
+const QString Other = QStringLiteral("Other.strings");
+
+// English has every key; German lacks "ok" and has "bye" empty; French has only "ok".
+// Other.strings lies one folder deeper, in English and German only.
+void writeProject(const ProjectFolder &folder)
+{
+    folder.writeStrings(QStringLiteral("en"), Localizable, { { "hello", "Hello" }, { "bye", "Bye" }, { "ok", "OK" } });
+    folder.writeStrings(QStringLiteral("de"), Localizable, { { "hello", "Hallo" }, { "bye", "" } });
+    folder.writeStrings(QStringLiteral("fr"), Localizable, { { "ok", "D'accord" } });
+    folder.writeStrings(QStringLiteral("Sub/en"), Other, { { "title", "Title" } });
+    folder.writeStrings(QStringLiteral("Sub/de"), Other, { { "title", "Titel" } });
+}
+
+// The export wizard of an open project, on a window of its own.
+struct ExportSheet
+{
+    explicit ExportSheet(const QVariantMap &settings = {}) : defaults(settings)
+    {
+        writeProject(project.folder);
+        QVERIFY(project.open());
+        page->setDocument(&project.document);
+        wizard->setPages({ page });
+        window.show();
+        wizard->beginSheetModalForWindow(&window);
+    }
+
+    QString count(ExportViewController::ExportTypeTag type) const { return page->countLabel(type)->text(); }
+    void chooseTarget(const QString &name) const
+    {
+        page->targetLanguagePopUpButton()->setCurrentIndex(page->targetLanguagePopUpButton()->findText(name));
+    }
+    void chooseType(ExportViewController::ExportTypeTag type) const { page->exportTypeMatrix()->button(type)->click(); }
+    void chooseDestination(ExportViewController::ExportDestination destination) const
+    {
+        QComboBox *popUp = page->exportDestinationPopUpButton();
+        popUp->setCurrentIndex(popUp->findData(destination));
+        emit popUp->activated(popUp->currentIndex());
+    }
+    // A click on the check box of the file's node.
+    void tick(const QString &fileName) const
+    {
+        auto *model = static_cast<XRNavigationTreeModel *>(page->navigationOutlineView()->model());
+        const QModelIndexList found
+            = model->match(model->index(0, 0), Qt::DisplayRole, fileName, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        model->setData(found.first(), Qt::Checked, Qt::CheckStateRole);
+    }
+    // Clicks the final button and answers the save dialog with the path.
+    void exportTo(const QString &path) const
+    {
+        wizard->nextButton()->click();
+        auto *savePanel = wizard->findChild<QFileDialog *>();
+        QVERIFY(savePanel);
+        savePanel->selectFile(path);
+        static_cast<QDialog *>(savePanel)->accept();
+    }
+
+    TestDefaults defaults;
+    OpenProject project;
+    QWidget window;
+    WizardViewController *wizard = new WizardViewController(&window);
+    ExportViewController *page = new ExportViewController;
+};
+
+struct ReadBack : StoreFixture
+{
+    QString text(const QString &filePath, const QString &key, const QString &language)
+    {
+        const File *file = File::findFileWithPath(filePath, main());
+        const Token *token = file ? Token::findTokenWithName(key, const_cast<File *>(file), main()) : nullptr;
+        const Language *found = Language::findLanguageWithName(language, main());
+        const LocalizedString *text = token && found ? token->localizedStringForLanguage(found) : nullptr;
+        return text ? text->localizedString() : QStringLiteral("<none>");
+    }
+    QStringList keys(const QString &filePath, const QString &language)
+    {
+        QStringList keys;
+        const Language *found = Language::findLanguageWithName(language, main());
+        if (const File *file = File::findFileWithPath(filePath, main())) {
+            for (const Token *token : file->tokens()) {
+                if (token->localizedStringForLanguage(found))
+                    keys.append(token->name());
+            }
+        }
+        keys.sort();
+        return keys;
+    }
+};
+} // namespace
+
+class ExportViewControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensWithEveryFileTickedAndTheSecondLanguageAsTarget();
+    void countsAndExportFollowTypeFilesAndLanguage_data();
+    void countsAndExportFollowTypeFilesAndLanguage();
+    void exportedTextsReadBackUnchanged_data();
+    void exportedTextsReadBackUnchanged();
+    void destinationsRememberTheirSettings();
+    void anEmptyExportIsRefused();
+    void aFailedWriteShowsTheErrorAndLeavesNoFile();
+    void cancellingTheSaveDialogClosesTheWizard();
+};
+
+void ExportViewControllerTest::opensWithEveryFileTickedAndTheSecondLanguageAsTarget()
+{
+    ExportSheet sheet;
+    QCOMPARE(sheet.wizard->titleTextView()->text(), QStringLiteral("Export"));
+    QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Export"));
+    QVERIFY(sheet.wizard->nextButton()->isEnabled());
+    QCOMPARE(sheet.page->selectedFiles().size(), 2);
+    QCOMPARE(sheet.page->targetLanguagePopUpButton()->currentText(), QStringLiteral("German (de)"));
+    QCOMPARE(sheet.page->sourceLanguagePopUpButton()->currentText(), QStringLiteral("English (en)"));
+    // hello and title are translated; bye (empty) and ok (no text) are missing.
+    QCOMPARE(sheet.count(ExportViewController::MissingTokensType), QStringLiteral(" (2)"));
+    QCOMPARE(sheet.count(ExportViewController::TranslatedTokensType), QStringLiteral(" (2)"));
+    QCOMPARE(sheet.count(ExportViewController::AllTokensType), QStringLiteral(" (4)"));
+    // Registered defaults: an XLIFF file of all keys.
+    QCOMPARE(sheet.page->exportDestination(), int(ExportViewController::XliffDestination));
+    QCOMPARE(sheet.page->exportTypeMatrix()->checkedId(), int(ExportViewController::AllTokensType));
+
+    // The services cannot be chosen until their page exists.
+    auto *items = qobject_cast<QStandardItemModel *>(sheet.page->exportDestinationPopUpButton()->model());
+    QVERIFY(!items->item(ExportViewController::TranslationServiceDestination)->isEnabled());
+
+    sheet.page->selectNone();
+    QVERIFY(!sheet.wizard->nextButton()->isEnabled());
+    for (auto type : { ExportViewController::MissingTokensType, ExportViewController::TranslatedTokensType,
+             ExportViewController::AllTokensType })
+        QCOMPARE(sheet.count(type), QStringLiteral(" (0)"));
+}
+
+void ExportViewControllerTest::countsAndExportFollowTypeFilesAndLanguage_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<qint64>("missing");
+    QTest::addColumn<qint64>("translated");
+    QTest::addColumn<QStringList>("localizableKeys");
+    QTest::addColumn<QStringList>("otherKeys");
+
+    const QStringList both { Localizable, Other };
+    QTest::newRow("missing, German, both files")
+        << 1 << "German (de)" << both << qint64(2) << qint64(2) << QStringList { "bye", "ok" } << QStringList();
+    QTest::newRow("translated, German, one file") << 2 << "German (de)" << QStringList { Localizable } << qint64(2)
+                                                  << qint64(1) << QStringList { "hello" } << QStringList();
+    QTest::newRow("all, French, both files") << 3 << "French (fr)" << both << qint64(3) << qint64(1)
+                                             << QStringList { "bye", "hello", "ok" } << QStringList { "title" };
+    QTest::newRow("missing, French, the deeper file") << 1 << "French (fr)" << QStringList { Other } << qint64(1)
+                                                      << qint64(0) << QStringList() << QStringList { "title" };
+}
+
+void ExportViewControllerTest::countsAndExportFollowTypeFilesAndLanguage()
+{
+    QFETCH(int, type);
+    QFETCH(QString, target);
+    QFETCH(QStringList, ticked);
+    QFETCH(qint64, missing);
+    QFETCH(qint64, translated);
+    QFETCH(QStringList, localizableKeys);
+    QFETCH(QStringList, otherKeys);
+    ExportSheet sheet;
+    sheet.chooseDestination(ExportViewController::TranslationStringsDestination);
+    sheet.page->sourceLanguageCheckBox()->click();
+    QVERIFY(!sheet.page->sourceLanguageCheckBox()->isChecked());
+    sheet.chooseType(ExportViewController::ExportTypeTag(type));
+    sheet.chooseTarget(target);
+    sheet.page->selectNone();
+    for (const QString &file : ticked)
+        sheet.tick(file);
+
+    QTRY_COMPARE(sheet.page->tokenStats().missingCount, missing);
+    QCOMPARE(sheet.page->tokenStats().translatedCount, translated);
+    QCOMPARE(sheet.count(ExportViewController::AllTokensType), QStringLiteral(" (%1)").arg(missing + translated));
+    QVERIFY(sheet.wizard->nextButton()->isEnabled());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.strings"));
+    sheet.exportTo(path);
+    QVERIFY(!sheet.wizard->isVisible());
+    ReadBack store;
+    XRTranslationStringsFileReader reader;
+    reader.setMainContext(store.main());
+    reader.setDocument(&store);
+    Error error;
+    QVERIFY2(reader.readTranslationFileWithPath(path, &error), qPrintable(error.localizedDescription()));
+    const QString language = target.section(QLatin1Char('('), 1).chopped(1);
+    QCOMPARE(store.keys(Localizable, language), localizableKeys);
+    QCOMPARE(store.keys(Other, language), otherKeys);
+    // Without the source language, no English block was written.
+    QCOMPARE(store.keys(Localizable, QStringLiteral("en")), QStringList());
+    QCOMPARE(Preferences::sharedInstance().lastExportType(), type);
+}
+
+void ExportViewControllerTest::exportedTextsReadBackUnchanged_data()
+{
+    QTest::addColumn<int>("destination");
+    QTest::newRow("translation .strings") << int(ExportViewController::TranslationStringsDestination);
+    QTest::newRow("XLIFF") << int(ExportViewController::XliffDestination);
+}
+
+void ExportViewControllerTest::exportedTextsReadBackUnchanged()
+{
+    QFETCH(int, destination);
+    ExportSheet sheet;
+    const QString tricky = QStringLiteral("Say \"hi\"\\n\tthen\nleave & <go> 😀 𝄞 é");
+    const QString trickySource = QStringLiteral("Line one\nline \\ two \"quoted\" 🎉");
+    sheet.project.texts.edit(Localizable, "hello", "de", tricky);
+    sheet.project.texts.edit(Localizable, "hello", "en", trickySource);
+    sheet.chooseDestination(ExportViewController::ExportDestination(destination));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export"));
+    sheet.exportTo(path);
+    const QString written = destination == ExportViewController::XliffDestination ? path + QStringLiteral(".xliff")
+                                                                                  : path + QStringLiteral(".strings");
+    QVERIFY(QFileInfo::exists(written));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QFileInfo(written).fileName() });
+
+    ReadBack store;
+    Error error;
+    if (destination == ExportViewController::XliffDestination) {
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        QVERIFY2(reader.readFileWithPath(written, &error), qPrintable(error.localizedDescription()));
+    } else {
+        XRTranslationStringsFileReader reader;
+        reader.setMainContext(store.main());
+        reader.setDocument(&store);
+        QVERIFY2(reader.readTranslationFileWithPath(written, &error), qPrintable(error.localizedDescription()));
+    }
+    QCOMPARE(store.text(Localizable, "hello", "de"), tricky);
+    QCOMPARE(store.text(Localizable, "hello", "en"), trickySource);
+    QCOMPARE(store.text(Other, "title", "de"), QStringLiteral("Titel"));
+}
+
+void ExportViewControllerTest::destinationsRememberTheirSettings()
+{
+    ExportSheet sheet({ { "lastExportDestination", 0 }, { "lastIncludeSourceLanguage", false } });
+    // A remembered service destination falls back to a file while the services are missing.
+    QCOMPARE(sheet.page->exportDestination(), int(ExportViewController::XliffDestination));
+    QVERIFY(sheet.page->sourceLanguageTextField()->isVisibleTo(sheet.page));
+    QVERIFY(!sheet.page->sourceLanguageCheckBox()->isVisibleTo(sheet.page));
+    QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
+
+    sheet.chooseDestination(ExportViewController::TranslationStringsDestination);
+    QCOMPARE(Preferences::sharedInstance().lastExportDestination(), 1);
+    QVERIFY(sheet.page->sourceLanguageCheckBox()->isVisibleTo(sheet.page));
+    QVERIFY(!sheet.page->sourceLanguageCheckBox()->isChecked());
+    QVERIFY(!sheet.page->sourceLanguagePopUpButton()->isEnabled());
+
+    sheet.page->sourceLanguageCheckBox()->click();
+    QVERIFY(Preferences::sharedInstance().lastIncludeSourceLanguage());
+    QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
+    QVERIFY(sheet.page->stringsContentOfSelectedFiles().contains(QStringLiteral("@LANGUAGE en")));
+}
+
+void ExportViewControllerTest::anEmptyExportIsRefused()
+{
+    ExportSheet sheet;
+    sheet.chooseType(ExportViewController::TranslatedTokensType);
+    sheet.chooseTarget(QStringLiteral("French (fr)"));
+    sheet.page->selectNone();
+    sheet.tick(Other);
+    sheet.chooseDestination(ExportViewController::TranslationStringsDestination);
+    QTRY_VERIFY(sheet.wizard->nextButton()->isEnabled());
+
+    sheet.wizard->nextButton()->click();
+    auto *alert = sheet.wizard->findChild<QMessageBox *>();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), QStringLiteral("Export content empty"));
+    QVERIFY(!sheet.wizard->findChild<QFileDialog *>());
+    QVERIFY(sheet.wizard->isVisible());
+}
+
+void ExportViewControllerTest::aFailedWriteShowsTheErrorAndLeavesNoFile()
+{
+    ExportSheet sheet;
+    QTemporaryDir dir;
+    // A file where the folder should be: no program, not even root's, can write there.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sheet.exportTo(blocker.fileName() + QStringLiteral("/export.xliff"));
+
+    auto *alert = sheet.wizard->findChild<QMessageBox *>();
+    QVERIFY(alert);
+    QCOMPARE(alert->text(), QStringLiteral("The export file could not be written."));
+    QVERIFY(!alert->informativeText().isEmpty());
+    QVERIFY(sheet.wizard->isVisible());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { "blocker" });
+}
+
+void ExportViewControllerTest::cancellingTheSaveDialogClosesTheWizard()
+{
+    ExportSheet sheet;
+    sheet.wizard->nextButton()->click();
+    auto *savePanel = sheet.wizard->findChild<QFileDialog *>();
+    QVERIFY(savePanel);
+    QCOMPARE(savePanel->windowTitle(), QStringLiteral("Select Export File"));
+    savePanel->reject();
+    QVERIFY(!sheet.wizard->isVisible());
+}
+
+QTEST_MAIN(ExportViewControllerTest)
+#include "tst_exportviewcontroller.moc"
