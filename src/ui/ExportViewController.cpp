@@ -121,16 +121,18 @@ void ExportViewController::createLayout()
     selectionButtons->addWidget(m_selectNoneButton);
     selectionButtons->addStretch();
 
-    auto *source = new QHBoxLayout;
+    // The check box and the plain label take turns in front of the source language.
+    auto *sourceTitle = new QWidget(this);
+    auto *source = new QHBoxLayout(sourceTitle);
+    source->setContentsMargins(0, 0, 0, 0);
     source->addWidget(m_sourceLanguageCheckBox);
     source->addWidget(m_sourceLanguageTextField);
-    source->addWidget(m_sourceLanguagePopUpButton, 1);
 
     auto *form = new QFormLayout;
     form->addRow(tr("Destination:"), m_exportDestinationPopUpButton);
     form->addRow(tr("Export:"), types);
     form->addRow(tr("Target language:"), m_targetLanguagePopUpButton);
-    form->addRow(source);
+    form->addRow(sourceTitle, m_sourceLanguagePopUpButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

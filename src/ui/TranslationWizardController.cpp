@@ -19,11 +19,14 @@
 #include <algorithm>
 
 namespace {
+// Shown for reading and copying, on the window's colour so that it does not invite typing.
 QPlainTextEdit *readOnlyTextView(QWidget *parent)
 {
     auto *view = new QPlainTextEdit(parent);
     view->setReadOnly(true);
-    view->setEnabled(false);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    view->setPalette(palette);
     return view;
 }
 
@@ -119,6 +122,7 @@ void TranslationWizardController::beginSheet(DerevireduvuZurevaDocument *documen
     }
     resetUIWithTargetLanguageName(targetLanguageName);
     open();
+    m_targetTextView->setFocus();
 }
 
 void TranslationWizardController::resetUIWithTargetLanguageName(const QString &name)

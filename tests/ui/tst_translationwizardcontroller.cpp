@@ -89,8 +89,9 @@ void TranslationWizardControllerTest::startsAtTheRowAndLanguagesItWasGiven()
     QCOMPARE(languageOf(assistant.targetLanguagePopup()), targetLanguage);
     QCOMPARE(assistant.positionLabel()->text(), position);
     QCOMPARE(assistant.targetTextView()->toPlainText(), targetText);
-    QVERIFY(!assistant.sourceTextView()->isEnabled());
-    QVERIFY(assistant.targetTextView()->isEnabled());
+    QVERIFY(assistant.sourceTextView()->isReadOnly());
+    QVERIFY(assistant.commentTextView()->isReadOnly());
+    QVERIFY(!assistant.targetTextView()->isReadOnly());
 }
 
 void TranslationWizardControllerTest::stepsThroughEveryKeyStoringEachChangedTextAsOneUndoStep()
