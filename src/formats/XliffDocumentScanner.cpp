@@ -37,16 +37,20 @@ bool XliffDocumentScanner::scan(QStringView text, Error *error)
                     .arg(xml.errorString()) } }));
 }
 
-// Languages and files are found as the reader found them; an absent language attribute
+// Languages and files are found as the reader found them: the sources' language is the
+// folder's that `original` names, else `source-language`; an absent language attribute
 // keeps the previous file element's language.
 void XliffDocumentScanner::scanFile(QXmlStreamReader &xml)
 {
     const QString original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
-    for (auto [attribute, language] :
-        { std::pair { "source-language", &m_sourceLanguage }, std::pair { "target-language", &m_targetLanguage } }) {
-        const QString tag = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView(attribute));
-        if (!tag.isNull())
-            *language = XliffFileReader::findLanguageWithTag(tag, m_context);
+    const QString folderLanguage = XliffFileReader::projectPathsOfOriginal(original).language;
+    const QString sourceTag = folderLanguage.isNull()
+        ? XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"))
+        : folderLanguage;
+    const QString targetTag = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
+    for (auto [tag, language] : { std::pair { &sourceTag, &m_sourceLanguage }, { &targetTag, &m_targetLanguage } }) {
+        if (!tag->isNull())
+            *language = XliffFileReader::findLanguageWithTag(*tag, m_context);
     }
     File *file = XliffFileReader::findFileForOriginal(original, m_context);
     const std::optional<QStringView> fileIndentation = XmlStartTag(m_text, xml.characterOffset()).indentation();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <cstring>
 #include <optional>
 
 const QString XliffFileReader::ErrorDomain = QStringLiteral("XliffFileReader");
@@ -97,11 +98,13 @@ bool XliffFileReader::readDocument(QXmlStreamReader &xml, Error *error)
 void XliffFileReader::selectFileAndLanguages(const QXmlStreamReader &xml)
 {
     const QString original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
-    const QString sourceName = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"));
+    const ProjectPaths paths = projectPathsOfOriginal(original);
+    const QString sourceName = paths.language.isNull()
+        ? XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"))
+        : paths.language;
     const QString targetName = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
 
     m_file = findFileForOriginal(original, m_mainContext);
-    const ProjectPaths paths = projectPathsOfOriginal(original);
     LocalizedDirectory *directory
         = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(paths.directory, m_mainContext);
     if (!m_file) {
@@ -195,10 +198,11 @@ XliffFileReader::ProjectPaths XliffFileReader::projectPathsOfOriginal(const QStr
     const QStringList components = original.split(u'/');
     for (qsizetype k = 0; k + 1 < components.size(); ++k) {
         if (components[k].endsWith(QLatin1StringView(".lproj")))
-            return { components.first(k).join(u'/'), components.sliced(k + 1).join(u'/'), true };
+            return { components.first(k).join(u'/'), components.sliced(k + 1).join(u'/'),
+                components[k].chopped(int(std::strlen(".lproj"))) };
     }
     const qsizetype slash = original.lastIndexOf(u'/');
-    return { slash > 0 ? original.left(slash) : original.left(slash + 1), original, false };
+    return { slash > 0 ? original.left(slash) : original.left(slash + 1), original, QString() };
 }
 
 File *XliffFileReader::findFileForOriginal(const QString &original, ManagedObjectContext *context)
@@ -206,7 +210,7 @@ File *XliffFileReader::findFileForOriginal(const QString &original, ManagedObjec
     const ProjectPaths paths = projectPathsOfOriginal(original);
     // A path inside a language folder names its folder. Without one, files are found by
     // path alone: files of one name in different folders meet in one File.
-    if (!paths.inLanguageFolder)
+    if (paths.language.isNull())
         return File::findFileWithPath(paths.file, context);
     LocalizedDirectory *directory
         = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(paths.directory, context);

@@ -25,7 +25,10 @@ public:
         // The File's path: below the language folder when `original` names one (as
         // Xcode writes it, "App/en.lproj/Main.strings"), else `original` itself.
         QString file;
-        bool inLanguageFolder = false;
+        // The language of the folder `original` names; null when it names none. The
+        // units' sources are its texts: the base texts of interface files, the
+        // development language's of other files.
+        QString language;
     };
     static ProjectPaths projectPathsOfOriginal(const QString &original);
     // The File that a `file` element with that `original` reads into, if it exists.

@@ -103,15 +103,16 @@ private Q_SLOTS:
         reader.setMainContext(store.main());
         QVERIFY(reader.readFileWithPath(fixturePath(QStringLiteral("export-en-de.xliff"))));
 
-        // The writer writes language codes, which come back as the languages' names.
+        // The sources come back in the language of the folder that `original` names, the
+        // targets under the language code the writer wrote.
         const QList<Language *> languages = Language::findLanguagesInContext(store.main());
-        QCOMPARE(names(languages), (QStringList { QStringLiteral("en"), QStringLiteral("de") }));
+        QCOMPARE(names(languages), (QStringList { QStringLiteral("English"), QStringLiteral("de") }));
         QCOMPARE(languages.at(0)->languageSortIndex(), 0);
         QCOMPARE(languages.at(1)->languageSortIndex(), 1);
         QVERIFY(!languages.at(0)->notLocalized());
         const Token *untranslated
             = token(QStringLiteral("Localizable.strings"), QStringLiteral("untranslated"), store.main());
-        QCOMPARE(text(untranslated, QStringLiteral("en")), QStringLiteral("Fish & \"chips\" <b>"));
+        QCOMPARE(text(untranslated, QStringLiteral("English")), QStringLiteral("Fish & \"chips\" <b>"));
         // Back in the folders the writer's project had them in.
         const File *menu = File::findFileWithPath(QStringLiteral("Sub/Menu.strings"), store.main());
         QVERIFY(menu);
@@ -164,15 +165,17 @@ private Q_SLOTS:
         QCOMPARE(File::findAllFilesInContext(context).size(), 1);
     }
 
-    // Xcode's `original` names the file in its language folder, which tells files of one
-    // name in different folders apart; language tags may have hyphens where the
-    // project's folders have underscores.
-    void importFindsFilesByFolderAndLanguagesByTag()
+    // Xcode's `original` names the file in the folder of its source texts: it tells files
+    // of one name in different folders apart, and an interface file's sources are its
+    // base texts, not texts of the source language. Language tags may have hyphens where
+    // the project's folders have underscores.
+    void importFindsFilesAndLanguagesByFolder()
     {
         StoreFixture store;
         ManagedObjectContext *context = store.main();
         Language *en = Language::addLanguageWithName(QStringLiteral("en"), context);
         Language *brazilian = Language::addLanguageWithName(QStringLiteral("pt_BR"), context);
+        Language *base = Language::addLanguageWithName(QStringLiteral("Base"), context);
         QList<Token *> titles;
         for (const QString &folder : { QStringLiteral("App"), QStringLiteral("Widget") }) {
             auto *directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(folder, context);
@@ -180,20 +183,31 @@ private Q_SLOTS:
             titles.append(Token::addTokenWithName(QStringLiteral("title"), file, context));
             addText(titles.last(), en, folder, context);
         }
+        File *storyboard = File::addFileWithPath(QStringLiteral("Main.storyboard"),
+            LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("App"), context), context);
+        storyboard->addLanguage(base);
+        Token *button = Token::addTokenWithName(QStringLiteral("abc-12-xyz.title"), storyboard, context);
+        addText(button, base, QStringLiteral("Start"), context);
         context->save();
 
         QTemporaryDir dir;
         const QString path = writeFile(dir, R"(<?xml version="1.0"?>
 <xliff version="1.2"><file original="Widget/en.lproj/Localizable.strings" source-language="en" target-language="pt-BR">
-<body><trans-unit id="title"><source>Widget</source><target>Componente</target></trans-unit></body></file></xliff>)");
+<body><trans-unit id="title"><source>Widget</source><target>Componente</target></trans-unit></body></file>
+<file original="App/Base.lproj/Main.storyboard" source-language="en" target-language="pt-BR">
+<body><trans-unit id="abc-12-xyz.title"><source>Start</source><target>Iniciar</target></trans-unit></body></file>
+</xliff>)");
         XliffFileReader reader;
         reader.setMainContext(context);
         QVERIFY(reader.readFileWithPath(path));
 
         QCOMPARE(text(titles[0], QStringLiteral("pt_BR")), QStringLiteral("<none>"));
         QCOMPARE(text(titles[1], QStringLiteral("pt_BR")), QStringLiteral("Componente"));
-        QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { en, brazilian }));
-        QCOMPARE(File::findAllFilesInContext(context).size(), 2);
+        QCOMPARE(text(button, QStringLiteral("en")), QStringLiteral("<none>"));
+        QCOMPARE(text(button, QStringLiteral("Base")), QStringLiteral("Start"));
+        QCOMPARE(text(button, QStringLiteral("pt_BR")), QStringLiteral("Iniciar"));
+        QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { en, brazilian, base }));
+        QCOMPARE(File::findAllFilesInContext(context).size(), 3);
     }
 
     void repairsBareAmpersands()
