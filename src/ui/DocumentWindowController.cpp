@@ -3,6 +3,7 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/HeadlessDocumentLog.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/NotificationCenter.h"
 #include "ui/LoadingSheet.h"
 #include "ui/WidgetAlertPresenter.h"
 #include "ui/WidgetStringsImportPresenter.h"
@@ -69,8 +70,12 @@ void DocumentWindowController::showLoadingSheet(const QString &text)
 
 void DocumentWindowController::hideLoadingSheet()
 {
+    const bool sheetWasUp = m_loadingSheet->isVisible();
     m_loadingSheet->hideSheet();
     updateWindowTitle();
+    // The keyboard goes back to the window the sheet covered.
+    if (sheetWasUp && m_window->isVisible())
+        m_window->activateWindow();
 }
 
 void DocumentWindowController::updateLoadingProgress(qsizetype filesRead, qsizetype fileCount)
@@ -109,12 +114,19 @@ void DocumentWindowController::updateWindowTitle()
 
 bool DocumentWindowController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window || event->type() != QEvent::Close)
+    if (watched != m_window)
+        return false;
+    if (event->type() == QEvent::WindowActivate) {
+        NotificationCenter::defaultCenter().post(XRCurrentDocumentChangedNotification, &m_document);
+        return false;
+    }
+    if (event->type() != QEvent::Close)
         return false;
     if (!windowShouldClose()) {
         event->ignore();
         return true;
     }
+    NotificationCenter::defaultCenter().post(XRCurrentDocumentChangedNotification);
     emit windowClosed();
     return false;
 }

@@ -3,6 +3,7 @@
 #include "UiTestProject.h"
 
 #include "app/DerevireduvuZurevaDocumentController.h"
+#include "platform/NotificationCenter.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowController.h"
@@ -36,6 +37,7 @@ private slots:
     void undoAndTitleFollowTheDocument();
     void closingWithUnsavedEditsAsks_data();
     void closingWithUnsavedEditsAsks();
+    void activeWindowNamesTheCurrentDocument();
 };
 
 void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
@@ -103,6 +105,28 @@ void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
     QCOMPARE(germanFile(folder).contains("Servus"), written);
     if (!closes)
         QVERIFY(window->isVisible());
+}
+
+void DocumentWindowControllerTest::activeWindowNamesTheCurrentDocument()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QList<DerevireduvuZurevaDocument *> announced;
+    NotificationCenter::defaultCenter().addObserver(
+        this, XRCurrentDocumentChangedNotification, nullptr, [&](const Notification &notification) {
+            announced.append(notification.object().value<DerevireduvuZurevaDocument *>());
+        });
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(announced.constLast(), document);
+    window->close();
+    QCOMPARE(announced.constLast(), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 QTEST_MAIN(DocumentWindowControllerTest)
