@@ -204,6 +204,9 @@ void ExportViewController::viewDidLoad()
     m_navigationOutlineViewController->setDocumentContext(m_documentContext);
     m_navigationOutlineViewController->setDocument(m_document);
     m_navigationOutlineViewController->refreshNavigation();
+    // The file the user was looking at stays in sight among the ticked ones.
+    if (m_currentlySelectedFile)
+        m_navigationOutlineViewController->selectNodeWithFile(m_currentlySelectedFile);
     fillLanguagePopUps();
 
     const qint64 remembered = Preferences::sharedInstance().lastExportDestination();

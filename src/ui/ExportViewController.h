@@ -45,9 +45,9 @@ public:
     // the window; it deletes itself when it closes.
     static void beginExportSheet(DerevireduvuZurevaDocument *document, File *currentlySelectedFile, QWidget *window);
 
-    // Set before the page is first shown.
+    // Set before the page is first shown; the file is the one selected in the document
+    // window's tree, selected (not ticked) in the page's tree as well.
     void setDocument(DerevireduvuZurevaDocument *document);
-    File *currentlySelectedFile() const { return m_currentlySelectedFile; }
     void setCurrentlySelectedFile(File *file) { m_currentlySelectedFile = file; }
 
     void pageWillAppear(WizardViewController *wizard) override;

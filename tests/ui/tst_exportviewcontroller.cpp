@@ -47,6 +47,7 @@ struct ExportSheet
         writeProject(project.folder);
         QVERIFY(project.open());
         page->setDocument(&project.document);
+        page->setCurrentlySelectedFile(project.texts.file(Other));
         wizard->setPages({ page });
         window.show();
         wizard->beginSheetModalForWindow(&window);
@@ -127,6 +128,7 @@ private slots:
     void exportedTextsReadBackUnchanged_data();
     void exportedTextsReadBackUnchanged();
     void destinationsRememberTheirSettings();
+    void comingBackToThePageKeepsExportEnabledForTheTickedFiles();
     void anEmptyExportIsRefused();
     void aFailedWriteShowsTheErrorAndLeavesNoFile();
     void cancellingTheSaveDialogClosesTheWizard();
@@ -139,6 +141,7 @@ void ExportViewControllerTest::opensWithEveryFileTickedAndTheSecondLanguageAsTar
     QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Export"));
     QVERIFY(sheet.wizard->nextButton()->isEnabled());
     QCOMPARE(sheet.page->selectedFiles().size(), 2);
+    QCOMPARE(sheet.page->navigationOutlineView()->currentIndex().data().toString(), Other);
     QCOMPARE(sheet.page->targetLanguagePopUpButton()->currentText(), QStringLiteral("German (de)"));
     QCOMPARE(sheet.page->sourceLanguagePopUpButton()->currentText(), QStringLiteral("English (en)"));
     // hello and title are translated; bye (empty) and ok (no text) are missing.
@@ -284,6 +287,21 @@ void ExportViewControllerTest::destinationsRememberTheirSettings()
     QVERIFY(Preferences::sharedInstance().lastIncludeSourceLanguage());
     QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
     QVERIFY(sheet.page->stringsContentOfSelectedFiles().contains(QStringLiteral("@LANGUAGE en")));
+}
+
+void ExportViewControllerTest::comingBackToThePageKeepsExportEnabledForTheTickedFiles()
+{
+    ExportSheet sheet;
+    auto *later = new QLabel(QStringLiteral("a later page"));
+    sheet.wizard->addWizardPage(later);
+    sheet.wizard->nextButton()->click();
+    QCOMPARE(sheet.wizard->currentPage(), later);
+    sheet.wizard->previousButton()->click();
+    sheet.wizard->removeWizardPage(later);
+
+    QCOMPARE(sheet.wizard->currentPage(), sheet.page);
+    QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Export"));
+    QVERIFY(sheet.wizard->nextButton()->isEnabled());
 }
 
 void ExportViewControllerTest::anEmptyExportIsRefused()
