@@ -1,0 +1,133 @@
+#include "ui/services/TranslationServiceViewController.h"
+
+#include "platform/Preferences.h"
+#include "services/DownloadOperation.h"
+#include "services/ProviderList.h"
+#include "ui/WizardViewController.h"
+#include "ui/services/NativyViewController.h"
+#include "ui/services/TethrasViewController.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+TranslationServiceViewController::TranslationServiceViewController(QWidget *parent)
+    : QWidget(parent), m_tableView(new QTableWidget(0, 2, this))
+{
+    m_tableView->setHorizontalHeaderLabels({ tr("Provider"), tr("Web Site") });
+    m_tableView->horizontalHeader()->setStretchLastSection(true);
+    m_tableView->verticalHeader()->hide();
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tableView);
+    connect(m_tableView, &QTableWidget::itemSelectionChanged, this,
+        &TranslationServiceViewController::tableViewSelectionDidChange);
+    viewDidLoad();
+}
+
+void TranslationServiceViewController::viewDidLoad()
+{
+    loadProviders();
+    startRefresh();
+}
+
+void TranslationServiceViewController::startRefresh()
+{
+    if (!QDir().mkpath(ProviderList::supportFolderPath()))
+        QTextStream(stdout) << "Unable to create support folder" << Qt::endl;
+    auto *download = new DownloadOperation(ProviderList::refreshURL(), ProviderList::cachedCopyPath());
+    QPointer<TranslationServiceViewController> page(this);
+    download->setCompletionBlock([page] {
+        if (page)
+            QMetaObject::invokeMethod(page, &TranslationServiceViewController::loadProviders, Qt::QueuedConnection);
+    });
+    m_operationQueue.addOperation(download);
+}
+
+void TranslationServiceViewController::loadProviders()
+{
+    m_providers = ProviderList::loadProviders(ProviderList::currentPath());
+    const QString preferred = Preferences::sharedInstance().preferredProvider();
+    qsizetype preferredRow = -1;
+    {
+        // Refilling the table is not a choice of the user's.
+        const QSignalBlocker blocker(m_tableView);
+        m_tableView->clearSelection();
+        m_tableView->setRowCount(int(m_providers.size()));
+        for (int row = 0; row < m_providers.size(); ++row) {
+            m_tableView->setItem(row, 0, new QTableWidgetItem(m_providers[row].name));
+            m_tableView->setItem(row, 1, new QTableWidgetItem(m_providers[row].url));
+            if (preferredRow < 0 && !preferred.isEmpty() && m_providers[row].code == preferred)
+                preferredRow = row;
+        }
+        // The page already made for this provider stays.
+        if (preferredRow >= 0 && preferred == m_nextPageProviderCode && m_nextPageViewController)
+            m_tableView->selectRow(int(preferredRow));
+    }
+    if (preferredRow >= 0 && m_tableView->selectionModel()->selectedRows().isEmpty())
+        m_tableView->selectRow(int(preferredRow));
+    emit providersLoaded();
+}
+
+void TranslationServiceViewController::tableViewSelectionDidChange()
+{
+    if (m_nextPageViewController) {
+        if (m_wizardViewController) {
+            m_wizardViewController->removeWizardPage(m_nextPageViewController);
+            m_nextPageViewController->deleteLater();
+        }
+        m_nextPageViewController.clear();
+        m_nextPageProviderCode.clear();
+    }
+    const QModelIndexList selected = m_tableView->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const Provider &provider = m_providers.at(selected.first().row());
+    Preferences::sharedInstance().setPreferredProvider(provider.code);
+    TranslationServicePage *page = viewControllerForProvider(provider);
+    if (!page)
+        return;
+    m_nextPageViewController = page;
+    m_nextPageProviderCode = provider.code;
+    if (m_wizardViewController)
+        m_wizardViewController->addWizardPage(page);
+}
+
+TranslationServicePage *TranslationServiceViewController::viewControllerForProvider(const Provider &provider)
+{
+    // A child of this page until the wizard takes it, so that a page never added is freed.
+    TranslationServicePage *page = nullptr;
+    if (provider.code == QLatin1String("nativy"))
+        page = new NativyViewController(this);
+    else if (provider.code == QLatin1String("tethras"))
+        page = new TethrasViewController(this);
+    if (page)
+        page->setTokenStats(m_tokenStats);
+    return page;
+}
+
+void TranslationServiceViewController::pageWillAppear(WizardViewController *wizard)
+{
+    m_wizardViewController = wizard;
+    m_tableView->setFocus();
+}
+
+void TranslationServiceViewController::pageWillDisappear(WizardViewController *)
+{
+    m_wizardViewController.clear();
+}
+
+void TranslationServiceViewController::willTransitionTo(QWidget *nextPage, WizardViewController *)
+{
+    if (auto *servicePage = qobject_cast<TranslationServicePage *>(nextPage)) {
+        servicePage->setSourceLanguage(m_sourceLanguage);
+        servicePage->setTargetLanguage(m_targetLanguage);
+        servicePage->setXliffContent(m_xliffContent);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/TokenStats.h"
+#include "services/OperationQueue.h"
+#include "services/Provider.h"
+#include "ui/WizardPageController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QTableWidget;
+class TranslationServicePage;
+
+// The export wizard's page that lists the translation providers, remembers the chosen
+// one and puts that service's page after itself. The list comes from the cached or
+// shipped copy at once and is refreshed from the maker's API in the background.
+class TranslationServiceViewController : public QWidget, public WizardPageController
+{
+    Q_OBJECT
+public:
+    explicit TranslationServiceViewController(QWidget *parent = nullptr);
+
+    void setSourceLanguage(const QString &language) { m_sourceLanguage = language; }
+    void setTargetLanguage(const QString &language) { m_targetLanguage = language; }
+    void setXliffContent(const QString &xliff) { m_xliffContent = xliff; }
+    void setTokenStats(const TokenStats &tokenStats) { m_tokenStats = tokenStats; }
+
+    const QList<Provider> &providers() const { return m_providers; }
+    QTableWidget *tableView() const { return m_tableView; }
+    TranslationServicePage *nextPageViewController() const { return m_nextPageViewController; }
+
+    void pageWillAppear(WizardViewController *wizard) override;
+    void pageWillDisappear(WizardViewController *wizard) override;
+    void willTransitionTo(QWidget *nextPage, WizardViewController *wizard) override;
+
+    // Reads the list again, fills the table and selects the preferred provider.
+    void loadProviders();
+
+signals:
+    void providersLoaded();
+
+private:
+    void viewDidLoad();
+    void startRefresh();
+    void tableViewSelectionDidChange();
+    TranslationServicePage *viewControllerForProvider(const Provider &provider);
+
+    QTableWidget *m_tableView;
+    QList<Provider> m_providers;
+    QPointer<WizardViewController> m_wizardViewController;
+    QPointer<TranslationServicePage> m_nextPageViewController;
+    QString m_nextPageProviderCode;
+    TokenStats m_tokenStats;
+    QString m_sourceLanguage;
+    QString m_targetLanguage;
+    QString m_xliffContent;
+    OperationQueue m_operationQueue;
+};

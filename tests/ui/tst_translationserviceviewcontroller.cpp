@@ -1,0 +1,130 @@
+#include "ServiceFixture.h"
+#include "platform/Preferences.h"
+#include "services/ProviderList.h"
+#include "ui/WizardViewController.h"
+#include "ui/services/NativyViewController.h"
+#include "ui/services/TethrasViewController.h"
+#include "ui/services/TranslationServiceViewController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QByteArray threeProviders = "{\"providers\":["
+                                  "{\"code\":\"tethras\",\"name\":\"Tethras\",\"url\":\"https://t\"},"
+                                  "{\"code\":\"nativy\",\"name\":\"Nativy\",\"url\":\"https://n\"},"
+                                  "{\"code\":\"acme\",\"name\":\"Acme\",\"url\":\"https://a\"}]}";
+
+void writeCachedList(const QByteArray &json)
+{
+    QDir().mkpath(ProviderList::supportFolderPath());
+    QFile file(ProviderList::cachedCopyPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+}
+
+QStringList pageClasses(const WizardViewController &wizard)
+{
+    QStringList classes;
+    for (QWidget *page : wizard.pages())
+        classes << page->metaObject()->className();
+    return classes;
+}
+
+} // namespace
+
+class TestTranslationServiceViewController : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choosingAProviderPutsItsPageNext();
+    void preferredProviderIsSelectedOnLoad();
+    void refreshReplacesTheListWhenComplete();
+    void handsLanguagesAndTextOnAtEveryMove();
+};
+
+void TestTranslationServiceViewController::choosingAProviderPutsItsPageNext()
+{
+    ServiceFixture fixture;
+    writeCachedList(threeProviders);
+    QWidget window; // outlives the wizard, which becomes its child
+    WizardViewController wizard;
+    auto *providers = new TranslationServiceViewController;
+    providers->setTokenStats({ 5, 6 });
+    wizard.setPages({ providers });
+    wizard.beginSheetModalForWindow(&window);
+    QCOMPARE(providers->tableView()->rowCount(), 3);
+
+    providers->tableView()->selectRow(1);
+    QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController", "NativyViewController" }));
+    QCOMPARE(Preferences::sharedInstance().preferredProvider(), QString("nativy"));
+    QCOMPARE(providers->nextPageViewController()->tokenStats(), TokenStats({ 5, 6 }));
+
+    providers->tableView()->selectRow(0);
+    QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController", "TethrasViewController" }));
+
+    // An unknown service adds no page but is remembered.
+    providers->tableView()->selectRow(2);
+    QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController" }));
+    QCOMPARE(Preferences::sharedInstance().preferredProvider(), QString("acme"));
+
+    providers->tableView()->selectRow(1);
+    providers->tableView()->clearSelection();
+    QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController" }));
+    QCOMPARE(Preferences::sharedInstance().preferredProvider(), QString("nativy"));
+}
+
+void TestTranslationServiceViewController::preferredProviderIsSelectedOnLoad()
+{
+    ServiceFixture fixture;
+    writeCachedList(R"({"providers":[{"code":"nativy","name":"A","url":"u"},{"code":"nativy","name":"B","url":"v"}]})");
+    Preferences::sharedInstance().setPreferredProvider("nativy");
+    TranslationServiceViewController providers;
+    const QModelIndexList selected = providers.tableView()->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 0); // the first of two with that code
+    QVERIFY(qobject_cast<NativyViewController *>(providers.nextPageViewController()));
+}
+
+void TestTranslationServiceViewController::refreshReplacesTheListWhenComplete()
+{
+    ServiceFixture fixture;
+    fixture.replies.insert("/providers.json", { 200, "application/json", threeProviders });
+    TranslationServiceViewController providers; // no cache yet: the shipped list of two
+    QCOMPARE(providers.tableView()->rowCount(), 2);
+    QSignalSpy loaded(&providers, &TranslationServiceViewController::providersLoaded);
+    QVERIFY(loaded.wait(5000));
+    QCOMPARE(providers.tableView()->rowCount(), 3);
+    QCOMPARE(providers.tableView()->item(2, 1)->text(), QString("https://a"));
+    QCOMPARE(fixture.requestsTo("/providers.json").size(), 1);
+}
+
+void TestTranslationServiceViewController::handsLanguagesAndTextOnAtEveryMove()
+{
+    ServiceFixture fixture;
+    writeCachedList(threeProviders);
+    QWidget window; // outlives the wizard, which becomes its child
+    WizardViewController wizard;
+    auto *providers = new TranslationServiceViewController;
+    wizard.setPages({ providers });
+    wizard.beginSheetModalForWindow(&window);
+    providers->tableView()->selectRow(1);
+    for (const QString &target : { QStringLiteral("de"), QStringLiteral("fr") }) {
+        providers->setSourceLanguage("en");
+        providers->setTargetLanguage(target);
+        providers->setXliffContent("<xliff>" + target + "</xliff>");
+        wizard.nextClicked();
+        auto *service = qobject_cast<NativyViewController *>(wizard.currentPage());
+        QVERIFY(service);
+        QCOMPARE(service->targetLanguage(), target);
+        QCOMPARE(service->xliffContent(), "<xliff>" + target + "</xliff>");
+        wizard.previousClicked();
+    }
+}
+
+QTEST_MAIN(TestTranslationServiceViewController)
+#include "tst_translationserviceviewcontroller.moc"
