@@ -111,6 +111,12 @@ void XRDocumentWindow::createActions()
     addAction(DocumentCommand::JumpToNextWarning, tr("Next Warning"));
     addAction(DocumentCommand::JumpToPreviousWarning, tr("Previous Warning"));
 
+    assignShortcuts();
+    connectFrameCommands();
+}
+
+void XRDocumentWindow::assignShortcuts()
+{
     const QList<std::pair<DocumentCommand, QKeySequence>> shortcuts = {
         { DocumentCommand::SaveDocument, QKeySequence::Save },
         { DocumentCommand::CloseWindow, QKeySequence::Close },
@@ -128,7 +134,10 @@ void XRDocumentWindow::createActions()
     };
     for (const auto &[command, shortcut] : shortcuts)
         action(command)->setShortcut(shortcut);
+}
 
+void XRDocumentWindow::connectFrameCommands()
+{
     // The commands the frame runs itself; every other one waits for its controller.
     const QList<DocumentCommand> frameCommands = { DocumentCommand::CloseWindow, DocumentCommand::Find,
         DocumentCommand::ToggleNavigationPane, DocumentCommand::ShowLog, DocumentCommand::ShowStatistics };

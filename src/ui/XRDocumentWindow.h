@@ -88,6 +88,8 @@ signals:
 
 private:
     void createActions();
+    void assignShortcuts();
+    void connectFrameCommands();
     void addAction(DocumentCommand command, const QString &text);
     void createMenus(ApplicationActions *applicationActions);
     void createToolBar();
