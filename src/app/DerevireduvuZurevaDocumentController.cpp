@@ -155,6 +155,7 @@ void DerevireduvuZurevaDocumentController::closeDocument(DerevireduvuZurevaDocum
     if (m_display)
         m_display->closeWindows(*document);
     document->close();
+    removeDocument(document);
     const auto owned = std::find_if(m_ownedDocuments.begin(), m_ownedDocuments.end(),
         [document](
             const std::unique_ptr<DerevireduvuZurevaDocument> &candidate) { return candidate.get() == document; });
