@@ -122,7 +122,8 @@ bool DocumentWindowController::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() != QEvent::Close)
         return false;
-    if (!windowShouldClose()) {
+    // The project is being read under its sheet; the window stays until it is open.
+    if (m_loadingSheet->isVisible() || !windowShouldClose()) {
         event->ignore();
         return true;
     }

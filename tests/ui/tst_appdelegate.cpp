@@ -255,6 +255,9 @@ void AppDelegateTest::projectIsReadUnderTheLoadingSheet()
             LoadingSheet *sheet = controller->loadingSheet();
             sheetWasModalOverTheWindow
                 = sheet->windowModality() == Qt::WindowModal && sheet->parentWidget() == controller->window();
+            // A close request while the project is read leaves the window open.
+            connect(sheet, &LoadingSheet::progressUpdated, controller->window(),
+                [window = controller->window()] { QVERIFY(!window->close()); });
             connect(sheet, &LoadingSheet::progressUpdated, this, [&progressSeen, sheet] {
                 progressSeen.append(sheet->isVisible() ? sheet->progressText() : QStringLiteral("not shown"));
             });
