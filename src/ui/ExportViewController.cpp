@@ -12,6 +12,7 @@
 #include "ui/XRExportNavigationOutlineViewController.h"
 #include "ui/XRFolderNode.h"
 #include "ui/XRNavigationTreeModel.h"
+#include "ui/services/TranslationServiceViewController.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -76,9 +76,6 @@ ExportViewController::ExportViewController(QWidget *parent)
     m_exportDestinationPopUpButton->addItem(tr("Translation Service"), TranslationServiceDestination);
     m_exportDestinationPopUpButton->addItem(tr("Translation .strings File"), TranslationStringsDestination);
     m_exportDestinationPopUpButton->addItem(tr("XLIFF File"), XliffDestination);
-    // The services' page is not part of the program yet: the choice shows, but cannot be made.
-    if (auto *items = qobject_cast<QStandardItemModel *>(m_exportDestinationPopUpButton->model()))
-        items->item(TranslationServiceDestination)->setEnabled(false);
     m_navigationOutlineView->setHeaderHidden(true);
     m_navigationOutlineViewController->setNavigationOutlineView(m_navigationOutlineView);
     m_checkMarksChangedTimer.setSingleShot(true);
@@ -210,10 +207,8 @@ void ExportViewController::viewDidLoad()
     fillLanguagePopUps();
 
     const qint64 remembered = Preferences::sharedInstance().lastExportDestination();
-    const int index = m_exportDestinationPopUpButton->findData(int(remembered));
-    // A destination that cannot be chosen (the services) falls back to an XLIFF file.
-    const bool usable = index >= 0 && remembered != TranslationServiceDestination;
-    m_exportDestination = usable ? int(remembered) : XliffDestination;
+    const bool known = m_exportDestinationPopUpButton->findData(int(remembered)) >= 0;
+    m_exportDestination = known ? int(remembered) : XliffDestination;
     m_exportDestinationPopUpButton->setCurrentIndex(m_exportDestinationPopUpButton->findData(m_exportDestination));
 
     {
@@ -255,6 +250,7 @@ void ExportViewController::exportTypeChanged()
 
 void ExportViewController::configureUIForExportType()
 {
+    configureProviderPage();
     const bool strings = m_exportDestination == TranslationStringsDestination;
     // XLIFF always carries the source language; only a .strings export may leave it out.
     m_sourceLanguageCheckBox->setChecked(!strings || Preferences::sharedInstance().lastIncludeSourceLanguage());
@@ -262,6 +258,34 @@ void ExportViewController::configureUIForExportType()
     m_sourceLanguageCheckBox->setEnabled(strings);
     m_sourceLanguageTextField->setVisible(!strings);
     m_sourceLanguagePopUpButton->setEnabled(m_sourceLanguageCheckBox->isChecked());
+}
+
+void ExportViewController::configureProviderPage()
+{
+    const bool toService = m_exportDestination == TranslationServiceDestination;
+    if (toService && !m_translationServiceViewController) {
+        m_translationServiceViewController = new TranslationServiceViewController(this);
+        m_translationServiceViewController->hide();
+        if (m_wizardViewController)
+            m_wizardViewController->addWizardPage(m_translationServiceViewController);
+    } else if (!toService && m_translationServiceViewController) {
+        if (m_wizardViewController)
+            m_wizardViewController->removeWizardPage(m_translationServiceViewController);
+        m_translationServiceViewController->deleteLater();
+        m_translationServiceViewController.clear();
+    }
+}
+
+void ExportViewController::willTransitionTo(QWidget *nextPage, WizardViewController *)
+{
+    if (!m_translationServiceViewController || nextPage != m_translationServiceViewController)
+        return;
+    const Language *source = selectedLanguage(m_sourceLanguagePopUpButton);
+    const Language *target = selectedLanguage(m_targetLanguagePopUpButton);
+    m_translationServiceViewController->setSourceLanguage(source ? source->languageCode() : QString());
+    m_translationServiceViewController->setTargetLanguage(target ? target->languageCode() : QString());
+    m_translationServiceViewController->setXliffContent(xliffContentOfSelectedFiles());
+    m_translationServiceViewController->setTokenStats(m_tokenStats);
 }
 
 void ExportViewController::sourceLanguageCheckBoxPressed()

@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTreeView;
+class TranslationServiceViewController;
 class XRExportNavigationOutlineViewController;
 class XRFolderNode;
 
@@ -54,6 +55,8 @@ public:
     void pageWillDisappear(WizardViewController *wizard) override;
     QString titleForPage(WizardViewController *wizard) override;
     void finalButtonClicked(WizardViewController *wizard) override;
+    // Hands the languages, the XLIFF text and the counts to the provider page.
+    void willTransitionTo(QWidget *nextPage, WizardViewController *wizard) override;
 
     int exportDestination() const { return m_exportDestination; }
     // The Files whose check mark is on, in the tree's order (a mixed folder is not a file).
@@ -87,6 +90,8 @@ private:
     void selectionChanged();
     void checkMarksChanged(const QList<int> &roles);
     void configureUIForExportType();
+    // The provider page follows this page exactly while the destination is a service.
+    void configureProviderPage();
     void recalculateTokenStats();
     void writeExport(const QString &path, const QString &content);
     Language *selectedLanguage(const QComboBox *popUp) const;
@@ -96,6 +101,7 @@ private:
     ManagedObjectContext *m_documentContext = nullptr;
     File *m_currentlySelectedFile = nullptr;
     QPointer<WizardViewController> m_wizardViewController;
+    QPointer<TranslationServiceViewController> m_translationServiceViewController;
     XRExportNavigationOutlineViewController *m_navigationOutlineViewController;
     int m_exportDestination = XliffDestination;
     TokenStats m_tokenStats;

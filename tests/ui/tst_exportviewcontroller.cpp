@@ -8,6 +8,7 @@
 #include "ui/WizardViewController.h"
 #include "ui/XRFolderNode.h"
 #include "ui/XRNavigationTreeModel.h"
+#include "ui/services/TranslationServiceViewController.h"
 
 #include "OpenProject.h"
 #include "StoreFixture.h"
@@ -20,7 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -122,17 +123,28 @@ class ExportViewControllerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void opensWithEveryFileTickedAndTheSecondLanguageAsTarget();
     void countsAndExportFollowTypeFilesAndLanguage_data();
     void countsAndExportFollowTypeFilesAndLanguage();
     void exportedTextsReadBackUnchanged_data();
     void exportedTextsReadBackUnchanged();
     void destinationsRememberTheirSettings();
+    void theProviderPageGetsLanguagesTextAndCounts();
     void comingBackToThePageKeepsExportEnabledForTheTickedFiles();
     void anEmptyExportIsRefused();
     void aFailedWriteShowsTheErrorAndLeavesNoFile();
     void cancellingTheSaveDialogClosesTheWizard();
+
+private:
+    // The provider page's cache folder, away from the user's.
+    QTemporaryDir m_dataHome;
 };
+
+void ExportViewControllerTest::initTestCase()
+{
+    qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+}
 
 void ExportViewControllerTest::opensWithEveryFileTickedAndTheSecondLanguageAsTarget()
 {
@@ -151,10 +163,6 @@ void ExportViewControllerTest::opensWithEveryFileTickedAndTheSecondLanguageAsTar
     // Registered defaults: an XLIFF file of all keys.
     QCOMPARE(sheet.page->exportDestination(), int(ExportViewController::XliffDestination));
     QCOMPARE(sheet.page->exportTypeMatrix()->checkedId(), int(ExportViewController::AllTokensType));
-
-    // The services cannot be chosen until their page exists.
-    auto *items = qobject_cast<QStandardItemModel *>(sheet.page->exportDestinationPopUpButton()->model());
-    QVERIFY(!items->item(ExportViewController::TranslationServiceDestination)->isEnabled());
 
     sheet.page->selectNone();
     QVERIFY(!sheet.wizard->nextButton()->isEnabled());
@@ -270,15 +278,20 @@ void ExportViewControllerTest::exportedTextsReadBackUnchanged()
 
 void ExportViewControllerTest::destinationsRememberTheirSettings()
 {
-    ExportSheet sheet({ { "lastExportDestination", 0 }, { "lastIncludeSourceLanguage", false } });
-    // A remembered service destination falls back to a file while the services are missing.
-    QCOMPARE(sheet.page->exportDestination(), int(ExportViewController::XliffDestination));
+    // The provider list's refresh goes to a closed port: no test leaves this machine.
+    ExportSheet sheet({ { "lastExportDestination", 0 }, { "lastIncludeSourceLanguage", false },
+        { "providerListURL", "http://127.0.0.1:1/providers.json" } });
+    // A remembered service destination puts the provider page after this one at once.
+    QCOMPARE(sheet.page->exportDestination(), int(ExportViewController::TranslationServiceDestination));
+    QCOMPARE(sheet.wizard->pages().size(), 2);
+    QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Next"));
     QVERIFY(sheet.page->sourceLanguageTextField()->isVisibleTo(sheet.page));
     QVERIFY(!sheet.page->sourceLanguageCheckBox()->isVisibleTo(sheet.page));
     QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
 
     sheet.chooseDestination(ExportViewController::TranslationStringsDestination);
     QCOMPARE(Preferences::sharedInstance().lastExportDestination(), 1);
+    QCOMPARE(sheet.wizard->pages().size(), 1);
     QVERIFY(sheet.page->sourceLanguageCheckBox()->isVisibleTo(sheet.page));
     QVERIFY(!sheet.page->sourceLanguageCheckBox()->isChecked());
     QVERIFY(!sheet.page->sourceLanguagePopUpButton()->isEnabled());
@@ -287,6 +300,24 @@ void ExportViewControllerTest::destinationsRememberTheirSettings()
     QVERIFY(Preferences::sharedInstance().lastIncludeSourceLanguage());
     QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
     QVERIFY(sheet.page->stringsContentOfSelectedFiles().contains(QStringLiteral("@LANGUAGE en")));
+}
+
+void ExportViewControllerTest::theProviderPageGetsLanguagesTextAndCounts()
+{
+    ExportSheet sheet({ { "providerListURL", "http://127.0.0.1:1/providers.json" } });
+    sheet.chooseDestination(ExportViewController::TranslationServiceDestination);
+    sheet.wizard->nextButton()->click();
+    auto *providers = qobject_cast<TranslationServiceViewController *>(sheet.wizard->currentPage());
+    QVERIFY(providers);
+    QCOMPARE(providers->sourceLanguage(), QStringLiteral("en"));
+    QCOMPARE(providers->targetLanguage(), QStringLiteral("de"));
+    QVERIFY(providers->xliffContent().contains(QStringLiteral("target-language=\"de\"")));
+    QCOMPARE(providers->tokenStats(), TokenStats({ 2, 2 }));
+
+    sheet.wizard->previousClicked();
+    sheet.chooseDestination(ExportViewController::XliffDestination);
+    QCOMPARE(sheet.wizard->pages().size(), 1);
+    QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Export"));
 }
 
 void ExportViewControllerTest::comingBackToThePageKeepsExportEnabledForTheTickedFiles()

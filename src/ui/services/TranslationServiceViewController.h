@@ -4,12 +4,12 @@
 #include "services/OperationQueue.h"
 #include "services/Provider.h"
 #include "ui/WizardPageController.h"
+#include "ui/services/TranslationServicePage.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QTableWidget;
-class TranslationServicePage;
 
 // The export wizard's page that lists the translation providers, remembers the chosen
 // one and puts that service's page after itself. The list comes from the cached or
@@ -21,9 +21,13 @@ public:
     explicit TranslationServiceViewController(QWidget *parent = nullptr);
 
     void setSourceLanguage(const QString &language) { m_sourceLanguage = language; }
+    QString sourceLanguage() const { return m_sourceLanguage; }
     void setTargetLanguage(const QString &language) { m_targetLanguage = language; }
+    QString targetLanguage() const { return m_targetLanguage; }
     void setXliffContent(const QString &xliff) { m_xliffContent = xliff; }
+    QString xliffContent() const { return m_xliffContent; }
     void setTokenStats(const TokenStats &tokenStats) { m_tokenStats = tokenStats; }
+    TokenStats tokenStats() const { return m_tokenStats; }
 
     const QList<Provider> &providers() const { return m_providers; }
     QTableWidget *tableView() const { return m_tableView; }
