@@ -1,6 +1,7 @@
 #include "ui/ExportViewController.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
+#include "app/DocumentWindow.h"
 #include "formats/XRTranslationStringsFileWriter.h"
 #include "formats/XliffFileWriter.h"
 #include "model/File.h"
@@ -8,6 +9,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/Preferences.h"
 #include "platform/TextFile.h"
+#include "project/DocumentLog.h"
 #include "ui/WizardViewController.h"
 #include "ui/XRExportNavigationOutlineViewController.h"
 #include "ui/XRFolderNode.h"
@@ -231,7 +233,8 @@ void ExportViewController::fillLanguagePopUps()
     const QSignalBlocker blockTarget(m_targetLanguagePopUpButton);
     for (const Language *language : languages) {
         const QVariant id = QVariant::fromValue(language->objectID());
-        m_targetLanguagePopUpButton->addItem(language->longName(), id);
+        if (XliffFileWriter::canBeTargetLanguage(language))
+            m_targetLanguagePopUpButton->addItem(language->longName(), id);
         m_sourceLanguagePopUpButton->addItem(language->longName(), id);
     }
 }
@@ -347,8 +350,14 @@ QString ExportViewController::stringsContentOfSelectedFiles() const
 
 QString ExportViewController::xliffContentOfSelectedFiles() const
 {
-    return XliffFileWriter().contentForFiles(selectedFiles(), selectedLanguage(m_sourceLanguagePopUpButton),
+    XliffFileWriter writer;
+    const QString content = writer.contentForFiles(selectedFiles(), selectedLanguage(m_sourceLanguagePopUpButton),
         selectedLanguage(m_targetLanguagePopUpButton), exportType());
+    if (m_document) {
+        for (const Error &warning : writer.warnings())
+            m_document->window().log().logError(warning);
+    }
+    return content;
 }
 
 void ExportViewController::startExport()

@@ -43,9 +43,13 @@ void writeProject(const ProjectFolder &folder)
 // The export wizard of an open project, on a window of its own.
 struct ExportSheet
 {
-    explicit ExportSheet(const QVariantMap &settings = {}) : defaults(settings)
+    // Extra files are pairs of a path in the project folder and the file's text.
+    explicit ExportSheet(const QVariantMap &settings = {}, const QList<QPair<QString, QString>> &extraFiles = {})
+        : defaults(settings)
     {
         writeProject(project.folder);
+        for (const auto &[path, text] : extraFiles)
+            project.folder.write(path, text);
         QVERIFY(project.open());
         page->setDocument(&project.document);
         page->setCurrentlySelectedFile(project.texts.file(Other));
@@ -125,6 +129,7 @@ class ExportViewControllerTest : public QObject
 private slots:
     void initTestCase();
     void opensWithEveryFileTickedAndTheSecondLanguageAsTarget();
+    void targetsLeaveOutBaseTextsAndUnlocalizedFiles();
     void countsAndExportFollowTypeFilesAndLanguage_data();
     void countsAndExportFollowTypeFilesAndLanguage();
     void exportedTextsReadBackUnchanged_data();
@@ -169,6 +174,22 @@ void ExportViewControllerTest::opensWithEveryFileTickedAndTheSecondLanguageAsTar
     for (auto type : { ExportViewController::MissingTokensType, ExportViewController::TranslatedTokensType,
              ExportViewController::AllTokensType })
         QCOMPARE(sheet.count(type), QStringLiteral(" (0)"));
+}
+
+// Nobody translates into the base texts of interface files or into files outside the
+// language folders.
+void ExportViewControllerTest::targetsLeaveOutBaseTextsAndUnlocalizedFiles()
+{
+    ExportSheet sheet({},
+        { { QStringLiteral("Base.lproj/Localizable.strings"), QStringLiteral("\"hello\" = \"Hello\";\n") },
+            { QStringLiteral("Settings.strings"), QStringLiteral("\"title\" = \"Settings\";\n") } });
+    QStringList targets;
+    for (int i = 0; i < sheet.page->targetLanguagePopUpButton()->count(); ++i)
+        targets.append(sheet.page->targetLanguagePopUpButton()->itemText(i));
+    QCOMPARE(targets,
+        (QStringList { QStringLiteral("English (en)"), QStringLiteral("German (de)"), QStringLiteral("French (fr)") }));
+    QCOMPARE(sheet.page->sourceLanguagePopUpButton()->count(), 5);
+    QCOMPARE(sheet.page->targetLanguagePopUpButton()->currentText(), QStringLiteral("German (de)"));
 }
 
 void ExportViewControllerTest::countsAndExportFollowTypeFilesAndLanguage_data()
