@@ -1,5 +1,7 @@
 #include "ui/ExportViewController.h"
 
+#include "app/DocumentWindow.h"
+#include "app/HeadlessDocumentLog.h"
 #include "formats/XRTranslationStringsFileReader.h"
 #include "formats/XliffFileReader.h"
 #include "model/Language.h"
@@ -137,6 +139,7 @@ private slots:
     void destinationsRememberTheirSettings();
     void theProviderPageGetsLanguagesTextAndCounts();
     void comingBackToThePageKeepsExportEnabledForTheTickedFiles();
+    void charactersXmlCannotCarryAreLogged();
     void anEmptyExportIsRefused();
     void aFailedWriteShowsTheErrorAndLeavesNoFile();
     void cancellingTheSaveDialogClosesTheWizard();
@@ -354,6 +357,21 @@ void ExportViewControllerTest::comingBackToThePageKeepsExportEnabledForTheTicked
     QCOMPARE(sheet.wizard->currentPage(), sheet.page);
     QCOMPARE(sheet.wizard->nextButton()->text(), QStringLiteral("Export"));
     QVERIFY(sheet.wizard->nextButton()->isEnabled());
+}
+
+void ExportViewControllerTest::charactersXmlCannotCarryAreLogged()
+{
+    ExportSheet sheet;
+    sheet.project.texts.edit(Localizable, "hello", "de", QStringLiteral("Hal") + QChar(1) + QStringLiteral("lo"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.xliff"));
+    sheet.exportTo(path);
+
+    const auto &log = static_cast<HeadlessDocumentLog &>(sheet.project.document.window().log());
+    const auto warning = std::find_if(log.entries().cbegin(), log.entries().cend(),
+        [](const LoggingObject &entry) { return entry.message().contains(QStringLiteral("hello")); });
+    QVERIFY(warning != log.entries().cend());
+    QVERIFY(QFileInfo(path).size() > 0);
 }
 
 void ExportViewControllerTest::anEmptyExportIsRefused()
