@@ -102,6 +102,9 @@ TranslationWizardController::TranslationWizardController(QWidget *parent)
 void TranslationWizardController::beginSheet(DerevireduvuZurevaDocument *document, const QList<Token *> &tokens,
     qsizetype initialIndex, const QString &targetLanguageName, QWidget *window)
 {
+    // There is nothing to step through in an empty table.
+    if (tokens.isEmpty())
+        return;
     m_documentContext = document->managedObjectContext();
     m_tokens.clear();
     for (const Token *token : tokens)

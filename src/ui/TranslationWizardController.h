@@ -29,7 +29,7 @@ public:
 
     // Fills the sheet (tokens in table order, the table's selected row or -1, the language
     // of the column under the cell cursor or empty) and opens it window-modal on the
-    // window. The caller keeps the tokens non-empty and connects sheetEnded() to the
+    // window; without tokens it opens nothing. The caller connects sheetEnded() to the
     // token table's reload.
     void beginSheet(DerevireduvuZurevaDocument *document, const QList<Token *> &tokens, qsizetype initialIndex,
         const QString &targetLanguageName, QWidget *window);

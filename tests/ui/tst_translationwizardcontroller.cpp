@@ -183,6 +183,10 @@ void TranslationWizardControllerTest::closingStoresTheTextOnShowAndAsksForAReloa
     QCOMPARE(ended.count(), 1);
     QCOMPARE(project.texts.value(Localizable, "bye", "de"), QStringLiteral("Tschüss"));
 
+    // An empty table opens nothing.
+    assistant.beginSheet(&project.document, {}, -1, QString(), &window);
+    QVERIFY(!assistant.isVisible());
+
     // Even an unchanged sheet asks for the reload.
     assistant.beginSheet(&project.document, project.tokens(Localizable), 1, QStringLiteral("de"), &window);
     assistant.cancelButtonAction();
