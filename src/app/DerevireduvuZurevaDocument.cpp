@@ -155,8 +155,10 @@ void DerevireduvuZurevaDocument::readProject()
 
 QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file)
 {
+    // Warnings come with a successful read.
     Error error;
-    if (m_localizationController->parseFile(file, &error))
+    m_localizationController->parseFile(file, &error);
+    if (error.isNull())
         return {};
     return { error };
 }

@@ -5,8 +5,6 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 
-#include <QDebug>
-
 FileChangeObservingController::FileChangeObservingController(ManagedObjectContext *context, QObject *parent)
     : QObject(parent), m_mainContext(context)
 {
@@ -45,6 +43,5 @@ void FileChangeObservingController::markFile(File *file)
 {
     if (file->hasUnsavedChanges())
         return;
-    qInfo().noquote() << QStringLiteral("mark file: %1").arg(file->path());
     file->setHasUnsavedChanges(true);
 }

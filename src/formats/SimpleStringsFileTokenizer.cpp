@@ -3,8 +3,6 @@
 #include "formats/StringsTokenText.h"
 #include "platform/Exception.h"
 
-#include <QtGlobal>
-
 #include <utility>
 
 const QString SimpleStringsFileTokenizer::TokenizeErrorName
@@ -16,16 +14,33 @@ const QString SimpleStringsFileTokenizer::ErrorFilePositionKey
 
 namespace {
 
-// Length of the letter, mark or digit at `at` in UTF-16 units (2 for a surrogate pair),
-// or 0 when the character there is none of these.
-qsizetype alphanumericLengthAt(QStringView text, qsizetype at)
+// The punctuation that Apple's reader takes into an unquoted word, as in
+// com_example_app.dimensions or a/b:c-d$.
+bool isBareWordPunctuation(QChar c)
+{
+    switch (c.unicode()) {
+    case u'_':
+    case u'$':
+    case u':':
+    case u'.':
+    case u'/':
+    case u'-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Length of the bare-word character at `at` in UTF-16 units (2 for a surrogate pair):
+// a letter, mark or digit, or the punctuation above; 0 for any other character.
+qsizetype bareWordLengthAt(QStringView text, qsizetype at)
 {
     const QChar c = text[at];
     if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
         const char32_t code = QChar::surrogateToUcs4(c, text[at + 1]);
         return QChar::isLetterOrNumber(code) || QChar::isMark(code) ? 2 : 0;
     }
-    return c.isLetterOrNumber() || c.isMark() ? 1 : 0;
+    return c.isLetterOrNumber() || c.isMark() || isBareWordPunctuation(c) ? 1 : 0;
 }
 
 bool isControl(QChar c)
@@ -49,8 +64,6 @@ SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::tokenType()
         while (m_location < m_text.size() && m_text[m_location].isSpace())
             ++m_location;
         m_tokenType = determineTokenType();
-        if (m_tokenType == TokenType::Undefined)
-            qWarning("error occured!");
     }
     return m_tokenType;
 }
@@ -69,7 +82,8 @@ SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::determineToken
     }
     if (rest.front() == u'"')
         return TokenType::QuotedString;
-    if (alphanumericLengthAt(rest, 0) > 0)
+    // After the comment checks: a "/" that starts no comment starts a word.
+    if (bareWordLengthAt(rest, 0) > 0)
         return TokenType::BareWord;
     if (isControl(rest.front()))
         return TokenType::Control;
@@ -163,7 +177,7 @@ void SimpleStringsFileTokenizer::parseToken()
 {
     qsizetype end = m_location;
     while (end < m_text.size()) {
-        const qsizetype length = alphanumericLengthAt(m_text, end);
+        const qsizetype length = bareWordLengthAt(m_text, end);
         if (length == 0)
             break;
         end += length;

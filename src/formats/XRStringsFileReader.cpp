@@ -27,6 +27,7 @@ const QString XRStringsFileReader::ErrorLineKey = QStringLiteral("XRStringsFileR
 const QString XRStringsFileReader::ErrorPositionInLineKey = QStringLiteral("XRStringsFileReaderErrorPositionInLine");
 const QString XRStringsFileReader::ErrorFileKey = QStringLiteral("XRStringsFileReaderErrorFile");
 const QString XRStringsFileReader::ErrorLanguageKey = QStringLiteral("XRStringsFileReaderErrorLanguage");
+const QString XRStringsFileReader::ErrorKeyKey = QStringLiteral("XRStringsFileReaderErrorKey");
 const QString XRStringsFileReader::ErrorDomain = QStringLiteral("StringsFileReader");
 
 namespace {
@@ -38,6 +39,15 @@ using TokenType = SimpleStringsFileTokenizer::TokenType;
 [[noreturn]] void raiseParseError(const char *reason)
 {
     throw Exception(XRStringsFileReader::ParseErrorName, QCoreApplication::translate("XRStringsFileReader", reason));
+}
+
+// Names the refused character, a whole surrogate pair included.
+[[noreturn]] void raiseUnexpectedCharacter(const QString &text, qsizetype position)
+{
+    const qsizetype length = text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
+    throw Exception(XRStringsFileReader::ParseErrorName,
+        QCoreApplication::translate("XRStringsFileReader", "unexpected character '%1'")
+            .arg(QStringView(text).sliced(position, length)));
 }
 
 bool isKeyOrValue(TokenType type)
@@ -80,15 +90,16 @@ XRStringsFileReader::~XRStringsFileReader() = default;
 
 bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
 {
-    const std::optional<QString> content = contentOfFile(file, language, error);
+    Error contentError;
+    const std::optional<QString> content = contentOfFile(file, language, &contentError);
     if (!content)
-        return false;
+        return Error::set(error, contentError);
 
     resetState();
     createImportContext();
     const auto cleanup = qScopeGuard([this] {
         dropImportContext();
-        m_addedTokens.clear();
+        m_candidates.clear();
     });
     try {
         if (!content->isEmpty())
@@ -96,7 +107,11 @@ bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
     } catch (const Exception &exception) {
         return Error::set(error, errorFromException(exception));
     }
-    return saveImportContext(error);
+    if (!saveImportContext(error))
+        return false;
+    if (!contentError.isNull())
+        Error::set(error, contentError);
+    return true;
 }
 
 bool XRStringsFileReader::readFile(File *file, Error *error)
@@ -112,20 +127,55 @@ bool XRStringsFileReader::readFile(File *file, Error *error)
         for (Language *language : std::as_const(languages))
             readFile(file, language, nullptr);
     } catch (const std::exception &exception) {
-        m_addedTokens.clear();
+        m_candidates.clear();
         return Error::set(
             error, Error(ErrorDomain, 0, { { QStringLiteral("exception"), QString::fromUtf8(exception.what()) } }));
     }
-    m_addedTokens.clear();
+    m_candidates.clear();
     return true;
 }
 
 std::optional<QString> XRStringsFileReader::contentOfFile(File *file, Language *language, Error *error)
 {
-    std::optional<TextFile> textFile = TextFile::read(file->absolutePathForLanguage(language), error);
-    if (!textFile)
+    Error textError;
+    std::optional<TextFile> textFile = TextFile::read(file->absolutePathForLanguage(language), &textError);
+    if (!textFile) {
+        Error::set(error, readError(file, language, textError));
         return std::nullopt;
+    }
+    if (textFile->defect() == TextFile::Defect::IncompleteLastCharacter)
+        Error::set(error, incompleteCharacterWarning(file, language, textFile->text()));
     return textFile->text();
+}
+
+Error XRStringsFileReader::readError(File *file, Language *language, const Error &underlying)
+{
+    const QString path = underlying.userInfoValue(Error::FilePathKey).toString();
+    QString reason = underlying.userInfoValue(Error::LocalizedFailureReasonKey).toString();
+    if (reason.isEmpty())
+        reason = underlying.localizedDescription();
+    return Error(ErrorDomain, ReadErrorCode,
+        { { ErrorFileKey, QVariant::fromValue(file) }, { ErrorLanguageKey, QVariant::fromValue(language) },
+            { Error::FilePathKey, path }, { Error::LocalizedFailureReasonKey, reason },
+            { Error::LocalizedDescriptionKey,
+                QCoreApplication::translate("XRStringsFileReader", "Could not read %1: %2").arg(path, reason) },
+            { Error::UnderlyingErrorKey, QVariant::fromValue(underlying) } });
+}
+
+Error XRStringsFileReader::incompleteCharacterWarning(File *file, Language *language, const QString &text)
+{
+    // Where the lost character would have stood: just behind the text that was read.
+    const qsizetype position = text.size();
+    const QString path = file->absolutePathForLanguage(language);
+    const QString reason = QCoreApplication::translate(
+        "XRStringsFileReader", "the file ends in an incomplete character, which was left out");
+    return Error(ErrorDomain, IncompleteCharacterCode,
+        { { ErrorFileKey, QVariant::fromValue(file) }, { ErrorLanguageKey, QVariant::fromValue(language) },
+            { Error::FilePathKey, path }, { ErrorPositionInFileKey, position },
+            { ErrorLineKey, StringsTokenText::lineInFile(text, position) + 1 },
+            { ErrorPositionInLineKey, StringsTokenText::positionInLine(text, position) + 1 },
+            { Error::LocalizedFailureReasonKey, reason },
+            { Error::LocalizedDescriptionKey, QStringLiteral("%1: %2").arg(path, reason) } });
 }
 
 void XRStringsFileReader::parseContent(const QString &content, File *file, Language *language)
@@ -211,14 +261,20 @@ void XRStringsFileReader::parseContent(const QString &content)
                 break;
             }
         }
-        if (state != ReaderState::ExpectKey || tokenizer.tokenType() == TokenType::Undefined)
+        if (tokenizer.tokenType() == TokenType::Undefined) {
+            // Reported where it stands, not at the token before it.
+            noted = tokenizer.scanLocation();
+            raiseUnexpectedCharacter(tokenizer.string(), noted);
+        }
+        if (state != ReaderState::ExpectKey)
             raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "unexpected end of input"));
     } catch (const Exception &exception) {
-        rethrowAsParseError(exception, noted, tokenizer.string());
+        rethrowAsParseError(exception, noted, tokenizer.string(), key);
     }
 }
 
-void XRStringsFileReader::rethrowAsParseError(const Exception &exception, qsizetype noted, const QString &text) const
+void XRStringsFileReader::rethrowAsParseError(
+    const Exception &exception, qsizetype noted, const QString &text, const QString &lastKey) const
 {
     const QVariant tokenizerPosition = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey);
     const qsizetype position = tokenizerPosition.isValid() ? tokenizerPosition.toLongLong() : noted;
@@ -228,6 +284,8 @@ void XRStringsFileReader::rethrowAsParseError(const Exception &exception, qsizet
         { ErrorLineKey, StringsTokenText::lineInFile(text, position) + 1 },
         { ErrorPositionInLineKey, StringsTokenText::positionInLine(text, position) + 1 },
     };
+    if (!lastKey.isEmpty())
+        userInfo.insert(ErrorKeyKey, lastKey);
     // Objects this import inserted roll back with it; the error must not point at them.
     auto outlivesImport
         = [this](ManagedObject *object) { return object && object->managedObjectContext() != m_importContext.get(); };
@@ -279,15 +337,7 @@ void XRStringsFileReader::handleTokenWithName(
         throw Exception(ExceptionName, reason, { { Error::LocalizedDescriptionKey, reason } });
     }
 
-    // The n-th occurrence of a key in each language lands on the same token.
-    Token *token = nullptr;
-    const QList<Token *> candidates = cachedTokensWithName(name);
-    for (Token *candidate : candidates) {
-        if (replaceLocalizedString || !candidate->localizedStringForLanguage(m_currentLanguage)) {
-            token = candidate;
-            break;
-        }
-    }
+    Token *token = replaceLocalizedString ? firstCandidateWithName(name) : nextUnfilledCandidateWithName(name);
     if (!token)
         token = addCachedTokenWithName(name, m_currentFile);
 
@@ -307,21 +357,60 @@ void XRStringsFileReader::handleTokenWithName(
 
 QList<Token *> XRStringsFileReader::cachedTokensWithName(const QString &name) const
 {
+    if (const auto cached = m_candidates.constFind(name); cached != m_candidates.cend())
+        return cached->tokens;
+    return fileTokensWithName(name);
+}
+
+QList<Token *> XRStringsFileReader::fileTokensWithName(const QString &name) const
+{
     if (!m_currentFile)
         return {};
     QList<Token *> tokens = m_currentFile->tokensWithName(name);
-    const QList<Token *> added = m_addedTokens.value(name);
-    if (added.isEmpty() && tokens.size() <= 1)
-        return tokens;
-    tokens.removeIf([&added](Token *token) { return added.contains(token); });
-    sortByIndex(tokens, m_currentFile->tokens());
-    return tokens + added;
+    if (tokens.size() > 1)
+        sortByIndex(tokens, m_currentFile->tokens());
+    return tokens;
+}
+
+XRStringsFileReader::Candidates &XRStringsFileReader::candidatesWithName(const QString &name)
+{
+    auto cached = m_candidates.find(name);
+    if (cached == m_candidates.end())
+        cached = m_candidates.insert(name, Candidates { fileTokensWithName(name), 0 });
+    return *cached;
+}
+
+Token *XRStringsFileReader::firstCandidateWithName(const QString &name)
+{
+    return candidatesWithName(name).tokens.value(0);
+}
+
+Token *XRStringsFileReader::nextUnfilledCandidateWithName(const QString &name)
+{
+    // The n-th occurrence of a key in each language lands on the same token. Texts are
+    // only added while a file is read, so candidates passed over stay filled: the search
+    // goes on where the last one stopped, which keeps a key repeated n times linear.
+    if (!m_candidates.contains(name)) {
+        const QList<Token *> tokens = m_currentFile->tokensWithName(name);
+        if (tokens.size() == 1 && !tokens.first()->localizedStringForLanguage(m_currentLanguage))
+            return tokens.first();
+    }
+    Candidates &candidates = candidatesWithName(name);
+    while (candidates.next < candidates.tokens.size()) {
+        Token *candidate = candidates.tokens[candidates.next++];
+        if (!candidate->localizedStringForLanguage(m_currentLanguage))
+            return candidate;
+    }
+    return nullptr;
 }
 
 Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
 {
+    // Cached before the token exists, so that the file's own tokens are not counted twice.
+    Candidates &candidates = candidatesWithName(name);
     Token *token = Token::addTokenWithName(name, file, importContext());
-    m_addedTokens[name].append(token);
+    candidates.tokens.append(token);
+    candidates.next = candidates.tokens.size();
     return token;
 }
 
@@ -348,8 +437,17 @@ Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File
 void XRStringsFileReader::setCurrentFile(File *file)
 {
     m_currentFile = file;
-    m_addedTokens.clear();
+    m_candidates.clear();
     m_addedContexts.clear();
+}
+
+void XRStringsFileReader::setCurrentLanguage(Language *language)
+{
+    if (language == m_currentLanguage)
+        return;
+    m_currentLanguage = language;
+    for (Candidates &candidates : m_candidates)
+        candidates.next = 0;
 }
 
 void XRStringsFileReader::createImportContext()
@@ -372,7 +470,7 @@ void XRStringsFileReader::dropImportContext()
 
 void XRStringsFileReader::resetState()
 {
-    m_addedTokens.clear();
+    m_candidates.clear();
     m_addedContexts.clear();
     m_currentFile = nullptr;
     m_currentContext = nullptr;

@@ -34,8 +34,13 @@ public:
     static const QString ErrorPositionInLineKey;
     static const QString ErrorFileKey;
     static const QString ErrorLanguageKey;
+    // The last key read before a parse error, when there was one.
+    static const QString ErrorKeyKey;
     static const QString ErrorDomain;
-    enum ErrorCode { ParseErrorCode = 201 };
+    // Read failures and an incomplete last character (a warning: the rest is read) name
+    // the file's path under Error::FilePathKey and the reason under
+    // Error::LocalizedFailureReasonKey.
+    enum ErrorCode { ParseErrorCode = 201, ReadErrorCode = 203, IncompleteCharacterCode = 206 };
 
     XRStringsFileReader();
     virtual ~XRStringsFileReader();
@@ -47,15 +52,20 @@ public:
     ProjectDocumentInterface *document() const { return m_document; }
     void setDocument(ProjectDocumentInterface *document) { m_document = document; }
 
-    // Reads the file in one language; on failure the store is as it was before.
+    // Reads the file in one language; on failure the store is as it was before. A read
+    // that succeeds with a warning (IncompleteCharacterCode) puts it in *error.
     bool readFile(File *file, Language *language, Error *error = nullptr);
     // Reads every language of the file, the primary translation language first; a
     // failing language is passed over.
     bool readFile(File *file, Error *error);
 
     // The text of the file in the language (the detected encoding is not kept: the
-    // writer detects it again on disk).
+    // writer detects it again on disk). A text cut short in its last character comes
+    // with the warning in *error.
     virtual std::optional<QString> contentOfFile(File *file, Language *language, Error *error);
+
+    // ReadErrorCode for the file in the language, from the error of the file system.
+    static Error readError(File *file, Language *language, const Error &underlying);
 
     // The header of a .strings text: the first comment before any statement that spans
     // lines, markers removed; empty when there is none or the text does not tokenize.
@@ -74,6 +84,9 @@ protected:
     // The current file's tokens with the name, by index (ties in the file's order), then
     // those this reader added since the file became current, in the order it added them.
     QList<Token *> cachedTokensWithName(const QString &name) const;
+    // The first of those without a text in the current language, or nullptr.
+    Token *nextUnfilledCandidateWithName(const QString &name);
+    Token *firstCandidateWithName(const QString &name);
     Token *addCachedTokenWithName(const QString &name, File *file);
     // The context this reader added with the name, else the first of the current file's.
     Context *cachedContextWithName(const QString &name) const;
@@ -83,7 +96,8 @@ protected:
     // Also forgets the tokens and contexts added for the previous file.
     void setCurrentFile(File *file);
     Language *currentLanguage() const { return m_currentLanguage; }
-    void setCurrentLanguage(Language *language) { m_currentLanguage = language; }
+    // A new language starts every search for an unfilled token from the first one.
+    void setCurrentLanguage(Language *language);
     Context *currentContext() const { return m_currentContext; }
     void setCurrentContext(Context *context) { m_currentContext = context; }
     // The comment text gathered since the last statement.
@@ -103,15 +117,26 @@ protected:
     static Error errorFromException(const Exception &exception);
 
 private:
+    static Error incompleteCharacterWarning(File *file, Language *language, const QString &text);
     void addFileHeader(const QString &comment);
-    void rethrowAsParseError(const Exception &exception, qsizetype noted, const QString &text) const;
+    void rethrowAsParseError(
+        const Exception &exception, qsizetype noted, const QString &text, const QString &lastKey) const;
 
     ManagedObjectContext *m_mainContext = nullptr;
     ProjectDocumentInterface *m_document = nullptr;
     std::unique_ptr<ManagedObjectContext> m_importContext;
-    // Only what this reader added: the rest comes from the file's own index, which is
-    // cheaper than copying it for every language of the file.
-    QHash<QString, QList<Token *>> m_addedTokens;
+    // The tokens one name may land on, and where the search for an unfilled one goes on.
+    struct Candidates
+    {
+        QList<Token *> tokens;
+        qsizetype next = 0;
+    };
+    QList<Token *> fileTokensWithName(const QString &name) const;
+    Candidates &candidatesWithName(const QString &name);
+
+    // Only names met twice or added by this reader: a name the file holds once needs no
+    // copy, which keeps reading a further language of the file cheap.
+    QHash<QString, Candidates> m_candidates;
     QHash<QString, Context *> m_addedContexts;
     File *m_currentFile = nullptr;
     Language *m_currentLanguage = nullptr;

@@ -11,7 +11,6 @@
 #include "platform/TextFile.h"
 #include "platform/UserDefaults.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -94,9 +93,13 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
     const QString path = file->absolutePathForLanguage(language);
     Error readError;
     const std::optional<TextFile> current = TextFile::read(path, &readError);
-    if (!current && QFileInfo::exists(path))
-        qWarning().noquote()
-            << QStringLiteral("error trying to read encoding: %1").arg(readError.localizedDescription());
+    // Something that cannot be read (a folder, no permission, invalid text) is never
+    // written over: what it holds is not known.
+    if (!current && QFileInfo::exists(path)) {
+        Error failure = XRStringsFileWriter::error(WriteError, file, language, readError.localizedDescription());
+        failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(readError));
+        return Error::set(error, failure);
+    }
     // A new file is written in UTF-8; only a file that had another encoding changes it.
     TextEncoding encoding = current ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool encodingChanged = current && encoding.scheme() != TextEncoding::Scheme::Utf8 && !encoding.isUtf16();

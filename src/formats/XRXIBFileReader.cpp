@@ -4,17 +4,31 @@
 #include "formats/XRTemporaryFile.h"
 #include "model/File.h"
 #include "model/Language.h"
-#include "model/LocalizedDirectory.h"
 #include "platform/TextFile.h"
+
+#include <QFile>
 
 std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *language, Error *error)
 {
+    // A file that is missing or unreadable is a read failure with its path, not a
+    // failure of the tool.
+    const QString path = file->absolutePathForLanguage(language);
+    QFile interfaceFile(path);
+    if (!interfaceFile.open(QIODevice::ReadOnly)) {
+        Error::set(error,
+            readError(file, language,
+                Error(TextFile::ErrorDomain, int(TextFile::ErrorCode::ReadFailed),
+                    { { Error::FilePathKey, path },
+                        { Error::LocalizedFailureReasonKey, interfaceFile.errorString() } })));
+        return std::nullopt;
+    }
+    interfaceFile.close();
+
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
     std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
     // The tool's messages of a run that wrote the strings file are not reported.
     if (task
-        && task->runIBToolWithParameters({ QStringLiteral("--generate-strings-file"), stringsFile.path(),
-            file->absolutePathForLanguage(language) })) {
+        && task->runIBToolWithParameters({ QStringLiteral("--generate-strings-file"), stringsFile.path(), path })) {
         if (std::optional<TextFile> strings = TextFile::read(stringsFile.path()))
             return strings->text();
     }
@@ -24,11 +38,11 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
 
 Error XRXIBFileReader::generateErrorForFile(const File *file, const Language *language, const XRIBToolTask *ibtoolTask)
 {
-    const QString directory = file->localizedDirectory() ? file->localizedDirectory()->relativePath() : QString();
     const QString standardError = ibtoolTask ? ibtoolTask->standardError() : QString();
     const QString standardOut = ibtoolTask ? ibtoolTask->standardOut() : QString();
-    const QString description = tr("Could not extract strings from %1/%2.lproj/%3 with ibtool: %4 %5")
-                                    .arg(directory, language->name(), file->path(), standardError, standardOut);
+    // The file's real place: a file outside any language folder has no ".lproj" part.
+    const QString description = tr("Could not extract strings from %1 with ibtool: %2 %3")
+                                    .arg(file->relativePathForLanguage(language), standardError, standardOut);
     return Error(XRIBToolTask::ErrorDomain, int(ErrorCode::ExtractionFailed),
         { { Error::LocalizedDescriptionKey, description } });
 }

@@ -5,6 +5,7 @@
 const QString Error::LocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
 const QString Error::UnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
 const QString Error::FilePathKey = QStringLiteral("NSFilePath");
+const QString Error::LocalizedFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
 
 Error::Error(QString domain, int code, QVariantMap userInfo)
     : m_domain(std::move(domain)), m_code(code), m_userInfo(std::move(userInfo))

@@ -12,6 +12,8 @@ public:
     static const QString LocalizedDescriptionKey;
     static const QString UnderlyingErrorKey;
     static const QString FilePathKey;
+    // Why an operation failed, without the words around it that name what failed.
+    static const QString LocalizedFailureReasonKey;
 
     Error() = default;
     Error(QString domain, int code, QVariantMap userInfo = {});

@@ -32,15 +32,16 @@ std::optional<TextEncoding> encodingFromBom(QByteArrayView bytes)
 // other side is a safe sign. Texts in UTF-8 or 8-bit encodings have no zero bytes.
 std::optional<TextEncoding> encodingFromZeroBytes(QByteArrayView bytes)
 {
-    if (bytes.isEmpty() || bytes.size() % 2 != 0 || !bytes.contains('\0'))
+    // An odd last byte is part of a character cut short, not a sign against UTF-16.
+    const qsizetype units = bytes.size() / 2;
+    if (units == 0 || !bytes.contains('\0'))
         return std::nullopt;
     qsizetype zerosAtEven = 0;
     qsizetype zerosAtOdd = 0;
-    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
         zerosAtEven += bytes[i] == '\0';
         zerosAtOdd += bytes[i + 1] == '\0';
     }
-    const qsizetype units = bytes.size() / 2;
     if (zerosAtOdd * 4 >= units && zerosAtEven * 4 <= zerosAtOdd)
         return TextEncoding(Scheme::Utf16LE);
     if (zerosAtEven * 4 >= units && zerosAtOdd * 4 <= zerosAtEven)
@@ -48,10 +49,41 @@ std::optional<TextEncoding> encodingFromZeroBytes(QByteArrayView bytes)
     return std::nullopt;
 }
 
-Error fileError(TextFile::ErrorCode code, const QString &path, const QString &description)
+Error fileError(TextFile::ErrorCode code, const QString &path, const QString &description, const QString &reason = {})
 {
     return Error(TextFile::ErrorDomain, int(code),
-        { { Error::FilePathKey, path }, { Error::LocalizedDescriptionKey, description } });
+        { { Error::FilePathKey, path }, { Error::LocalizedDescriptionKey, description },
+            { Error::LocalizedFailureReasonKey, reason } });
+}
+
+Error readError(const QString &path, const QString &reason)
+{
+    return fileError(TextFile::ErrorCode::ReadFailed, path,
+        QStringLiteral("The file “%1” couldn’t be read: %2").arg(path, reason), reason);
+}
+
+qsizetype codeUnitSize(TextEncoding encoding)
+{
+    switch (encoding.scheme()) {
+    case Scheme::Utf16LE:
+    case Scheme::Utf16BE:
+        return 2;
+    case Scheme::Utf32LE:
+    case Scheme::Utf32BE:
+        return 4;
+    case Scheme::Utf8:
+    case Scheme::Windows1252:
+        break;
+    }
+    return 1;
+}
+
+// Decodes the whole code units and notes a part of one left at the end.
+TextFile decodeUnicode(QByteArrayView bytes, TextEncoding encoding)
+{
+    const qsizetype cut = bytes.size() % codeUnitSize(encoding);
+    return TextFile(encoding.decode(bytes.chopped(cut)), encoding,
+        cut > 0 ? TextFile::Defect::IncompleteLastCharacter : TextFile::Defect::None);
 }
 } // namespace
 
@@ -59,16 +91,12 @@ std::optional<TextFile> TextFile::read(const QString &path, Error *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Error::set(error,
-            fileError(ErrorCode::ReadFailed, path,
-                QStringLiteral("The file “%1” couldn’t be read: %2").arg(path, file.errorString())));
+        Error::set(error, readError(path, file.errorString()));
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Error::set(error,
-            fileError(ErrorCode::ReadFailed, path,
-                QStringLiteral("The file “%1” couldn’t be read: %2").arg(path, file.errorString())));
+        Error::set(error, readError(path, file.errorString()));
         return std::nullopt;
     }
     return decode(bytes);
@@ -77,9 +105,9 @@ std::optional<TextFile> TextFile::read(const QString &path, Error *error)
 TextFile TextFile::decode(QByteArrayView bytes)
 {
     if (const auto encoding = encodingFromBom(bytes))
-        return TextFile(encoding->decode(bytes.sliced(encoding->bom().size())), *encoding);
+        return decodeUnicode(bytes.sliced(encoding->bom().size()), *encoding);
     if (const auto encoding = encodingFromZeroBytes(bytes))
-        return TextFile(encoding->decode(bytes), *encoding);
+        return decodeUnicode(bytes, *encoding);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

@@ -7,7 +7,7 @@
 
 // The text of a file and the encoding it was found in. Detection, first rule that fits:
 // a byte order mark (UTF-32 before UTF-16 when both could match); UTF-16 without a mark
-// when the length is even and zero bytes gather on one side of the code units, as the
+// when zero bytes gather on one side of the code units, as the
 // ASCII characters of a .strings file make them; strictly valid UTF-8; else Windows-1252,
 // which decodes every byte (the common legacy encoding of files written on Windows and
 // a superset of the printable Latin-1 range). Windows-1252 is never written: callers
@@ -18,9 +18,21 @@ public:
     enum class ErrorCode { ReadFailed = 1, WriteFailed = 2, UnwritableEncoding = 3 };
     static const QString ErrorDomain;
 
-    TextFile(QString text, TextEncoding encoding) : m_text(std::move(text)), m_encoding(encoding) { }
+    // What decoding found wrong with the bytes.
+    enum class Defect {
+        None,
+        // Bytes of a UTF-16 or UTF-32 file that end in part of a code unit; the part is
+        // left out of the text.
+        IncompleteLastCharacter,
+    };
 
-    // Nothing and an error (with the path) when the file cannot be read.
+    TextFile(QString text, TextEncoding encoding, Defect defect = Defect::None)
+        : m_text(std::move(text)), m_encoding(encoding), m_defect(defect)
+    { }
+
+    // Nothing and an error (with the path, and the bare reason under
+    // Error::LocalizedFailureReasonKey) when the file cannot be read. Every byte sequence
+    // decodes; an incomplete last character is left to the caller to report.
     static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically with the text in that encoding, with a byte order
@@ -29,8 +41,10 @@ public:
 
     const QString &text() const { return m_text; }
     TextEncoding encoding() const { return m_encoding; }
+    Defect defect() const { return m_defect; }
 
 private:
     QString m_text;
     TextEncoding m_encoding;
+    Defect m_defect;
 };

@@ -18,7 +18,10 @@ enum ErrorCode {
     ScannerFailed = 101,
     TokenizerFailed = 201,
     ParseFailed = 202,
+    ReadFailed = 203,
     TranslationImportFailed = 204,
+    IncompleteCharacter = 206,
+    NotWrittenUnread = 207,
     ProjectStringsScannerFailed = 301,
     TooManyFilesToWatch = 805,
 };
@@ -39,6 +42,12 @@ QString folderPrefix(const File *file)
 QString pathOf(const File *file)
 {
     return file ? file->path() : QString();
+}
+
+QString failureReason(const Error &error)
+{
+    const QString reason = error.userInfoValue(Error::LocalizedFailureReasonKey).toString();
+    return reason.isEmpty() ? error.localizedDescription() : reason;
 }
 
 QList<Token *> tokenList(const QVariant &value)
@@ -62,6 +71,12 @@ std::optional<LoggingObject> LoggingObject::loggingObjectWithError(const ::Error
     case TokenizerFailed:
     case ParseFailed:
         return loggingObjectWithTokenizerError(error);
+    case ReadFailed:
+        return loggingObjectWithReadError(error);
+    case IncompleteCharacter:
+        return loggingObjectWithIncompleteCharacterWarning(error);
+    case NotWrittenUnread:
+        return loggingObjectWithUnreadFileError(error);
     case TranslationImportFailed:
         return loggingObjectWithTranslationImportError(error);
     case ProjectStringsScannerFailed:
@@ -109,6 +124,48 @@ LoggingObject LoggingObject::loggingObjectWithTokenizerError(const ::Error &erro
         entry.m_message = tr("Error parsing %1%2: line %3 at position %4")
                               .arg(folderPrefix(entry.m_file), pathOf(entry.m_file), line, position);
     }
+    // What went wrong, and after which key, so that the fault can be found without the
+    // position alone.
+    const QString reason = error.userInfoValue(::Error::LocalizedDescriptionKey).toString();
+    const QString key = error.userInfoValue(XRStringsFileReader::ErrorKeyKey).toString();
+    if (!reason.isEmpty() && !key.isEmpty())
+        entry.m_message = tr("%1: %2 after the key \"%3\"").arg(entry.m_message, reason, key);
+    else if (!reason.isEmpty())
+        entry.m_message = tr("%1: %2").arg(entry.m_message, reason);
+    entry.m_loggingType = LoggingType::Error;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithReadError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.m_filePath = error.userInfoValue(::Error::FilePathKey).toString();
+    entry.m_message = tr("Error reading %1: %2").arg(entry.m_filePath, failureReason(error));
+    entry.m_loggingType = LoggingType::Error;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithIncompleteCharacterWarning(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.takePositions(error);
+    entry.m_message = tr("Incomplete last character in %1: line %2 at position %3; it was left out")
+                          .arg(entry.m_file ? entry.m_file->relativePathForLanguage(entry.m_language) : QString(),
+                              QString::number(entry.m_loggingLine), QString::number(entry.m_loggingLinePosition));
+    entry.m_loggingType = LoggingType::Warning;
+    return entry;
+}
+
+LoggingObject LoggingObject::loggingObjectWithUnreadFileError(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.takeFileAndLanguage(error);
+    entry.m_filePath = error.userInfoValue(::Error::FilePathKey).toString();
+    entry.m_message = tr("%1 was not saved: it could not be read, and saving would replace it. Reload it once it "
+                         "can be read.")
+                          .arg(entry.m_file ? entry.m_file->relativePathForLanguage(entry.m_language) : QString());
     entry.m_loggingType = LoggingType::Error;
     return entry;
 }

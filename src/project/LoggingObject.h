@@ -28,6 +28,12 @@ public:
     static LoggingObject loggingObjectWithXIBFileWritingError(const ::Error &error);
     static LoggingObject loggingObjectWithTokenizerError(const ::Error &error);
     static LoggingObject loggingObjectWithTranslationImportError(const ::Error &error);
+    // A file that could not be read (203), with its path and the reason.
+    static LoggingObject loggingObjectWithReadError(const ::Error &error);
+    // A file read without its incomplete last character (206), a warning.
+    static LoggingObject loggingObjectWithIncompleteCharacterWarning(const ::Error &error);
+    // A Save that left out a file it could not read (207).
+    static LoggingObject loggingObjectWithUnreadFileError(const ::Error &error);
     static LoggingObject loggingObjectWithProjectStringsScannerError(const ::Error &error);
     // Missing translations (as the settings ask), then multiple translations.
     static QList<LoggingObject> loggingObjectsWithValidationError(const ::Error &error, ManagedObjectContext *context);

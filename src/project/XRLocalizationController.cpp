@@ -2,6 +2,7 @@
 
 #include "formats/XRFileReaderFactory.h"
 #include "formats/XRFileWriterFactory.h"
+#include "formats/XRStringsFileReader.h"
 #include "formats/XRTranslationStringsFileImportReader.h"
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
@@ -52,8 +53,19 @@ bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xc
     scanner.setContext(m_document->managedObjectContext());
     // With the separator, so that the folder /p/App does not take in /p/AppOther.
     const QString projectFolder = QDir::cleanPath(QFileInfo(xcodeProjectPath).path()) + QLatin1Char('/');
+    Error listError;
+    const QStringList sourcePaths = scanner.sourceFiles(&listError);
+    // A project file that does not parse opens as an empty project: say why.
+    if (!listError.isNull()) {
+        return Error::set(error,
+            Error(XcodeProjectErrorDomain, 0,
+                { { Error::LocalizedDescriptionKey,
+                      tr("Error reading Xcode project %1: %2")
+                          .arg(xcodeProjectPath, listError.localizedDescription()) },
+                    { Error::UnderlyingErrorKey, QVariant::fromValue(listError) } }));
+    }
     bool allInside = true;
-    for (const QString &path : scanner.sourceFiles()) {
+    for (const QString &path : sourcePaths) {
         if (path.startsWith(projectFolder)) {
             scanner.processFilePath(path);
             continue;
@@ -82,15 +94,44 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
     ManagedObjectContext *context = m_document->managedObjectContext();
     reader->setMainContext(context);
 
-    QVariantList failures;
+    QVariantList reported;
+    bool allRead = true;
     for (Language *language : Language::sortedPrimaryFirst(file->languages(), context)) {
         Error readError;
-        if (!reader->readFile(file, language, &readError))
-            failures.append(QVariant::fromValue(readError));
+        const bool read = reader->readFile(file, language, &readError);
+        setUnread(file, language, !read);
+        allRead = allRead && read;
+        if (!readError.isNull())
+            reported.append(QVariant::fromValue(readError));
     }
-    if (failures.isEmpty())
-        return true;
-    return Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, failures } }));
+    if (!reported.isEmpty())
+        Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
+    return allRead;
+}
+
+void XRLocalizationController::setUnread(File *file, Language *language, bool unread)
+{
+    // A file that is not there holds nothing that a write could destroy.
+    const FileLanguage pair { file->objectID(), language->objectID() };
+    if (unread && QFileInfo::exists(file->absolutePathForLanguage(language)))
+        m_unreadFiles.insert(pair);
+    else
+        m_unreadFiles.remove(pair);
+}
+
+bool XRLocalizationController::isUnread(File *file, Language *language) const
+{
+    return m_unreadFiles.contains({ file->objectID(), language->objectID() });
+}
+
+Error XRLocalizationController::unreadFileError(File *file, Language *language)
+{
+    return Error(ErrorDomain, UnreadFileNotWrittenError,
+        { { XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file) },
+            { XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language) },
+            { Error::FilePathKey, file->absolutePathForLanguage(language) },
+            { Error::LocalizedDescriptionKey,
+                tr("%1 was not saved because it could not be read").arg(file->absolutePathForLanguage(language)) } });
 }
 
 bool XRLocalizationController::writeFile(File *file, Error *error)
@@ -102,7 +143,15 @@ bool XRLocalizationController::writeFile(File *file, Error *error)
         return true;
 
     std::optional<Error> notice;
+    std::optional<Error> unread;
     for (Language *language : file->languages()) {
+        // What is on disk never reached the store: writing would replace it with the few
+        // texts typed since.
+        if (isUnread(file, language)) {
+            if (!unread)
+                unread = unreadFileError(file, language);
+            continue;
+        }
         m_document->ignoreNextChangeOfFile(file, language);
         Error languageError;
         if (writer->writeFile(file, language, &languageError))
@@ -112,6 +161,8 @@ bool XRLocalizationController::writeFile(File *file, Error *error)
         if (!notice)
             notice = languageError;
     }
+    if (unread)
+        return Error::set(error, *unread);
     return notice ? Error::set(error, *notice) : true;
 }
 

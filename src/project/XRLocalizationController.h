@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
 class Error;
 class File;
+class Language;
 class LocalizationDocument;
 class XRLocalizationValidator;
 class XRXcodeProjectStringsScanner;
@@ -23,6 +25,7 @@ class XRLocalizationController
 
 public:
     static const QString ErrorDomain;
+    enum ErrorCode { UnreadFileNotWrittenError = 207 };
     static const QString ParsingErrorsKey;
     // Domain of the Xcode-project and source-scan errors.
     static const QString XcodeProjectErrorDomain;
@@ -46,11 +49,14 @@ public:
     bool processXcodeProjectFileWithPath(const QString &xcodeProjectPath, Error *error);
 
     // Re-reads every language of the file, the primary translation language first. A
-    // failed language never stops the others: the error lists every failure under
-    // ParsingErrorsKey, in reading order.
+    // failed language never stops the others: the error lists every failure and warning
+    // under ParsingErrorsKey, in reading order (with warnings alone the result is true).
+    // A language whose file exists but failed to read is kept out of every write until
+    // it is read again.
     bool parseFile(File *file, Error *error);
     // Writes every language of the file. The first failing language stops the file; a
-    // re-encoding notice (the text was written) does not.
+    // re-encoding notice (the text was written) does not. A language that failed to read
+    // is not written: the result is then false with UnreadFileNotWrittenError.
     bool writeFile(File *file, Error *error);
     // Whether a failed writeFile() still put its text on disk: a re-encoding notice.
     static bool isWrittenDespite(const Error &error);
@@ -73,6 +79,11 @@ public:
     void importSheetDidEnd(int returnCode, ImportSheetContext context);
 
 private:
+    using FileLanguage = std::pair<ObjectID, ObjectID>;
+
+    void setUnread(File *file, Language *language, bool unread);
+    bool isUnread(File *file, Language *language) const;
+    static Error unreadFileError(File *file, Language *language);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
@@ -83,4 +94,6 @@ private:
     std::unique_ptr<XRLocalizationValidator> m_validator;
     StringsImportPresenter *m_stringsImportPresenter = nullptr;
     std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;
+    // (File, Language) pairs whose file on disk failed to read.
+    QSet<FileLanguage> m_unreadFiles;
 };

@@ -30,7 +30,6 @@ QStringList XRXcodeProjectScanner::sourceFiles(Error *error) const
     const QVariantMap project
         = PropertyList::readFile(xcodeProjectPath() + QStringLiteral("/project.pbxproj"), &readError).toMap();
     if (!readError.isNull()) {
-        qWarning("error reading Xcode project: %s", qPrintable(readError.localizedDescription()));
         Error::set(error, readError);
         return {};
     }

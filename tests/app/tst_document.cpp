@@ -131,7 +131,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("broken");
         QTest::addColumn<QStringList>("errors");
-        const QString message = QStringLiteral("Error parsing %1.lproj/Localizable.strings: line 2 at position 7");
+        const QString message = QStringLiteral(
+            "Error parsing %1.lproj/Localizable.strings: line 2 at position 7: expected translated string after the "
+            "key \"b\"");
         QTest::newRow("one language") << QStringList { "de" } << QStringList { message.arg("de") };
         QTest::newRow("primary language first")
             << QStringList { "fr", "en" } << QStringList { message.arg("en"), message.arg("fr") };

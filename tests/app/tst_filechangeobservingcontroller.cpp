@@ -14,10 +14,10 @@
 namespace {
 QStringList consoleLines;
 
-void recordConsoleLine(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Marking files is routine: nothing of it may reach the console.
+void recordConsoleLine(QtMsgType, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtInfoMsg)
-        consoleLines.append(message);
+    consoleLines.append(message);
 }
 
 // The store of a read project: two files with one key each, in en and de.
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         QVERIFY(edited->hasUnsavedChanges());
         QVERIFY(!project.files.at(0)->hasUnsavedChanges());
-        QCOMPARE(consoleLines, QStringList { QStringLiteral("mark file: Main.strings") });
+        QCOMPARE(consoleLines, QStringList());
     }
 
     // What a reader merges from its import context counts as well; saving clears the
@@ -122,7 +122,7 @@ private Q_SLOTS:
         file->tokens().first()->setComments(QStringLiteral("A greeting"));
         project.store.main()->processPendingChanges();
         QVERIFY(file->hasUnsavedChanges());
-        QCOMPARE(consoleLines.size(), 2);
+        QCOMPARE(consoleLines, QStringList());
         QVERIFY(!project.files.at(1)->hasUnsavedChanges());
     }
 

@@ -55,10 +55,17 @@ private Q_SLOTS:
         QTest::newRow("quote after three backslashes is escaped")
             << u"\"\\\\\\\"\" x"_s << QStringList { u"3:\"\\\\\\\"\""_s, u"4:x"_s, u"6"_s };
         QTest::newRow("empty quoted string") << u"\"\""_s << QStringList { u"3:\"\""_s, u"6"_s };
-        QTest::newRow("bare word stops at underscore") << u"abc_def"_s << QStringList { u"4:abc"_s, u"-1"_s };
+        QTest::newRow("bare word with Apple's punctuation")
+            << u"com_example-app.dimensions=a/b:$c"_s
+            << QStringList { u"4:com_example-app.dimensions"_s, u"5:="_s, u"4:a/b:$c"_s, u"6"_s };
+        QTest::newRow("bare word may start with punctuation")
+            << u"_a .b -1 $"_s << QStringList { u"4:_a"_s, u"4:.b"_s, u"4:-1"_s, u"4:$"_s, u"6"_s };
+        QTest::newRow("bare word stops at other punctuation") << u"abc+def"_s << QStringList { u"4:abc"_s, u"-1"_s };
         QTest::newRow("bare word of letters, marks and digits")
             << u"Ünï\u0301cödé42 𝐀x"_s << QStringList { u"4:Ünï\u0301cödé42"_s, u"4:𝐀x"_s, u"6"_s };
-        QTest::newRow("single slash is undefined") << u"/"_s << QStringList { u"-1"_s };
+        QTest::newRow("single slash is a word") << u"/"_s << QStringList { u"4:/"_s, u"6"_s };
+        QTest::newRow("slashes inside a word start no comment")
+            << u"a//b /*c*/"_s << QStringList { u"4:a//b"_s, u"2:c"_s, u"6"_s };
         QTest::newRow("undefined character mid-stream") << u"a = @"_s << QStringList { u"4:a"_s, u"5:="_s, u"-1"_s };
     }
 
@@ -66,8 +73,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        if (expected.last() == u"-1")
-            QTest::ignoreMessage(QtWarningMsg, "error occured!");
         QCOMPARE(tokensOf(text), expected);
     }
 
@@ -87,7 +92,6 @@ private Q_SLOTS:
 
     void endAndUndefinedConsumeNothing()
     {
-        QTest::ignoreMessage(QtWarningMsg, "error occured!");
         auto tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(u"k #"_s);
         QCOMPARE(tokenizer.nextToken(), u"k");
         QVERIFY(!tokenizer.hasNextToken());

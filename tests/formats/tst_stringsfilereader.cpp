@@ -12,6 +12,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestStringsFileReader : public QObject
 {
     Q_OBJECT
@@ -141,18 +143,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("first line") << QByteArray("= \"x\";\n") << 1 << 1 << "expected translation key";
+        QTest::addColumn<QString>("key");
+        QTest::newRow("first line") << QByteArray("= \"x\";\n") << 1 << 1 << "expected translation key" << QString();
         QTest::newRow("first character of line 3")
-            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\";\n;\n") << 3 << 1 << "expected translation key";
+            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\";\n;\n") << 3 << 1 << "expected translation key"
+            << "c";
         QTest::newRow("middle, CR LF") << QByteArray("\"a\" = \"b\";\r\n\"c\" \"d\";\r\n\"e\" = \"f\";\r\n") << 2 << 5
-                                       << "expected '='";
+                                       << "expected '='"
+                                       << "c";
         QTest::newRow("last line, CR LF")
-            << QByteArray("\"a\" = \"b\";\r\n\r\n/* c */\r\n\"c\" = \"d\" \"e\";") << 4 << 11 << "expected ';'";
-        QTest::newRow("value missing") << QByteArray("\"a\" = ;\n") << 1 << 7 << "expected translated string";
+            << QByteArray("\"a\" = \"b\";\r\n\r\n/* c */\r\n\"c\" = \"d\" \"e\";") << 4 << 11 << "expected ';'"
+            << "c";
+        QTest::newRow("value missing") << QByteArray("\"a\" = ;\n") << 1 << 7 << "expected translated string"
+                                       << "a";
         QTest::newRow("no ';' at the end")
-            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\"") << 2 << 7 << "unexpected end of input";
+            << QByteArray("\"a\" = \"b\";\n\"c\" = \"d\"") << 2 << 7 << "unexpected end of input"
+            << "c";
         QTest::newRow("unterminated string, CR LF")
-            << QByteArray("\"a\" = \"b\";\r\n\"c\" = \"d;\r\n") << 2 << 7 << QString();
+            << QByteArray("\"a\" = \"b\";\r\n\"c\" = \"d;\r\n") << 2 << 7 << QString() << "c";
+        // A character that starts no token is named where it stands, not at the token before.
+        QTest::newRow("refused character in a key")
+            << QByteArray("\"a\" = \"b\";\n\n  com.app+x = \"y\";\n") << 3 << 10 << "unexpected character '+'"
+            << "com.app";
+        QTest::newRow("refused character after a statement")
+            << QByteArray("k = v;\n\t#") << 2 << 2 << "unexpected character '#'"
+            << "k";
+        QTest::newRow("refused character outside the BMP")
+            << QByteArray("k = \xF0\x9F\x98\x80;") << 1 << 5 << "unexpected character '\xF0\x9F\x98\x80'"
+            << "k";
     }
 
     void parseErrorsReportLineAndPosition()
@@ -161,6 +179,7 @@ private Q_SLOTS:
         QFETCH(int, line);
         QFETCH(int, position);
         QFETCH(QString, reason);
+        QFETCH(QString, key);
         TestDefaults defaults;
         StringsTestProject project;
         File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
@@ -175,6 +194,7 @@ private Q_SLOTS:
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt(), position);
         if (!reason.isEmpty())
             QCOMPARE(error.localizedDescription(), reason);
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorKeyKey).toString(), key);
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(),
             project.language(QStringLiteral("de")));
@@ -182,6 +202,40 @@ private Q_SLOTS:
         QVERIFY(file->tokens().isEmpty());
         QVERIFY(file->contexts().isEmpty());
         QCOMPARE(merged.size(), 0);
+    }
+
+    void unquotedWords_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+
+        QTest::newRow("letters and digits") << u"Key2 = Wert9;"_s << u"Key2"_s << u"Wert9"_s;
+        QTest::newRow("underscore and dot") << u"com_example_app.dimensions = \"Abmessungen\";"_s
+                                            << u"com_example_app.dimensions"_s << u"Abmessungen"_s;
+        QTest::newRow("dollar") << u"$price = a$b;"_s << u"$price"_s << u"a$b"_s;
+        QTest::newRow("colon") << u"scheme:path = x:y;"_s << u"scheme:path"_s << u"x:y"_s;
+        QTest::newRow("slash") << u"a/b = /usr/bin;"_s << u"a/b"_s << u"/usr/bin"_s;
+        QTest::newRow("hyphen") << u"-x-y = -1;"_s << u"-x-y"_s << u"-1"_s;
+        QTest::newRow("key alone") << u"menu.file-open;"_s << u"menu.file-open"_s << u"menu.file-open"_s;
+    }
+
+    // Words without quotes take the characters Apple's reader takes.
+    void unquotedWords()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(u"L.strings"_s, { u"de"_s });
+        project.writeBytes(file, u"de"_s, (u"/* c */\n"_s + statement + u"\n"_s).toUtf8());
+
+        Error error;
+        QVERIFY2(read(project, file, u"de"_s, &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(file->tokens().size(), 1);
+        QCOMPARE(file->tokens()[0]->name(), key);
+        QCOMPARE(StringsTestProject::text(file->tokens()[0], project.language(u"de"_s)), value);
     }
 
     void failedLanguageLeavesTheOthersAlone()

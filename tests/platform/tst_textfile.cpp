@@ -135,6 +135,45 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), QByteArray("caf\xC3\xA9"));
     }
 
+    void incompleteLastCharacter_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+
+        const QString text = QStringLiteral("\"k\" = \"v\";");
+        QTest::newRow("UTF-16LE with BOM") << QByteArray("\xFF\xFE") + encoded(QStringConverter::Utf16LE, text) + "\n"
+                                           << TextEncoding(Scheme::Utf16LE, true) << text;
+        QTest::newRow("UTF-16BE with BOM")
+            << QByteArray("\xFE\xFF") + encoded(QStringConverter::Utf16BE, text) + QByteArray(1, '\0')
+            << TextEncoding(Scheme::Utf16BE, true) << text;
+        // Without a mark the zero bytes still tell UTF-16, however the length ends.
+        QTest::newRow("UTF-16LE without BOM") << encoded(QStringConverter::Utf16LE, text) + "\n"
+                                              << TextEncoding(Scheme::Utf16LE) << text;
+        QTest::newRow("UTF-16BE without BOM")
+            << encoded(QStringConverter::Utf16BE, text) + QByteArray(1, '\0') << TextEncoding(Scheme::Utf16BE) << text;
+        QTest::newRow("UTF-32BE with BOM")
+            << QByteArray("\0\0\xFE\xFF", 4) + encoded(QStringConverter::Utf32BE, text) + QByteArray("\0\0", 2)
+            << TextEncoding(Scheme::Utf32BE, true) << text;
+    }
+
+    // The whole characters are read; the part of the last one is noted, not dropped silently.
+    void incompleteLastCharacter()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Odd.strings"));
+        QVERIFY(writeBytes(path, bytes));
+        const std::optional<TextFile> file = TextFile::read(path);
+        QVERIFY(file);
+        QCOMPARE(file->encoding(), encoding);
+        QCOMPARE(file->text(), text);
+        QCOMPARE(file->defect(), TextFile::Defect::IncompleteLastCharacter);
+        QCOMPARE(TextFile::decode(encoded(QStringConverter::Utf16LE, text)).defect(), TextFile::Defect::None);
+    }
+
     void reportsUnreadableFiles_data()
     {
         QTest::addColumn<QString>("name");

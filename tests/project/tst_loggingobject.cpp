@@ -127,6 +127,36 @@ private Q_SLOTS:
         QTest::newRow("201 parse error without language")
             << fileError(201, m_resourcesFile, nullptr, positions(2, 4)) << int(Type::Error)
             << "Error parsing Resources/Localizable.strings: line 2 at position 4" << true << 2 << 4;
+        QVariantMap reason = positions(4, 9);
+        reason.insert(Error::LocalizedDescriptionKey, QStringLiteral("expected ';'"));
+        QTest::newRow("201 parse error with its reason")
+            << fileError(201, m_resourcesFile, m_german, reason) << int(Type::Error)
+            << "Error parsing Resources/de.lproj/Localizable.strings: line 4 at position 9: expected ';'" << true << 4
+            << 9;
+        reason.insert(XRStringsFileReader::ErrorKeyKey, QStringLiteral("greeting"));
+        QTest::newRow("201 parse error with its reason and key")
+            << fileError(201, m_resourcesFile, m_german, reason) << int(Type::Error)
+            << "Error parsing Resources/de.lproj/Localizable.strings: line 4 at position 9: expected ';' after the key "
+               "\"greeting\""
+            << true << 4 << 9;
+        // Read failures name the path on disk, never as a re-encoding notice.
+        const QVariantMap unreadable { { Error::FilePathKey,
+                                           QStringLiteral("/projects/App/Resources/de.lproj/L.strings") },
+            { Error::LocalizedFailureReasonKey, QStringLiteral("Permission denied") } };
+        QTest::newRow("203 read failure")
+            << fileError(203, m_resourcesFile, m_german, unreadable) << int(Type::Error)
+            << "Error reading /projects/App/Resources/de.lproj/L.strings: Permission denied" << true << 0 << 0;
+        QVariantMap incomplete = positions(7, 12);
+        QTest::newRow("206 incomplete last character")
+            << fileError(206, m_resourcesFile, m_german, incomplete) << int(Type::Warning)
+            << "Incomplete last character in Resources/de.lproj/Localizable.strings: line 7 at position 12; it was "
+               "left out"
+            << true << 7 << 12;
+        QTest::newRow("207 not saved, not localized")
+            << fileError(207, m_resourcesFile, m_notLocalized) << int(Type::Error)
+            << "Resources/Localizable.strings was not saved: it could not be read, and saving would replace it. "
+               "Reload it once it can be read."
+            << true << 0 << 0;
         QVariantMap import = positions(5, 6);
         import.insert(XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings"));
         QTest::newRow("204 import failure")
