@@ -12,6 +12,7 @@
 #include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
 
@@ -133,8 +134,13 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
         [&](const Notification &) { readEndNs = clock.nsecsElapsed(); });
 
     clock.start();
-    const bool opened = document->prepareWithURL(QUrl::fromLocalFile(m_options.path), nullptr);
+    Error openError;
+    const bool opened = document->prepareWithURL(QUrl::fromLocalFile(m_options.path), &openError);
     const qint64 openNs = clock.nsecsElapsed();
+    // A failed open is the report's error, which makes the command exit non-zero.
+    if (!opened)
+        result.insert(QStringLiteral("error"),
+            openError.isNull() ? QStringLiteral("open failed") : openError.localizedDescription());
     center.removeObserver(this);
     // Translation files are read without a scan.
     QJsonObject timings { { QStringLiteral("open"), milliseconds(openNs) },

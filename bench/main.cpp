@@ -13,6 +13,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -25,6 +27,7 @@ int usage(const QCommandLineParser &parser)
         << parser.helpText()
         << "\nCommands:\n"
            "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16]\n"
+           "  repeated OUT --keys K   (one file repeating one key K times)\n"
            "  dump FILE.strings\n"
            "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--export-strings FILE] [--repeat N]\n"
            "  read FOLDER [--save] [--repeat N]\n"
@@ -56,6 +59,24 @@ int generate(const QCommandLineParser &parser, const QStringList &arguments)
         return 1;
     }
     return 0;
+}
+
+// A project of one file that repeats one key K times, for the growth of reading it.
+int repeated(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    bool valid = false;
+    const int keys = parser.value(QStringLiteral("keys")).toInt(&valid);
+    if (arguments.size() != 2 || !valid || keys <= 0)
+        return usage(parser);
+    const QString folder = arguments[1] + QStringLiteral("/en.lproj");
+    QFile file(folder + QStringLiteral("/Localizable.strings"));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)) {
+        QTextStream(stderr) << "projectbench: cannot write " << file.fileName() << '\n';
+        return 1;
+    }
+    for (int k = 0; k < keys; ++k)
+        file.write("\"k\" = \"v\";\n");
+    return file.flush() ? 0 : 1;
 }
 
 // The number of runs; 0 when the option is not a positive number.
@@ -120,7 +141,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Measures and checks .strings projects."));
     parser.addHelpOption();
     parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("generate, dump, open, read, xliff or scan"));
+        QStringLiteral("command"), QStringLiteral("generate, repeated, dump, open, read, xliff or scan"));
     parser.addOptions({
         { QStringLiteral("languages"), QStringLiteral("Number of languages."), QStringLiteral("N"),
             QStringLiteral("10") },
@@ -149,6 +170,8 @@ int main(int argc, char *argv[])
     const QString command = arguments.value(0);
     if (command == QLatin1String("generate"))
         return generate(parser, arguments);
+    if (command == QLatin1String("repeated"))
+        return repeated(parser, arguments);
     if (command == QLatin1String("dump") && arguments.size() == 2) {
         QTextStream out(stdout);
         return StringsFileDump::run(arguments[1], out);

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 
 const QString XRIBToolTask::ErrorDomain = QStringLiteral("XRStringsFileReader");
 
@@ -31,10 +32,16 @@ std::unique_ptr<XRIBToolTask> XRIBToolTask::taskWithIBToolPath(const QString &pa
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return nullptr;
-    // The checked task has run; the caller gets one that has not.
-    XRIBToolTask check(path);
-    if (!check.isConfiguredCorrectly())
-        return nullptr;
+    // The version is asked once a session: a save runs the tool for every language it
+    // writes, and the check would double those runs. A tool that failed is asked again.
+    static QSet<QString> checkedPaths;
+    if (!checkedPaths.contains(path)) {
+        // The checked task has run; the caller gets one that has not.
+        XRIBToolTask check(path);
+        if (!check.isConfiguredCorrectly())
+            return nullptr;
+        checkedPaths.insert(path);
+    }
     return std::make_unique<XRIBToolTask>(path);
 }
 

@@ -21,8 +21,8 @@ public:
 
     // taskWithIBToolPath() with the user default "ibtoolPath".
     static std::unique_ptr<XRIBToolTask> task();
-    // A fresh task when a file exists at the path and the tool answers "--version";
-    // else nullptr (nothing is run when the file is missing).
+    // A fresh task when a file exists at the path and the tool answers "--version" (asked
+    // once per path and session); else nullptr (nothing is run when the file is missing).
     static std::unique_ptr<XRIBToolTask> taskWithIBToolPath(const QString &path);
 
     explicit XRIBToolTask(QString ibtoolPath) : m_ibtoolPath(std::move(ibtoolPath)) { }

@@ -5,6 +5,7 @@
 #include "formats/XRIBToolTask.h"
 #include "formats/XRTemporaryFile.h"
 #include "model/File.h"
+#include "model/Language.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
@@ -27,7 +28,7 @@ QString XRXIBFileWriter::fileContentWithTokens(const QList<Token *> &tokens, Lan
         return fileContentWithTokens(tokens, language, sortDescriptors, exportType, true);
 
     // Keys removed from the interface file since it was read are not merged back.
-    const QSet<QString> currentKeys = currentKeysOfFile(file);
+    const QSet<QString> currentKeys = currentKeysOfFile(file, language);
     QList<Token *> kept;
     for (Token *token : tokens) {
         if (currentKeys.contains(token->name()))
@@ -37,14 +38,17 @@ QString XRXIBFileWriter::fileContentWithTokens(const QList<Token *> &tokens, Lan
         file, language, fileContentWithTokens(kept, language, sortDescriptors, exportType, true));
 }
 
-QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file)
+QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Language *language)
 {
+    // Only the language being written: the tool merges into that language's file alone,
+    // and reading the others would run the tool once more for each of them.
     const XRDetachedFileCopy copy(file);
     std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
     reader->setMainContext(copy.context());
-    Error error;
-    if (!reader->readFile(copy.file(), &error))
-        raise(tr("Could not parse XIB into temporary context: %1").arg(file->path()));
+    // A language that does not extract leaves no keys; the merge that follows fails for
+    // the same reason and reports it.
+    if (Language *copiedLanguage = Language::findLanguageWithName(language->name(), copy.context()))
+        reader->readFile(copy.file(), copiedLanguage);
     QSet<QString> keys;
     for (const Token *token : copy.file()->tokens())
         keys.insert(token->name());

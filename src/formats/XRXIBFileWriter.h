@@ -21,9 +21,9 @@ public:
         const QList<TokenSortDescriptor> &sortDescriptors, ExportType exportType) override;
 
 private:
-    // The keys that ibtool extracts from the file's interface files now, read into a
-    // private store.
-    static QSet<QString> currentKeysOfFile(const File *file);
+    // The keys that ibtool extracts from the file's interface file in the language now,
+    // read into a private store.
+    static QSet<QString> currentKeysOfFile(const File *file, const Language *language);
     // The interface file in the language with the statements merged in by ibtool.
     static QString mergedInterfaceText(const File *file, Language *language, const QString &statements);
 };

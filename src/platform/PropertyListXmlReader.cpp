@@ -19,7 +19,7 @@ QVariant PropertyListXmlReader::read(Error *error)
 
 QVariant PropertyListXmlReader::parseRoot()
 {
-    if (!m_reader.readNextStartElement())
+    if (!readRootElement())
         fail(m_reader.hasError() ? m_reader.errorString() : QStringLiteral("The document holds no property list"));
     QVariant value;
     if (m_reader.name() == QLatin1String("plist")) {
@@ -76,6 +76,27 @@ QVariant PropertyListXmlReader::parseValue(int depth)
         return *decoded;
     }
     fail(QStringLiteral("Unexpected element <%1>").arg(name));
+}
+
+bool PropertyListXmlReader::readRootElement()
+{
+    while (!m_reader.atEnd()) {
+        switch (m_reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            return true;
+        case QXmlStreamReader::DTD:
+            // A property list refers to nothing outside itself; an external entity would
+            // otherwise leave its references empty and the list read as if it had no values.
+            for (const QXmlStreamEntityDeclaration &entity : m_reader.entityDeclarations()) {
+                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+                    fail(QStringLiteral("External entity \"%1\" is not allowed").arg(entity.name()));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 QVariantMap PropertyListXmlReader::parseDictionary(int depth)

@@ -12,7 +12,8 @@ class PropertyListXmlReader
 public:
     explicit PropertyListXmlReader(const QByteArray &data);
 
-    // An invalid QVariant and a Malformed error when the XML is not a property list.
+    // An invalid QVariant and a Malformed error when the XML is not a property list or
+    // declares an external entity.
     QVariant read(Error *error);
 
 private:
@@ -22,6 +23,8 @@ private:
     };
 
     QVariant parseRoot();
+    // Moves to the root element; fails on a document type that declares external entities.
+    bool readRootElement();
     // The current token is the value's start element; it is consumed up to its end.
     QVariant parseValue(int depth);
     QVariantMap parseDictionary(int depth);

@@ -313,16 +313,12 @@ private Q_SLOTS:
         // Each temporary file lies in a private folder of its own in the temporary directory.
         const QString temporary = QRegularExpression::escape(QDir::tempPath()) + u"/[^/]+/\\d+\\.\\d{6}"_s;
         const QString german = QRegularExpression::escape(project.pathOf(file, u"de"_s));
-        const QString english = QRegularExpression::escape(project.pathOf(file, u"en"_s));
-        // The read, then the merge: the current keys of both languages and the merge into ".xib".
+        // The version once, the read, then the merge: the current keys of the language
+        // written and the merge into ".xib".
         const QStringList expected = {
             u"--version"_s,
             u"--generate-strings-file %1\\.strings %2"_s.arg(temporary, german),
-            u"--version"_s,
-            u"--generate-strings-file %1\\.strings %2"_s.arg(temporary, english),
-            u"--version"_s,
             u"--generate-strings-file %1\\.strings %2"_s.arg(temporary, german),
-            u"--version"_s,
             u"--strings-file %1\\.strings %2 --write %1\\.xib"_s.arg(temporary, german),
         };
         QCOMPARE(lines.size(), expected.size());
@@ -330,6 +326,38 @@ private Q_SLOTS:
             QVERIFY2(QRegularExpression(u"^%1$"_s.arg(expected[i])).match(lines[i]).hasMatch(), qPrintable(lines[i]));
         const QByteArray merged = project.bytes(file, u"de"_s);
         QCOMPARE(extracted(u"Main.storyboard"_s, merged).value(u"nav-01-hom.title"_s), u"Start"_s);
+    }
+
+    // Saving one language of a three-language storyboard runs the tool for that language
+    // only: once to learn its current keys and once to merge, the version asked once.
+    void savingOneLanguageRunsTheToolTwice()
+    {
+        QTemporaryDir scriptDir;
+        const QString log = scriptDir.filePath(u"calls"_s);
+        const TestDefaults defaults;
+        const QString tool = UserDefaults::standardUserDefaults().stringForKey(u"ibtoolPath"_s);
+        UserDefaults::standardUserDefaults().setObject(
+            writeTestScript(
+                scriptDir, u"tool"_s, "echo \"$1\" >> '" + log.toUtf8() + "'\nexec '" + tool.toUtf8() + "' \"$@\"\n"),
+            u"ibtoolPath"_s);
+        StringsTestProject project;
+        File *file = project.addFile(u"Main.storyboard"_s, { u"en"_s, u"de"_s, u"fr"_s });
+        for (const QString &language : { u"en"_s, u"de"_s, u"fr"_s }) {
+            project.writeBytes(file, language, fixture(u"Main.storyboard"_s));
+            QVERIFY(read(project, file, language));
+        }
+        QFile calls(log);
+        QVERIFY(calls.open(QIODevice::ReadOnly));
+        QCOMPARE(calls.readAll().count('\n'), 4);
+        setText(project, file, u"nav-01-hom.title"_s, u"fr"_s, u"Accueil"_s);
+
+        Error error;
+        QVERIFY2(write(project, file, u"fr"_s, &error), qPrintable(error.localizedDescription()));
+
+        QCOMPARE(QString::fromUtf8(calls.readAll()).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList { u"--generate-strings-file"_s, u"--strings-file"_s }));
+        QCOMPARE(
+            extracted(u"Main.storyboard"_s, project.bytes(file, u"fr"_s)).value(u"nav-01-hom.title"_s), u"Accueil"_s);
     }
 
     void failures_data()

@@ -140,9 +140,13 @@ QList<Entry> extract(const QString &interfacePath, const QString &stringsPath)
 
 const QList<Entry> windowEntries {
     { u"NSWindow"_s, u"F0z-JX-Cv5.title"_s, u"Preferences"_s },
-    { u"NSButton"_s, u"abc-12-def.toolTip"_s, u"Saves the settings"_s },
+    { u"NSButton"_s, u"abc-12-def.ibShadowedToolTip"_s, u"Saves the settings"_s },
     { u"NSButtonCell"_s, u"xyz-34-uvw.title"_s, u"OK"_s },
     { u"NSButtonCell"_s, u"xyz-34-uvw.alternateTitle"_s, u"Okay"_s },
+    { u"NSSegmentedControl"_s, u"sgc-01-viw.ibShadowedToolTip"_s, u"Choose a view"_s },
+    { u"NSSegmentedCell"_s, u"sgm-01-cel.ibShadowedLabels[0]"_s, u"List"_s },
+    { u"NSSegmentedCell"_s, u"sgm-01-cel.ibShadowedToolTips[0]"_s, u"Show a list"_s },
+    { u"NSSegmentedCell"_s, u"sgm-01-cel.ibShadowedLabels[1]"_s, u"Columns"_s },
     { u"NSTextFieldCell"_s, u"tfc-01-nam.title"_s, u"Tom & Jerry"_s },
     { u"NSTextFieldCell"_s, u"tfc-01-nam.placeholderString"_s, u"Your <name>"_s },
     { u"NSTextFieldCell"_s, u"tfc-02-lng.title"_s, u"First line\nSecond \"quoted\" line"_s },
@@ -288,6 +292,10 @@ void TestIBTool::roundTrip_data()
     QTest::newRow("title as element") << u"Window.xib"_s << u"tfc-02-lng.title"_s << u"Erste Zeile\nZweite \\ Zeile"_s;
     QTest::newRow("column header") << u"Window.xib"_s << u"col-01-nam.headerCell.title"_s << u"Name (名前)"_s;
     QTest::newRow("palette label") << u"Window.xib"_s << u"tbi-01-gen.paletteLabel"_s << u"Allgemein"_s;
+    QTest::newRow("view tool tip") << u"Window.xib"_s << u"abc-12-def.ibShadowedToolTip"_s << u"Sichert alles"_s;
+    QTest::newRow("segment label") << u"Window.xib"_s << u"sgm-01-cel.ibShadowedLabels[1]"_s << u"Spalten"_s;
+    QTest::newRow("segment tool tip") << u"Window.xib"_s << u"sgm-01-cel.ibShadowedToolTips[0]"_s
+                                      << u"Als Liste zeigen"_s;
     QTest::newRow("base64 title") << u"Window.xib"_s << u"mbs-01-b64.title"_s << u"Tab\tda"_s;
     QTest::newRow("label text with line break") << u"Main.storyboard"_s << u"lbl-01-hel.text"_s << u"Zwei\nZeilen"_s;
     QTest::newRow("attribute with carriage return") << u"Main.storyboard"_s << u"lbl-01-hel.text"_s << u"A\r\nB\r"_s;

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QVariantMap dictionary(std::initializer_list<std::pair<QString, QVariant>> entries)
 {
@@ -204,6 +206,14 @@ private Q_SLOTS:
         QTest::newRow("xml: two values") << xmlPlist("<true/><false/>") << 4 << 16;
         QTest::newRow("xml: truncated") << QByteArray("<plist><array><string>a") << 1 << 24;
         QTest::newRow("xml: garbage after the plist") << xmlPlist("<true/>") + "<x/>" << 6 << 5;
+        // Refused before any value is read, so that the project does not read as empty.
+        const QByteArray entityUse = "\n<plist><dict><key>a</key><string>&x;</string></dict></plist>";
+        QTest::newRow("xml: external entity")
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>"_ba + entityUse
+            << 2 << 61;
+        QTest::newRow("xml: public external entity")
+            << "<!DOCTYPE plist [\n<!ENTITY x PUBLIC \"-//X//Y//EN\" \"http://127.0.0.1/x\">\n]>"_ba + entityUse << 3
+            << 3;
     }
 
     void reportsMalformedInput()

@@ -10,11 +10,29 @@ enum class Source { Attribute, Content };
 
 using namespace Qt::Literals::StringLiterals;
 
+// A name under which an element keeps a text, and the property the text is known by:
+// {key} is the element's key, {index} its position among its parent's children.
+struct TextName
+{
+    QLatin1StringView name;
+    QLatin1StringView property;
+};
+
 // Names under which interface objects keep texts for the user, as attributes
-// (title="OK") or as `string` children (<string key="text">...</string>).
-constexpr std::array textNames { "title"_L1, "alternateTitle"_L1, "text"_L1, "placeholder"_L1, "placeholderString"_L1,
-    "toolTip"_L1, "label"_L1, "paletteLabel"_L1, "prompt"_L1, "headerTitle"_L1, "footerTitle"_L1 };
-constexpr std::array titleOnly { "title"_L1 };
+// (title="OK") or as `string` children (<string key="text">...</string>). A view's tool
+// tip is known as Apple's tool names it.
+constexpr std::array textNames { TextName { "title"_L1, "title"_L1 },
+    TextName { "alternateTitle"_L1, "alternateTitle"_L1 }, TextName { "text"_L1, "text"_L1 },
+    TextName { "placeholder"_L1, "placeholder"_L1 }, TextName { "placeholderString"_L1, "placeholderString"_L1 },
+    TextName { "toolTip"_L1, "ibShadowedToolTip"_L1 }, TextName { "label"_L1, "label"_L1 },
+    TextName { "paletteLabel"_L1, "paletteLabel"_L1 }, TextName { "prompt"_L1, "prompt"_L1 },
+    TextName { "headerTitle"_L1, "headerTitle"_L1 }, TextName { "footerTitle"_L1, "footerTitle"_L1 } };
+constexpr std::array stateTitle { TextName { "title"_L1, "{key}Title"_L1 } };
+// iOS segments have titles; Cocoa segments have labels and tool tips, kept by the cell.
+constexpr std::array segmentTexts { TextName { "title"_L1, "segmentTitles[{index}]"_L1 },
+    TextName { "label"_L1, "ibShadowedLabels[{index}]"_L1 },
+    TextName { "toolTip"_L1, "ibShadowedToolTips[{index}]"_L1 } };
+constexpr std::array headerCellTitle { TextName { "title"_L1, "headerCell.title"_L1 } };
 
 struct PropertyRule
 {
@@ -26,26 +44,23 @@ struct PropertyRule
     Owner owner;
     Source source;
     // The attributes, or for content the `key` values, that hold texts.
-    std::span<const QLatin1StringView> names;
-    // The property: {name} is the attribute or key, {key} the element's key, {index} its position.
-    QLatin1StringView pattern;
+    std::span<const TextName> names;
 };
 
 // The first rule whose element and parent match decides; a rule that matches but finds
 // no text still stops the search (a column's header cell is no object of its own).
 constexpr std::array rules {
     // <button id="b"><state key="normal" title="OK"/></button> -> b.normalTitle
-    PropertyRule { "state"_L1, {}, Owner::Parent, Source::Attribute, titleOnly, "{key}Title"_L1 },
+    PropertyRule { "state"_L1, {}, Owner::Parent, Source::Attribute, stateTitle },
     // <segmentedControl id="s"><segments><segment title="A"/>... -> s.segmentTitles[0]
-    PropertyRule {
-        "segment"_L1, "segments"_L1, Owner::Grandparent, Source::Attribute, titleOnly, "segmentTitles[{index}]"_L1 },
+    // <segmentedCell id="c"><segments><segment label="A"/>... -> c.ibShadowedLabels[0]
+    PropertyRule { "segment"_L1, "segments"_L1, Owner::Grandparent, Source::Attribute, segmentTexts },
     // <tableColumn id="c"><tableHeaderCell key="headerCell" title="Name"/> -> c.headerCell.title
-    PropertyRule {
-        "tableHeaderCell"_L1, "tableColumn"_L1, Owner::Parent, Source::Attribute, titleOnly, "headerCell.{name}"_L1 },
+    PropertyRule { "tableHeaderCell"_L1, "tableColumn"_L1, Owner::Parent, Source::Attribute, headerCellTitle },
     // <textView id="t"><string key="text">Long text</string></textView> -> t.text
-    PropertyRule { "string"_L1, {}, Owner::Parent, Source::Content, textNames, "{name}"_L1 },
+    PropertyRule { "string"_L1, {}, Owner::Parent, Source::Content, textNames },
     // <buttonCell id="c" title="OK"/> -> c.title
-    PropertyRule { {}, {}, Owner::Element, Source::Attribute, textNames, "{name}"_L1 },
+    PropertyRule { {}, {}, Owner::Element, Source::Attribute, textNames },
 };
 
 bool matches(const PropertyRule &rule, const QList<InterfaceElement> &stack)
@@ -64,17 +79,17 @@ const InterfaceElement *ownerOf(Owner owner, const QList<InterfaceElement> &stac
     return stack.size() >= depth ? &stack[stack.size() - depth] : nullptr;
 }
 
-bool isTextName(const PropertyRule &rule, QStringView name)
+const TextName *textName(const PropertyRule &rule, QStringView name)
 {
-    return std::find(rule.names.begin(), rule.names.end(), name) != rule.names.end();
+    const auto found = std::find_if(
+        rule.names.begin(), rule.names.end(), [name](const TextName &text) { return text.name == name; });
+    return found == rule.names.end() ? nullptr : &*found;
 }
 
-QString propertyName(const PropertyRule &rule, QStringView name, const InterfaceElement &element)
+QString propertyName(const TextName &text, const InterfaceElement &element)
 {
-    QString property = rule.pattern;
-    return property.replace("{name}"_L1, name.toString())
-        .replace("{key}"_L1, element.key)
-        .replace("{index}"_L1, QString::number(element.index));
+    QString property = text.property;
+    return property.replace("{key}"_L1, element.key).replace("{index}"_L1, QString::number(element.index));
 }
 
 } // namespace
@@ -93,14 +108,14 @@ QList<LocalizableProperty> LocalizablePropertyRules::propertiesOf(
     const InterfaceElement &element = stack.last();
     QList<LocalizableProperty> properties;
     if (rule->source == Source::Content) {
-        if (isTextName(*rule, element.key))
-            properties.append({ owner->id, owner->className, propertyName(*rule, element.key, element), {}, {} });
+        if (const TextName *text = textName(*rule, element.key))
+            properties.append({ owner->id, owner->className, propertyName(*text, element), {}, {} });
         return properties;
     }
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QStringView name = attribute.qualifiedName();
-        if (isTextName(*rule, name)) {
-            properties.append({ owner->id, owner->className, propertyName(*rule, name, element), name.toString(),
+        if (const TextName *text = textName(*rule, name)) {
+            properties.append({ owner->id, owner->className, propertyName(*text, element), name.toString(),
                 attribute.value().toString() });
         }
     }
