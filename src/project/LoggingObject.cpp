@@ -306,3 +306,19 @@ void LoggingObject::takePositions(const ::Error &error)
     m_loggingLinePosition = quint64(error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt());
     m_loggingLine = quint64(error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt());
 }
+
+bool LoggingObject::forgetObjects(const QSet<const ManagedObject *> &objects)
+{
+    bool forgot = false;
+    auto forget = [&](auto *&reference) {
+        if (reference && objects.contains(reference)) {
+            reference = nullptr;
+            forgot = true;
+        }
+    };
+    forget(m_file);
+    forget(m_language);
+    forget(m_token);
+    forgot |= m_tokens.removeIf([&](Token *token) { return objects.contains(token); }) > 0;
+    return forgot;
+}

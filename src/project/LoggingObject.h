@@ -11,6 +11,7 @@
 
 class File;
 class Language;
+class ManagedObject;
 class ManagedObjectContext;
 class Token;
 
@@ -59,6 +60,10 @@ public:
     quint64 loggingLinePosition() const { return m_loggingLinePosition; }
     quint64 loggingLine() const { return m_loggingLine; }
     const QString &filePath() const { return m_filePath; }
+
+    // Drops what the entry refers to among objects that left the graph, so that a log
+    // kept open never hands out a deleted file or token. Whether anything was dropped.
+    bool forgetObjects(const QSet<const ManagedObject *> &objects);
 
     QString loggingTypeString() const;
     // The name of the entry's image, empty for none.

@@ -70,6 +70,9 @@ XRDocumentWindow::XRDocumentWindow(ApplicationActions *applicationActions, QWidg
     m_windowBottomGradientView->setTopLineColor(separatorLineColor);
     m_statusBarLayout = new QHBoxLayout(m_windowBottomGradientView);
     m_statusBarLayout->setContentsMargins(8, 2, 8, 2);
+    m_leftStatusImageView = new QLabel;
+    m_leftStatusImageView->hide();
+    m_statusBarLayout->addWidget(m_leftStatusImageView);
     m_leftStatusTextField = new QLabel;
     m_statusBarLayout->addWidget(m_leftStatusTextField, 1);
 
@@ -430,6 +433,15 @@ void XRDocumentWindow::bindUndoStack(QUndoStack *stack)
 XRDocumentWindow::LogTab XRDocumentWindow::logTab() const
 {
     return static_cast<LogTab>(m_switchLogTab->currentIndex());
+}
+
+void XRDocumentWindow::openLogArea()
+{
+    switchLogTab(LogTab::Log);
+    const QList<int> sizes = m_contentSplitView->sizes();
+    const int height = sizes.value(0) + sizes.value(1);
+    const int tableHeight = qRound(0.7 * height);
+    m_contentSplitView->setSizes({ tableHeight, height - tableHeight });
 }
 
 void XRDocumentWindow::switchLogTab(LogTab tab)

@@ -63,6 +63,8 @@ public:
     QWidget *tableFilterControl() const { return m_tableFilterControl; }
     QLineEdit *tableSearchField() const { return m_tableSearchField; }
     QLabel *leftStatusTextField() const { return m_leftStatusTextField; }
+    // The summary's image, left of its text; hidden while it shows none.
+    QLabel *leftStatusImageView() const { return m_leftStatusImageView; }
     QToolBar *toolBar() const { return m_toolBar; }
 
     // Every command has an action from the start; the ones the frame does not run stay
@@ -73,6 +75,8 @@ public:
 
     LogTab logTab() const;
     void switchLogTab(LogTab tab);
+    // Shows the log tab with the table keeping 70 % of the height above it.
+    void openLogArea();
 
     // The navigation pane: its width now, moved to a width within its limits,
     // collapsed, expanded to its width before the last collapse, or toggled.
@@ -113,6 +117,7 @@ private:
     QHBoxLayout *m_tableBarLayout = nullptr;
     QHBoxLayout *m_statusBarLayout = nullptr;
     QLabel *m_leftStatusTextField = nullptr;
+    QLabel *m_leftStatusImageView = nullptr;
     ColorGradientView *m_windowBottomGradientView = nullptr;
     QToolBar *m_toolBar = nullptr;
     QMetaObject::Connection m_undoConnections[4];

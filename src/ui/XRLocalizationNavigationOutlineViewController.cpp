@@ -6,8 +6,12 @@
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
 #include "model/Token.h"
+#include "ui/XRDocumentWindow.h"
 #include "ui/XRFolderNode.h"
+#include "ui/XRLocalizationTableView.h"
+#include "ui/XRNavigationOutlineView.h"
 #include "ui/XRNavigationTreeModel.h"
+#include "ui/XRTokenLocalizationController.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -48,6 +52,45 @@ XRLocalizationNavigationOutlineViewController::XRLocalizationNavigationOutlineVi
 { }
 
 XRLocalizationNavigationOutlineViewController::~XRLocalizationNavigationOutlineViewController() = default;
+
+XRLocalizationNavigationOutlineViewController *XRLocalizationNavigationOutlineViewController::createInWindow(
+    XRDocumentWindow *window, DerevireduvuZurevaDocument *document, XRTokenLocalizationController *table)
+{
+    auto *controller = new XRLocalizationNavigationOutlineViewController(window);
+    auto *view = new XRNavigationOutlineView;
+    window->setNavigationPane(view);
+    controller->setDocument(document);
+    controller->setNavigationOutlineView(view);
+    controller->setTokenTableViewController(table);
+    return controller;
+}
+
+void XRLocalizationNavigationOutlineViewController::setTokenTableViewController(XRTokenLocalizationController *table)
+{
+    if (m_tokenTableViewController)
+        disconnect(this, &XRLocalizationNavigationOutlineViewController::selectionChanged, m_tokenTableViewController,
+            nullptr);
+    m_tokenTableViewController = table;
+    if (table)
+        connect(this, &XRLocalizationNavigationOutlineViewController::selectionChanged, table,
+            [this] { showSelectionInTable(); });
+}
+
+void XRLocalizationNavigationOutlineViewController::showSelectionInTable()
+{
+    const QList<XRFolderNode *> nodes = selectedNodes();
+    const bool lastScan = !nodes.isEmpty() && nodes.constFirst() == m_lastImportedStringsNode;
+    m_tokenTableViewController->setCurrentFile(selectedFile(), lastScan);
+}
+
+void XRLocalizationNavigationOutlineViewController::presentToken(Token *token)
+{
+    if (!token || !selectNodeWithFile(token->file()) || !m_tokenTableViewController)
+        return;
+    m_tokenTableViewController->selectToken(token);
+    if (QWidget *table = m_tokenTableViewController->localizationTableView())
+        table->setFocus();
+}
 
 void XRLocalizationNavigationOutlineViewController::setDocument(DerevireduvuZurevaDocument *document)
 {

@@ -14,7 +14,9 @@ class LocalizedDirectory;
 class ManagedObjectContext;
 class Token;
 class XRFolderNode;
+class XRDocumentWindow;
 class XRNavigationTreeModel;
+class XRTokenLocalizationController;
 
 // Builds the project tree of a document (project folder, the folders that hold language
 // folders, their files and optionally the "Last Scan" node) and shows it in a tree view:
@@ -33,6 +35,10 @@ public:
     explicit XRLocalizationNavigationOutlineViewController(QObject *parent = nullptr);
     ~XRLocalizationNavigationOutlineViewController() override;
 
+    // Lays the tree into the window's navigation pane; the table shows the chosen file.
+    static XRLocalizationNavigationOutlineViewController *createInWindow(
+        XRDocumentWindow *window, DerevireduvuZurevaDocument *document, XRTokenLocalizationController *table);
+
     DerevireduvuZurevaDocument *document() const { return m_document; }
     void setDocument(DerevireduvuZurevaDocument *document);
     // The document's own context unless another was set.
@@ -43,6 +49,8 @@ public:
     // The view shows the controller's model from here on.
     void setNavigationOutlineView(QTreeView *view);
     XRNavigationTreeModel *model() const { return m_model; }
+    // The table that shows the selected file's keys.
+    void setTokenTableViewController(XRTokenLocalizationController *table);
 
     // Rebuilds the whole tree: the previous nodes and selection are gone.
     void refreshNavigation();
@@ -56,6 +64,8 @@ public:
     QList<XRFolderNode *> selectedNodes() const;
     // The File of the selected node, nullptr for the "Last Scan" node or no selection.
     File *selectedFile() const;
+    // Selects the token's file, then the token in the table, and gives the table the focus.
+    void presentToken(Token *token);
 
 signals:
     void selectionChanged();
@@ -63,6 +73,7 @@ signals:
 private:
     // One folder node per component of the directory's relative path, its files below.
     static void addLocalizedDirectory(XRFolderNode *root, LocalizedDirectory *directory);
+    void showSelectionInTable();
     void keepRootExpanded(const QModelIndex &index);
     void selectNode(const XRFolderNode *node);
 
@@ -70,6 +81,7 @@ private:
     QPointer<DerevireduvuZurevaDocument> m_document;
     ManagedObjectContext *m_documentContext = nullptr;
     QPointer<QTreeView> m_view;
+    QPointer<XRTokenLocalizationController> m_tokenTableViewController;
     XRFolderNode *m_lastImportedStringsNode = nullptr;
     bool m_includeLastScan = false;
 };

@@ -12,6 +12,7 @@
 #include "project/LoggingObject.h"
 #include "project/XRLocalizationValidator.h"
 
+#include "LoggingErrorCases.h"
 #include "TestDefaults.h"
 
 #include <QtTest>
@@ -19,12 +20,6 @@
 using Type = LoggingObject::LoggingType;
 
 namespace {
-class FolderDocument : public ProjectDocumentInterface
-{
-public:
-    QString projectDirectoryPath() const override { return QStringLiteral("/projects/App"); }
-};
-
 QVariantMap finding(Token *token, Language *language)
 {
     return { { XRLocalizationValidator::TokenKey, QVariant::fromValue(token) },
@@ -37,31 +32,11 @@ class TestLoggingObject : public QObject
     Q_OBJECT
 
 private:
-    Error fileError(int code, File *file, Language *language, QVariantMap more = {}) const
-    {
-        more.insert(XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file));
-        more.insert(XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language));
-        return Error(QStringLiteral("AnyDomain"), code, more);
-    }
-    Error described(int code) const
-    {
-        return Error(
-            QStringLiteral("AnyDomain"), code, { { Error::LocalizedDescriptionKey, QStringLiteral("It broke") } });
-    }
-    QVariantMap positions(int line, int position) const
-    {
-        return { { XRStringsFileReader::ErrorLineKey, line }, { XRStringsFileReader::ErrorPositionInLineKey, position },
-            { XRStringsFileReader::ErrorPositionInFileKey, 42 } };
-    }
-
-    FolderDocument m_document;
-    std::unique_ptr<PersistentStoreCoordinator> m_coordinator;
-    std::unique_ptr<ManagedObjectContext> m_context;
+    std::unique_ptr<LoggingErrorCases> m_cases;
+    ManagedObjectContext *m_context = nullptr;
     Language *m_german = nullptr;
     Language *m_english = nullptr;
-    Language *m_notLocalized = nullptr;
     File *m_resourcesFile = nullptr;
-    File *m_topFile = nullptr;
     Token *m_hello = nullptr;
     Token *m_duplicate = nullptr;
     Token *m_duplicateAgain = nullptr;
@@ -69,105 +44,20 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_coordinator = std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel());
-        m_coordinator->setOwner(&m_document);
-        QVERIFY(m_coordinator->addInMemoryStore());
-        m_context = std::make_unique<ManagedObjectContext>(m_coordinator.get());
-        m_german = Language::addLanguageWithName(QStringLiteral("de"), m_context.get());
-        m_english = Language::addLanguageWithName(QStringLiteral("en"), m_context.get());
-        m_notLocalized = Language::addLanguageWithName(QStringLiteral("not localized"), m_context.get());
-        m_notLocalized->setNotLocalized(true);
-        auto *resources
-            = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("Resources"), m_context.get());
-        auto *top = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QString(), m_context.get());
-        m_resourcesFile = File::addFileWithPath(QStringLiteral("Localizable.strings"), resources, m_context.get());
-        m_topFile = File::addFileWithPath(QStringLiteral("Main.strings"), top, m_context.get());
-        for (Language *language : { m_german, m_english })
-            m_resourcesFile->addLanguage(language);
-        m_hello = Token::addTokenWithName(QStringLiteral("hello"), m_resourcesFile, m_context.get());
-        m_duplicate = Token::addTokenWithName(QStringLiteral("dup"), m_resourcesFile, m_context.get());
-        m_duplicateAgain = Token::addTokenWithName(QStringLiteral("dup"), m_resourcesFile, m_context.get());
+        m_cases = std::make_unique<LoggingErrorCases>();
+        m_context = m_cases->context.get();
+        m_german = m_cases->german;
+        m_english = m_cases->english;
+        m_resourcesFile = m_cases->resourcesFile;
+        m_hello = Token::addTokenWithName(QStringLiteral("hello"), m_resourcesFile, m_context);
+        m_duplicate = Token::addTokenWithName(QStringLiteral("dup"), m_resourcesFile, m_context);
+        m_duplicateAgain = Token::addTokenWithName(QStringLiteral("dup"), m_resourcesFile, m_context);
         m_context->processPendingChanges();
     }
 
-    void cleanupTestCase()
-    {
-        m_context.reset();
-        m_coordinator.reset();
-    }
+    void cleanupTestCase() { m_cases.reset(); }
 
-    void entryOfEachErrorCode_data()
-    {
-        QTest::addColumn<Error>("error");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("namesFile");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<int>("position");
-
-        QTest::newRow("1 re-encoded, in a folder")
-            << fileError(1, m_resourcesFile, m_german) << int(Type::Warning)
-            << "Changed encoding of file Resources/Localizable.strings to UTF8" << true << 0 << 0;
-        QTest::newRow("1 re-encoded, at the top") << fileError(1, m_topFile, m_german) << int(Type::Warning)
-                                                  << "Changed encoding of file Main.strings to UTF8" << true << 0 << 0;
-        QTest::newRow("2 write failure")
-            << fileError(2, m_resourcesFile, m_german,
-                   { { XRStringsFileWriter::ErrorDescriptionKey, QStringLiteral("No space left on device") } })
-            << int(Type::Error) << "Error writing Resources/Localizable.strings, reason: No space left on device"
-            << true << 0 << 0;
-        QTest::newRow("201 parse error in a language")
-            << fileError(201, m_resourcesFile, m_german, positions(3, 7)) << int(Type::Error)
-            << "Error parsing Resources/de.lproj/Localizable.strings: line 3 at position 7" << true << 3 << 7;
-        QTest::newRow("202 parse error at the top")
-            << fileError(202, m_topFile, m_english, positions(1, 2)) << int(Type::Error)
-            << "Error parsing en.lproj/Main.strings: line 1 at position 2" << true << 1 << 2;
-        QTest::newRow("202 parse error, not localized")
-            << fileError(202, m_resourcesFile, m_notLocalized, positions(9, 1)) << int(Type::Error)
-            << "Error parsing Resources/Localizable.strings: line 9 at position 1" << true << 9 << 1;
-        QTest::newRow("201 parse error without language")
-            << fileError(201, m_resourcesFile, nullptr, positions(2, 4)) << int(Type::Error)
-            << "Error parsing Resources/Localizable.strings: line 2 at position 4" << true << 2 << 4;
-        QVariantMap reason = positions(4, 9);
-        reason.insert(Error::LocalizedDescriptionKey, QStringLiteral("expected ';'"));
-        QTest::newRow("201 parse error with its reason")
-            << fileError(201, m_resourcesFile, m_german, reason) << int(Type::Error)
-            << "Error parsing Resources/de.lproj/Localizable.strings: line 4 at position 9: expected ';'" << true << 4
-            << 9;
-        reason.insert(XRStringsFileReader::ErrorKeyKey, QStringLiteral("greeting"));
-        QTest::newRow("201 parse error with its reason and key")
-            << fileError(201, m_resourcesFile, m_german, reason) << int(Type::Error)
-            << "Error parsing Resources/de.lproj/Localizable.strings: line 4 at position 9: expected ';' after the key "
-               "\"greeting\""
-            << true << 4 << 9;
-        // Read failures name the path on disk, never as a re-encoding notice.
-        const QVariantMap unreadable { { Error::FilePathKey,
-                                           QStringLiteral("/projects/App/Resources/de.lproj/L.strings") },
-            { Error::LocalizedFailureReasonKey, QStringLiteral("Permission denied") } };
-        QTest::newRow("203 read failure")
-            << fileError(203, m_resourcesFile, m_german, unreadable) << int(Type::Error)
-            << "Error reading /projects/App/Resources/de.lproj/L.strings: Permission denied" << true << 0 << 0;
-        QVariantMap incomplete = positions(7, 12);
-        QTest::newRow("206 incomplete last character")
-            << fileError(206, m_resourcesFile, m_german, incomplete) << int(Type::Warning)
-            << "Incomplete last character in Resources/de.lproj/Localizable.strings: line 7 at position 12; it was "
-               "left out"
-            << true << 7 << 12;
-        QTest::newRow("207 not saved, not localized")
-            << fileError(207, m_resourcesFile, m_notLocalized) << int(Type::Error)
-            << "Resources/Localizable.strings was not saved: it could not be read, and saving would replace it. "
-               "Reload it once it can be read."
-            << true << 0 << 0;
-        QVariantMap import = positions(5, 6);
-        import.insert(XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings"));
-        QTest::newRow("204 import failure")
-            << Error(QStringLiteral("AnyDomain"), 204, import) << int(Type::Error)
-            << "Error importing /tmp/de.strings. Please make sure file has been exported from Verbosa" << false << 5
-            << 6;
-        QTest::newRow("301 without type") << described(301) << int(Type::None) << "It broke" << false << 0 << 0;
-        QTest::newRow("805 too many files") << described(805) << int(Type::Warning) << "It broke" << false << 0 << 0;
-        for (int code : { 0, 205, 665, 666 })
-            QTest::addRow("%d any other", code) << described(code) << int(Type::Error) << "It broke" << false << 0 << 0;
-    }
+    void entryOfEachErrorCode_data() { m_cases->addRows(); }
 
     void entryOfEachErrorCode()
     {
@@ -183,8 +73,8 @@ private Q_SLOTS:
 
     void parseErrorKeepsWhereItHappened()
     {
-        const auto entry
-            = LoggingObject::loggingObjectWithError(fileError(201, m_resourcesFile, m_german, positions(3, 7)));
+        const auto entry = LoggingObject::loggingObjectWithError(
+            m_cases->fileError(201, m_resourcesFile, m_german, LoggingErrorCases::positions(3, 7)));
         QCOMPARE(entry->file(), m_resourcesFile);
         QCOMPARE(entry->language(), m_german);
         QCOMPARE(entry->loggingFilePosition(), quint64(42));
@@ -196,8 +86,8 @@ private Q_SLOTS:
 
     void scannerErrorMakesNoEntry()
     {
-        QVERIFY(!LoggingObject::loggingObjectWithError(described(101)));
-        QVERIFY(LoggingObject::loggingObjectsForLoggedError(described(101), m_context.get()).isEmpty());
+        QVERIFY(!LoggingObject::loggingObjectWithError(LoggingErrorCases::described(101)));
+        QVERIFY(LoggingObject::loggingObjectsForLoggedError(LoggingErrorCases::described(101), m_context).isEmpty());
     }
 
     void missingEntriesFollowTheSettings_data()
@@ -231,7 +121,7 @@ private Q_SLOTS:
                 { XRLocalizationValidator::MultipleTranslationsKey,
                     QVariantList { QVariantMap { { XRLocalizationValidator::AffectedTokensKey, affected } } } } });
 
-        const QList<LoggingObject> entries = LoggingObject::loggingObjectsForLoggedError(error, m_context.get());
+        const QList<LoggingObject> entries = LoggingObject::loggingObjectsForLoggedError(error, m_context);
         QStringList messages;
         for (const LoggingObject &entry : entries) {
             messages.append(entry.message());

@@ -1,0 +1,181 @@
+#include "ui/LoggingController.h"
+
+#include "model/File.h"
+#include "model/Token.h"
+#include "platform/Error.h"
+#include "platform/ManagedObjectContext.h"
+#include "ui/FileRevealer.h"
+#include "ui/LoggingCountersView.h"
+#include "ui/LoggingImage.h"
+#include "ui/LoggingObjectsModel.h"
+#include "ui/LoggingOutlineView.h"
+#include "ui/XRDocumentWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+LoggingController::LoggingController(ManagedObjectContext *context, QObject *parent)
+    : QObject(parent),
+      m_context(context),
+      m_model(new LoggingObjectsModel(this)),
+      m_revealFile(&FileRevealer::revealFile)
+{
+    if (context)
+        connect(context, &ManagedObjectContext::objectsDidChange, this, &LoggingController::contextObjectsDidChange);
+}
+
+LoggingController::~LoggingController() = default;
+
+LoggingController *LoggingController::createInWindow(XRDocumentWindow *window, ManagedObjectContext *context)
+{
+    auto *controller = new LoggingController(context, window);
+    auto *view = new LoggingOutlineView;
+    auto *counters = new LoggingCountersView;
+    window->setLogPane(view);
+    window->addStatusWidget(counters);
+    controller->setLoggingOutlineView(view);
+    controller->setStatusViews(window->leftStatusTextField(), window->leftStatusImageView(), counters);
+    connect(controller, &LoggingController::logAreaRequested, window, &XRDocumentWindow::openLogArea);
+    return controller;
+}
+
+void LoggingController::setLoggingOutlineView(LoggingOutlineView *view)
+{
+    m_view = view;
+    view->setModel(m_model);
+    view->header()->setSectionResizeMode(LoggingObjectsModel::TypeColumn, QHeaderView::ResizeToContents);
+    view->header()->setSectionResizeMode(LoggingObjectsModel::MessageColumn, QHeaderView::Stretch);
+    view->header()->resizeSection(LoggingObjectsModel::FileColumn, 200);
+    connect(view, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex &index) { jumpToTokenForLoggingObjectAtRow(index.row()); });
+    connect(
+        view, &LoggingOutlineView::jumpToTokenTriggered, this, &LoggingController::jumpToTokenForLoggingObjectAtRow);
+}
+
+void LoggingController::setStatusViews(
+    QLabel *leftStatusTextField, QLabel *leftStatusImageView, LoggingCountersView *counters)
+{
+    m_leftStatusTextField = leftStatusTextField;
+    m_leftStatusImageView = leftStatusImageView;
+    m_counters = counters;
+    connect(counters, &LoggingCountersView::clicked, this, &LoggingController::logAreaRequested);
+    setSummary(m_summaryText, m_summaryImageName);
+    updateCounters();
+}
+
+void LoggingController::logError(const Error &error)
+{
+    addLoggingObjects(LoggingObject::loggingObjectsForLoggedError(error, m_context));
+    updateSummaryAfterLogging();
+    updateCounters();
+}
+
+void LoggingController::addLoggingObjects(const QList<LoggingObject> &entries)
+{
+    for (const LoggingObject &entry : entries) {
+        if (entry.loggingType() == LoggingObject::LoggingType::Error)
+            ++m_errorCount;
+        else
+            ++m_warningCount;
+    }
+    m_model->appendEntries(entries);
+    // Entries that arrive without an error (a scan's new keys) count on screen at once.
+    updateCounters();
+    if (m_view && !entries.isEmpty()) {
+        m_view->clearSelection();
+        m_view->scrollToBottom();
+    }
+}
+
+void LoggingController::clearLog()
+{
+    m_errorCount = 0;
+    m_warningCount = 0;
+    m_model->clear();
+    setSummary({}, {});
+    updateCounters();
+}
+
+void LoggingController::scrollToTop()
+{
+    if (m_view)
+        m_view->scrollToTop();
+}
+
+void LoggingController::displaySuccessfulValidation()
+{
+    setSummary(tr("Validation successful"), QStringLiteral("success_small"));
+}
+
+void LoggingController::updateSummaryAfterLogging()
+{
+    if (m_warningCount == 0 && m_errorCount == 0) {
+        displaySuccessfulValidation();
+        return;
+    }
+    const QString warnings = m_warningCount == 1 ? tr("warning") : tr("warnings");
+    const QString errors = m_errorCount == 1 ? tr("error") : tr("errors");
+    QString text;
+    if (m_warningCount != 0 && m_errorCount != 0)
+        text = tr("Validation failed (%1 %2, %3 %4)").arg(m_warningCount).arg(warnings).arg(m_errorCount).arg(errors);
+    else if (m_warningCount != 0)
+        text = tr("Validation failed (%1 %2)").arg(m_warningCount).arg(warnings);
+    else
+        text = tr("Validation failed (%1 %2)").arg(m_errorCount).arg(errors);
+    setSummary(text, QStringLiteral("error_small"));
+}
+
+void LoggingController::setSummary(const QString &text, const QString &imageName)
+{
+    m_summaryText = text;
+    m_summaryImageName = imageName;
+    if (m_leftStatusTextField)
+        m_leftStatusTextField->setText(text);
+    if (m_leftStatusImageView) {
+        const QIcon image = LoggingImage::named(imageName);
+        m_leftStatusImageView->setPixmap(image.isNull() ? QPixmap() : image.pixmap(16, 16));
+        m_leftStatusImageView->setVisible(!image.isNull());
+    }
+}
+
+void LoggingController::updateCounters()
+{
+    if (m_counters)
+        m_counters->setCounts(m_warningCount, m_errorCount);
+}
+
+void LoggingController::jumpToTokenForLoggingObjectAtRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const LoggingObject &entry = m_model->entries()[row];
+    switch (entry.loggingType()) {
+    case LoggingObject::LoggingType::Error: {
+        QString path = entry.filePath();
+        if (path.isEmpty() && entry.file())
+            path = entry.file()->absolutePathForLanguage(entry.language());
+        if (!path.isEmpty())
+            m_revealFile(path);
+        break;
+    }
+    case LoggingObject::LoggingType::Warning:
+    case LoggingObject::LoggingType::Info: {
+        Token *token = entry.token();
+        if (!token && !entry.tokens().isEmpty())
+            token = *entry.tokens().cbegin();
+        if (token)
+            emit tokenChosen(token);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void LoggingController::contextObjectsDidChange(const ObjectsChange &change)
+{
+    if (change.deleted.isEmpty())
+        return;
+    const QSet<const ManagedObject *> deleted(change.deleted.cbegin(), change.deleted.cend());
+    m_model->forgetObjects(deleted);
+}
