@@ -9,7 +9,9 @@
 #include "project/AlertPresenter.h"
 #include "ui/AboutScreenWindowController.h"
 #include "ui/ApplicationActions.h"
+#include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowDisplay.h"
+#include "ui/DocumentWindowLayout.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/MakerWebPages.h"
 #include "ui/OpenPanel.h"
@@ -52,6 +54,8 @@ DerevireduvuZurevaAppDelegate::DerevireduvuZurevaAppDelegate(AlertPresenter &ale
     sharedDelegate = this;
     UserDefaults::standardUserDefaults().registerDefaultPreferences();
     m_documentController.setAllowedFileTypes(m_allowedFileTypes);
+    connect(m_documentDisplay.get(), &DocumentWindowDisplay::windowControllerMade, this,
+        [](DocumentWindowController *controller) { DocumentWindowLayout::layOut(*controller); });
     connectApplicationActions();
 }
 

@@ -1,0 +1,38 @@
+#include "ui/DocumentWindowLayout.h"
+
+#include "app/DerevireduvuZurevaDocument.h"
+#include "ui/DocumentWindowController.h"
+#include "ui/LanguagesListModel.h"
+#include "ui/LoggingController.h"
+#include "ui/StatisticsController.h"
+#include "ui/WidgetStringsImportPresenter.h"
+#include "ui/XRDocumentWindow.h"
+#include "ui/XRLocalizationNavigationFileChangedObservingController.h"
+#include "ui/XRLocalizationNavigationOutlineViewController.h"
+#include "ui/XRTokenLocalizationTableViewController.h"
+
+void DocumentWindowLayout::layOut(DocumentWindowController &controller)
+{
+    DerevireduvuZurevaDocument &document = controller.document();
+    XRDocumentWindow *window = controller.window();
+    auto *table = XRTokenLocalizationTableViewController::createInWindow(window, &document);
+    auto *navigation = XRLocalizationNavigationOutlineViewController::createInWindow(window, &document, table);
+    new XRLocalizationNavigationFileChangedObservingController(&document, navigation, window);
+    LanguagesListModel::createInWindow(window, &document);
+    StatisticsController::createInWindow(window, &document, navigation);
+    LoggingController *log = LoggingController::createInWindow(window, document.managedObjectContext());
+    controller.setLog(log);
+
+    QObject::connect(
+        log, &LoggingController::tokenChosen, navigation, &XRLocalizationNavigationOutlineViewController::presentToken);
+    QObject::connect(
+        &controller, &DocumentWindowController::navigationInvalidated, navigation, [navigation](bool includeLastScan) {
+            navigation->setIncludeLastScan(includeLastScan);
+            navigation->refreshNavigation();
+        });
+    WidgetStringsImportPresenter &scanPresenter = controller.widgetStringsImportPresenter();
+    QObject::connect(&scanPresenter, &WidgetStringsImportPresenter::lastImportedStringsChanged, navigation,
+        &XRLocalizationNavigationOutlineViewController::setLastImportedStrings);
+    QObject::connect(&scanPresenter, &WidgetStringsImportPresenter::languageColumnsInvalidated, table,
+        &XRTokenLocalizationController::rebuildLanguageColumns);
+}
