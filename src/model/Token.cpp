@@ -4,6 +4,7 @@
 #include "model/File.h"
 #include "model/LocalizedString.h"
 #include "model/ProjectModel.h"
+#include "platform/CaseInsensitiveMatcher.h"
 #include "platform/ManagedObjectContext.h"
 
 const QString Token::EntityName = QStringLiteral("Token");
@@ -123,10 +124,23 @@ LocalizedString *Token::singleLocalizedStringForLanguage(Language *language)
 
 void Token::updateVisibleStateWithSearchTerm(const QString &term)
 {
-    const auto matches = [&](const QString &text) { return text.contains(term, Qt::CaseInsensitive); };
-    bool visible = term.isEmpty() || matches(m_name) || matches(m_comments);
-    for (qsizetype position = 0; !visible && position < m_localizedStrings.size(); ++position)
-        visible = matches(m_localizedStrings[position]->localizedString());
+    updateVisibleStateWithMatcher(CaseInsensitiveMatcher(term));
+}
+
+void Token::updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher)
+{
+    bool visible = matcher.isContainedIn(m_name) || matcher.isContainedIn(m_comments);
+    const qsizetype count = m_localizedStrings.size();
+    // The texts lie all over the heap: ask for the next ones while this one is searched.
+    for (qsizetype position = 0; position < count && position < 2; ++position)
+        __builtin_prefetch(m_localizedStrings[position]);
+    for (qsizetype position = 0; !visible && position < count; ++position) {
+        if (position + 2 < count)
+            __builtin_prefetch(m_localizedStrings[position + 2]);
+        if (position + 1 < count)
+            __builtin_prefetch(m_localizedStrings[position + 1]->localizedString().constData());
+        visible = matcher.isContainedIn(m_localizedStrings[position]->localizedString());
+    }
     if (visible != m_visible)
         m_visible = visible;
 }

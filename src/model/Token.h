@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class CaseInsensitiveMatcher;
 class Context;
 class File;
 class Language;
@@ -55,6 +56,8 @@ public:
     // Visible when the term is empty or occurs, ignoring case, in the name, the
     // comments or any text; assigns `visible` only when it changes.
     void updateVisibleStateWithSearchTerm(const QString &term);
+    // The same with a prepared term, for searching many tokens.
+    void updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher);
 
     const QString &warningImage() const { return m_warningImage; }
     void setWarningImage(const QString &imageName) { m_warningImage = imageName; }

@@ -1,6 +1,7 @@
 #include "ui/FilteredTokenArrayController.h"
 
 #include "model/Token.h"
+#include "platform/CaseInsensitiveMatcher.h"
 
 FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent) : QObject(parent)
 { }
@@ -8,8 +9,9 @@ FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent) : QO
 void FilteredTokenArrayController::setContent(const QList<Token *> &content)
 {
     m_content = content;
+    const CaseInsensitiveMatcher matcher(m_searchTerm);
     for (Token *token : std::as_const(m_content))
-        token->updateVisibleStateWithSearchTerm(m_searchTerm);
+        token->updateVisibleStateWithMatcher(matcher);
     rearrangeObjects();
 }
 
@@ -17,9 +19,17 @@ void FilteredTokenArrayController::setSearchTerm(const QString &term)
 {
     if (!m_searchTerm.isNull() && m_searchTerm == term)
         return;
+    // A longer term hides no token that a shorter one it contains showed, and the
+    // other way round: typing on re-checks only the shown tokens, deleting only the hidden.
+    const bool narrowing = term.contains(m_searchTerm, Qt::CaseInsensitive);
+    const bool widening = m_searchTerm.contains(term, Qt::CaseInsensitive);
     m_searchTerm = term;
-    for (Token *token : std::as_const(m_content))
-        token->updateVisibleStateWithSearchTerm(term);
+    const CaseInsensitiveMatcher matcher(term);
+    for (Token *token : std::as_const(m_content)) {
+        if ((narrowing && !token->visible()) || (widening && token->visible()))
+            continue;
+        token->updateVisibleStateWithMatcher(matcher);
+    }
 }
 
 void FilteredTokenArrayController::setFilterPredicate(TokenFilter filter)
