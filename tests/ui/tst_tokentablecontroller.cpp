@@ -40,6 +40,7 @@ private slots:
     void keyAndCommentCellsEditTheirRowsTokenOnly();
     void filterAndSearchChooseTheRows_data();
     void filterAndSearchChooseTheRows();
+    void deletingFromTheSearchShowsTheKeysAgain();
     void changingTheFilterClearsTheSearchAndCommitsTheEdit();
     void changingTheRowsDropsARunningEdit();
     void addTokenOpensItsNameForEditing();
@@ -216,6 +217,21 @@ void TokenTableControllerTest::filterAndSearchChooseTheRows()
 
     QCOMPARE(fixture.rowKeys(), rows);
     QCOMPARE(fixture.model()->rowCount(), rows.size());
+}
+
+void TokenTableControllerTest::deletingFromTheSearchShowsTheKeysAgain()
+{
+    TokenTableFixture fixture;
+    QTest::keyClicks(fixture.search, QStringLiteral("bananen"));
+    QCOMPARE(fixture.rowKeys(), QStringList());
+
+    QTest::keyClick(fixture.search, Qt::Key_Backspace);
+    QCOMPARE(fixture.rowKeys(), QStringList(Banana));
+    fixture.search->selectAll();
+    QTest::keyClicks(fixture.search, QStringLiteral("e"));
+    QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Banana, Cherry }));
+    QTest::keyClick(fixture.search, Qt::Key_Backspace);
+    QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Banana, Cherry }));
 }
 
 void TokenTableControllerTest::changingTheFilterClearsTheSearchAndCommitsTheEdit()
