@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 // Draws the token table's cells: no selection highlight (the cursor frame is the only
-// mark), and the grey placeholder in an empty language cell.
+// mark), one line per row unless the row is taller, and the grey placeholder in an
+// empty language cell.
 class TokenTableItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -13,4 +14,8 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    // A text of more lines than the row shows ends in an ellipsis after the last one shown.
+    static void keepLinesThatFit(QStyleOptionViewItem *option);
 };

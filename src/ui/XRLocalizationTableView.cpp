@@ -53,6 +53,16 @@ XRLocalizationTableView::XRLocalizationTableView(QWidget *parent) : QTableView(p
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Selected rows look like the others: the cursor frame is the only mark.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, colours.color(QPalette::Base));
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+    setPalette(colours);
+    // Rows of one line each; an edited row grows while its editor is open.
+    verticalHeader()->hide();
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setTabKeyNavigation(true);
     setAttribute(Qt::WA_InputMethodEnabled);
 }

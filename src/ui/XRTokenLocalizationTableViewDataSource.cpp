@@ -125,9 +125,14 @@ QVariant XRTokenLocalizationTableViewDataSource::data(const QModelIndex &index, 
 
 QVariant XRTokenLocalizationTableViewDataSource::languageCellData(const Token *token, int column, int role) const
 {
-    if (role != Qt::DisplayRole && role != Qt::EditRole && role != PlaceholderRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != PlaceholderRole && role != Qt::TextAlignmentRole)
         return {};
     const LocalizedString *string = token->localizedStringForLanguage(cachedLanguageWithName(columnIdentifier(column)));
+    if (role == Qt::TextAlignmentRole) {
+        // Arabic or Hebrew text starts at the right edge, as it reads.
+        const bool rightToLeft = string && string->localizedString().isRightToLeft();
+        return int(Qt::AlignTop | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
     if (role == PlaceholderRole)
         return string ? QVariant() : QVariant(tr("no translation"));
     return string ? QVariant(string->localizedString()) : QVariant();
