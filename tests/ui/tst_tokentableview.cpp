@@ -1,5 +1,6 @@
 #include "TokenTableFixture.h"
 
+#include "platform/NotificationCenter.h"
 #include "ui/LPExpandingTextField.h"
 
 #include <QClipboard>
@@ -30,6 +31,7 @@ private slots:
     void contextMenuCopiesTheMacroCall();
     void rightClickBelowTheRowsWithoutSelectionOffersNoMenu();
     void headerMenuShowsAndHidesLanguageColumns();
+    void clicksAnnounceTheCurrentTokenAndLanguage();
 };
 
 void TokenTableViewTest::keysMoveTheCursorWithoutWrapping_data()
@@ -299,6 +301,33 @@ void TokenTableViewTest::headerMenuShowsAndHidesLanguageColumns()
     german->trigger();
     QVERIFY(!fixture.table->isColumnHidden(TokenTableFixture::GermanColumn));
     QVERIFY(fixture.texts.language(QStringLiteral("de"))->languageVisible());
+}
+
+void TokenTableViewTest::clicksAnnounceTheCurrentTokenAndLanguage()
+{
+    TokenTableFixture fixture;
+    fixture.window.show();
+    QList<Token *> tokens;
+    QList<Language *> languages;
+    int observer = 0;
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(&observer, XRCurrentTokenChangedNotification, nullptr,
+        [&](const Notification &note) { tokens = note.object().value<QList<Token *>>(); });
+    center.addObserver(&observer, XRCurrentLanguageChangedNotification, nullptr,
+        [&](const Notification &note) { languages.append(note.object().value<Language *>()); });
+    const auto click = [&fixture](int row, int column) {
+        const QRect cell = fixture.table->visualRect(fixture.model()->index(row, column));
+        QTest::mouseClick(fixture.table->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+
+    click(2, TokenTableFixture::GermanColumn);
+    click(1, TokenTableFixture::NameColumn);
+    center.removeObserver(&observer);
+
+    QCOMPARE(tokens, QList<Token *>({ fixture.token(QStringLiteral("banana")) }));
+    QCOMPARE(languages, QList<Language *>({ fixture.texts.language(QStringLiteral("de")) }));
+    QCOMPARE(fixture.table->cursorRow(), 1);
+    QCOMPARE(fixture.table->cursorColumn(), TokenTableFixture::NameColumn);
 }
 
 QTEST_MAIN(TokenTableViewTest)
