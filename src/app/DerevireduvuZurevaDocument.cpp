@@ -181,12 +181,7 @@ void DerevireduvuZurevaDocument::startTrackingChanges()
 void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> &errors)
 {
     DocumentLog &log = window().log();
-    for (const Error &error : errors) {
-        if (error.domain() == ErrorDomain)
-            log.logError(error);
-        for (const QVariant &parseError : error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList())
-            log.logError(parseError.value<Error>());
-    }
+    logReadErrors(errors);
     window().refreshNavigation(true);
     if (hasStructure())
         window().setNavigationWidth(DocumentWindow::defaultNavigationWidth);
@@ -360,9 +355,21 @@ void DerevireduvuZurevaDocument::refreshNavigation()
     window().refreshNavigation(true);
 }
 
+void DerevireduvuZurevaDocument::logReadErrors(const QList<Error> &errors)
+{
+    DocumentLog &log = window().log();
+    for (const Error &error : errors) {
+        if (error.domain() == ErrorDomain)
+            log.logError(error);
+        for (const QVariant &parseError : error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList())
+            log.logError(parseError.value<Error>());
+    }
+}
+
 void DerevireduvuZurevaDocument::reparseFile(File *file)
 {
-    internalParseFile(file);
+    // A reload that fails is reported as opening reports it.
+    logReadErrors(internalParseFile(file));
     // The File holds what is on disk again: nothing of it is left to save.
     m_context->processPendingChanges();
     file->setHasUnsavedChanges(false);

@@ -118,6 +118,8 @@ private:
     void undoIndexChanged(int index);
     void contextHasChangesChanged();
     QList<Error> internalParseFile(File *file);
+    // The errors of reading files (and the document's own), each as its log entries.
+    void logReadErrors(const QList<Error> &errors);
     // Whether the File's texts reached the disk; error holds a failure or a re-encoding notice.
     bool writeFileToDisk(File *file, Error &error);
     void observeFile(File *file);

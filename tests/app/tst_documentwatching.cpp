@@ -143,6 +143,30 @@ private Q_SLOTS:
         QCOMPARE(project.texts.markedFiles().isEmpty(), button == Button::ReloadFromDisk);
     }
 
+    // A reload that fails is logged, and the file it could not read is not written over
+    // by the next Save.
+    void failedReloadKeepsTheFileOutOfSaves()
+    {
+        ScriptedAlertPresenter alerts;
+        alerts.enqueueResponse({ int(Button::ReloadFromDisk), false });
+        WatchedProject project(alerts);
+        QVERIFY(project.opened);
+        const QByteArray broken = "\"hello\" = \"Moin\"\n\"bye\" = \"Tschüss\";\n";
+        QVERIFY(writeInPlace(project.folder.pathOf("de.lproj/Localizable.strings"), broken));
+        QTRY_COMPARE_WITH_TIMEOUT(alerts.shownAlerts().size(), 1, timeoutMs);
+        QCOMPARE(project.texts.value(Localizable, "hello", "de"), QStringLiteral("<none>"));
+        QVERIFY(project.window.log().errorCount() > 0);
+        const LoggingObject logged = project.window.log().entries().last();
+        QCOMPARE(logged.message(),
+            QStringLiteral("Error parsing de.lproj/Localizable.strings: line 2 at position 1: expected ';' after the "
+                           "key \"hello\""));
+
+        project.texts.edit(Localizable, "hello", "en", QStringLiteral("Hi"));
+        project.document.saveDocument();
+        QCOMPARE(project.folder.read("de.lproj/Localizable.strings"), broken);
+        QVERIFY(project.folder.read("en.lproj/Localizable.strings").contains("\"Hi\""));
+    }
+
     // Two files changed at once: one sheet on screen, the other queued behind it; the
     // check box carries the answer to both.
     void severalFilesChangedAtOnce_data()
