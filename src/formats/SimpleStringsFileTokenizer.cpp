@@ -141,8 +141,12 @@ void SimpleStringsFileTokenizer::parseLineComment()
 
 void SimpleStringsFileTokenizer::parseBlockComment()
 {
-    // Searched from behind the opening marker: "/*/" does not close itself.
-    const qsizetype close = m_text.indexOf(QStringLiteral("*/"), m_location + 2);
+    // Searched from behind the opening marker: "/*/" does not close itself. A search
+    // for the star alone runs vectorised; a two-character search costs several times more.
+    const QStringView text(m_text);
+    qsizetype close = text.indexOf(u'*', m_location + 2);
+    while (close >= 0 && (close + 1 == text.size() || text[close + 1] != u'/'))
+        close = text.indexOf(u'*', close + 1);
     if (close < 0) {
         throw Exception(UnterminatedCommentErrorName,
             QStringLiteral("Unterminated comment at position %1").arg(m_location),

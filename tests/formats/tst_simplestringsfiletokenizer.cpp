@@ -46,6 +46,8 @@ private Q_SLOTS:
         QTest::newRow("line comment at the end") << u"//"_s << QStringList { u"1:"_s, u"6"_s };
         QTest::newRow("slash star slash is no closed comment")
             << u"/*/ x */k"_s << QStringList { u"2:/ x "_s, u"4:k"_s, u"6"_s };
+        QTest::newRow("stars inside a block comment do not close it")
+            << u"/** a * b / **/k"_s << QStringList { u"2:* a * b / *"_s, u"4:k"_s, u"6"_s };
         QTest::newRow("control characters together are one token")
             << u"k=;"_s << QStringList { u"4:k"_s, u"5:=;"_s, u"6"_s };
         QTest::newRow("escaped quote inside")
