@@ -61,7 +61,7 @@ SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(QString text) : m_text(st
 SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::tokenType()
 {
     if (m_tokenType == TokenType::Undetermined) {
-        while (m_location < m_text.size() && m_text[m_location].isSpace())
+        while (m_location < m_text.size() && m_text.at(m_location).isSpace())
             ++m_location;
         m_tokenType = determineTokenType();
     }
@@ -133,7 +133,7 @@ void SimpleStringsFileTokenizer::parseLineComment()
 {
     // The line break stays for the white-space skip before the next token.
     qsizetype end = m_location + 2;
-    while (end < m_text.size() && !StringsTokenText::isLineBreak(m_text[end]))
+    while (end < m_text.size() && !StringsTokenText::isLineBreak(m_text.at(end)))
         ++end;
     setContent(m_location + 2, end);
     m_location = end;
@@ -163,7 +163,7 @@ void SimpleStringsFileTokenizer::parseQuotedToken()
     while (close >= 0) {
         // A quote behind an odd number of backslashes is part of the text.
         qsizetype backslashes = 0;
-        while (close - backslashes - 1 > open && m_text[close - backslashes - 1] == u'\\')
+        while (close - backslashes - 1 > open && m_text.at(close - backslashes - 1) == u'\\')
             ++backslashes;
         if (backslashes % 2 == 0)
             break;
@@ -193,7 +193,7 @@ void SimpleStringsFileTokenizer::parseToken()
 void SimpleStringsFileTokenizer::parseControlToken()
 {
     qsizetype end = m_location;
-    while (end < m_text.size() && isControl(m_text[end]))
+    while (end < m_text.size() && isControl(m_text.at(end)))
         ++end;
     setContent(m_location, end);
     m_location = end;

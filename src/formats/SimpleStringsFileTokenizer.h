@@ -51,6 +51,7 @@ private:
     TokenType determineTokenType() const;
     void setContent(qsizetype start, qsizetype end);
 
+    // Read through at() only: the non-const operator[] would copy the text shared with the caller.
     QString m_text;
     qsizetype m_location = 0;
     TokenType m_tokenType = TokenType::Undetermined;
