@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DocumentLog;
+class File;
+class Language;
+class LocalizationDocument;
+class XRLocalizationController;
+class XRTemporaryFile;
+
+// The interface-file commands of a document: copying the main language's .xib or
+// .storyboard over the other languages, and the edit cycle: the user edits a copy of
+// the main language's file in the interface editor, and on Continue the tool carries
+// the change into every language incrementally, keeping their translations.
+class XRXIBEditCycle
+{
+    Q_DECLARE_TR_FUNCTIONS(XRXIBEditCycle)
+
+public:
+    static const QString ErrorDomain;
+    // Codes the log shows by their description (the low ones carry meanings of their own).
+    enum class ErrorCode { MergeFailed = 710, NoTool = 711 };
+    // Opens the file in its default editor; false when nothing could open it.
+    using FileOpener = std::function<bool(const QString &path)>;
+
+    XRXIBEditCycle(
+        XRLocalizationController &controller, LocalizationDocument &document, DocumentLog &log, FileOpener openFile);
+    ~XRXIBEditCycle();
+
+    bool synchronizeXIBWithFile(File *file, Language *mainLanguage, Error *error);
+    // Writes the File, copies its main language to a free temporary name beside it,
+    // opens the copy and asks, in a sheet, to continue (merge) or cancel.
+    bool editXIBWithFile(File *file, Language *mainLanguage, Error *error);
+    // The answer of the "Editing XIBs" sheet: 0 Continue, 1 Cancel. The temporary copy
+    // goes in every case; a failed merge is logged.
+    void editingXIBAlertDidEnd(int buttonIndex);
+    // Localizes every language of the File incrementally from the edited copy, then
+    // re-reads the File.
+    bool mergeXIBAtPath(const QString &editedPath, File *file, Language *mainLanguage, Error *error);
+
+    File *currentlyEditedFile() const { return m_currentlyEditedFile; }
+    Language *currentlyEditedLanguage() const { return m_currentlyEditedLanguage; }
+    const QString &temporaryXIBFilePath() const { return m_temporaryXIBFilePath; }
+
+    // ".verbosaediting.xib", else ".verbosaediting~1.xib", "~2", ... appended to the path.
+    static QString freeTemporaryPath(const QString &mainPath);
+
+private:
+    bool replaceLanguageFile(File *file, Language *language, const QString &source, Error *error);
+
+    XRLocalizationController &m_controller;
+    LocalizationDocument &m_document;
+    DocumentLog &m_log;
+    FileOpener m_openFile;
+    File *m_currentlyEditedFile = nullptr;
+    Language *m_currentlyEditedLanguage = nullptr;
+    QString m_temporaryXIBFilePath;
+};
