@@ -5,11 +5,11 @@
 #include "services/KeyStore.h"
 #include "services/NativyRouter.h"
 #include "services/RequestSigning.h"
+#include "services/ServiceReply.h"
 #include "services/ServiceURL.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QTextStream>
 
 const QString NativyAPIManager::ErrorDomain = QStringLiteral("com.error.NativyAPIManager");
 const QString NativyAPIManager::KeychainAccount = QStringLiteral("Nativy");
@@ -17,22 +17,6 @@ const QString NativyAPIManager::KeychainAccount = QStringLiteral("Nativy");
 namespace {
 
 const QString unexpectedResponse = QStringLiteral("Unexpected response from Nativy servers");
-
-bool isString(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString;
-}
-
-bool isNumber(const QVariant &value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 } // namespace
 
@@ -61,9 +45,8 @@ QUrl NativyAPIManager::siteURL() const
 
 QUrl NativyAPIManager::orderPageURL(const QString &orderId) const
 {
-    QUrl url = ServiceURL::appendingPathComponent(siteURL(), QStringLiteral("client/createorderbundle/CreateOrder"));
-    url.setQuery(QStringLiteral("orderid=") + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
-    return url.isValid() ? url : QUrl();
+    return ServiceReply::pageURL(
+        siteURL(), QStringLiteral("client/createorderbundle/CreateOrder"), QStringLiteral("orderid"), orderId);
 }
 
 QVariantMap NativyAPIManager::credentials() const
@@ -75,7 +58,7 @@ QVariantMap NativyAPIManager::credentials() const
         return credentials;
     const QVariant privateKey = keys->value(QStringLiteral("private_key"));
     const QVariant publicKey = keys->value(QStringLiteral("public_key"));
-    if (!isString(privateKey) || !isString(publicKey))
+    if (!ServiceReply::isString(privateKey) || !ServiceReply::isString(publicKey))
         return credentials;
     credentials.insert(QStringLiteral("api_key"), publicKey.toString());
     credentials.insert(QStringLiteral("api_sign"), hmacSHA1Hex(privateKey.toString(), timestamp));
@@ -88,13 +71,14 @@ void NativyAPIManager::login(const QString &email, const QString &password, Serv
         ->validate()
         .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
             if (!response.isSuccess()) {
-                printLine(response.error.localizedDescription());
+                ServiceReply::printLine(response.error.localizedDescription());
                 return completion(ServiceResult<KeyPair>::failure(response.error));
             }
             const QVariantMap reply = response.json.toMap();
             const QVariant privateKey = reply.value(QStringLiteral("api_private_key"));
             const QVariant publicKey = reply.value(QStringLiteral("api_public_key"));
-            if (response.json.typeId() != QMetaType::QVariantMap || !isString(privateKey) || !isString(publicKey))
+            if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(privateKey)
+                || !ServiceReply::isString(publicKey))
                 return completion(ServiceResult<KeyPair>::failure(makeError(unexpectedResponse)));
             completion(ServiceResult<KeyPair>::success({ privateKey.toString(), publicKey.toString() }));
         });
@@ -110,7 +94,7 @@ void NativyAPIManager::saveOrder(const QString &languageFrom, const QString &lan
             if (!response.isSuccess())
                 return completion(ServiceResult<QString>::failure(response.error));
             const QVariant orderId = response.json.toMap().value(QStringLiteral("orderid"));
-            if (response.json.typeId() != QMetaType::QVariantMap || !isString(orderId))
+            if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(orderId))
                 return completion(ServiceResult<QString>::failure(makeError(unexpectedResponse)));
             completion(ServiceResult<QString>::success(orderId.toString()));
         });
@@ -130,11 +114,11 @@ void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &l
             const bool allObjects = std::all_of(array.begin(), array.end(),
                 [](const QVariant &element) { return element.typeId() == QMetaType::QVariantMap; });
             if (response.json.typeId() != QMetaType::QVariantList || !allObjects) {
-                printLine(QStringLiteral("Expected translator array from uploadOrder"));
+                ServiceReply::printLine(QStringLiteral("Expected translator array from uploadOrder"));
                 return completion(Result::failure(makeError(QStringLiteral("Unexpected response from Nativy server"))));
             }
             const QList<NativyTranslator> translators = translatorsFromArray(array);
-            printLine(QStringLiteral("Found %1 translators for project").arg(translators.size()));
+            ServiceReply::printLine(QStringLiteral("Found %1 translators for project").arg(translators.size()));
             completion(Result::success(translators));
         });
 }
@@ -144,12 +128,14 @@ void NativyAPIManager::confirmOrder(const QString &orderId, qint64 rank)
     m_alamofireManager->request(NativyRouter(NativyRouter::ConfirmOrder { credentials(), orderId, rank }))
         ->validate()
         .response([](const HttpResponse &response) {
-            printLine(QStringLiteral("%1 %2").arg(
+            ServiceReply::printLine(QStringLiteral("%1 %2").arg(
                 QString::fromLatin1(response.request.method), response.request.url.toString()));
-            printLine(response.statusCode ? QStringLiteral("HTTP %1").arg(response.statusCode)
-                                          : QStringLiteral("(no response)"));
-            printLine(response.data.isEmpty() ? QStringLiteral("(no data)") : QString::fromUtf8(response.data));
-            printLine(response.error.isNull() ? QStringLiteral("(no error)") : response.error.localizedDescription());
+            ServiceReply::printLine(response.statusCode ? QStringLiteral("HTTP %1").arg(response.statusCode)
+                                                        : QStringLiteral("(no response)"));
+            ServiceReply::printLine(
+                response.data.isEmpty() ? QStringLiteral("(no data)") : QString::fromUtf8(response.data));
+            ServiceReply::printLine(
+                response.error.isNull() ? QStringLiteral("(no error)") : response.error.localizedDescription());
         });
 }
 
@@ -157,26 +143,27 @@ std::optional<NativyTranslator> NativyAPIManager::translatorFromDictionary(const
 {
     NativyTranslator translator;
     const QVariant rank = dictionary.value(QStringLiteral("rank"));
-    if (!isNumber(rank)) {
-        printLine(QStringLiteral("Missing 'rank' attribute from translator"));
+    if (!ServiceReply::isNumber(rank)) {
+        ServiceReply::printLine(QStringLiteral("Missing 'rank' attribute from translator"));
         return std::nullopt;
     }
     translator.rank = qint64(rank.toDouble());
     const QVariant translatorFirstName = dictionary.value(QStringLiteral("translator_firstname"));
-    if (!isString(translatorFirstName)) {
-        printLine(QStringLiteral("Missing 'translator_firstname' attribute from translator"));
+    if (!ServiceReply::isString(translatorFirstName)) {
+        ServiceReply::printLine(QStringLiteral("Missing 'translator_firstname' attribute from translator"));
         return std::nullopt;
     }
     translator.translatorFirstName = translatorFirstName.toString();
     const QVariant orderId = dictionary.value(QStringLiteral("orderid"));
-    if (!isString(orderId)) {
-        printLine(QStringLiteral("Missing 'orderid' attribute from translator"));
+    if (!ServiceReply::isString(orderId)) {
+        ServiceReply::printLine(QStringLiteral("Missing 'orderid' attribute from translator"));
         return std::nullopt;
     }
     translator.orderId = orderId.toString();
-    if (const QVariant price = dictionary.value(QStringLiteral("price_sum_gross")); isNumber(price))
+    if (const QVariant price = dictionary.value(QStringLiteral("price_sum_gross")); ServiceReply::isNumber(price))
         translator.priceGross = price.toFloat();
-    if (const QVariant corrector = dictionary.value(QStringLiteral("corrector_firstname")); isString(corrector))
+    if (const QVariant corrector = dictionary.value(QStringLiteral("corrector_firstname"));
+        ServiceReply::isString(corrector))
         translator.correctorFirstName = corrector.toString();
     return translator;
 }

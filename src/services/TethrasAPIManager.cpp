@@ -4,14 +4,13 @@
 #include "services/HttpRequestTask.h"
 #include "services/KeyStore.h"
 #include "services/MultipartFormData.h"
+#include "services/ServiceReply.h"
 #include "services/ServiceURL.h"
 #include "services/TethrasRouter.h"
 #include "services/ZipArchive.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextStream>
-#include <QUrlQuery>
 
 const QString TethrasAPIManager::ErrorDomain = QStringLiteral("com.error.TethrasAPIManager");
 const QString TethrasAPIManager::KeychainAccount = QStringLiteral("Tethras");
@@ -19,22 +18,6 @@ const QString TethrasAPIManager::KeychainAccount = QStringLiteral("Tethras");
 namespace {
 
 const QString unexpectedResponse = QStringLiteral("Unexpected response from Tethras servers");
-
-bool isString(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString;
-}
-
-bool isNumber(const QVariant &value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
-}
-
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 std::optional<QStringList> languageCodes(const QVariantMap &data)
 {
@@ -46,7 +29,7 @@ std::optional<QStringList> languageCodes(const QVariantMap &data)
         if (language.typeId() != QMetaType::QVariantMap)
             return std::nullopt;
         const QVariant code = language.toMap().value(QStringLiteral("lang_code"));
-        if (isString(code))
+        if (ServiceReply::isString(code))
             codes << code.toString();
     }
     return codes;
@@ -55,7 +38,7 @@ std::optional<QStringList> languageCodes(const QVariantMap &data)
 std::optional<QString> projectID(const QVariantMap &data)
 {
     const QVariant id = data.value(QStringLiteral("project_id"));
-    if (!isNumber(id))
+    if (!ServiceReply::isNumber(id))
         return std::nullopt;
     return QString::number(qint64(id.toDouble()));
 }
@@ -93,9 +76,7 @@ QUrl TethrasAPIManager::siteURL() const
 
 QUrl TethrasAPIManager::projectURL(const QString &projectID) const
 {
-    QUrl url = ServiceURL::appendingPathComponent(siteURL(), QStringLiteral("project"));
-    url.setQuery(QStringLiteral("project_id=") + QString::fromLatin1(QUrl::toPercentEncoding(projectID)));
-    return url.isValid() ? url : QUrl();
+    return ServiceReply::pageURL(siteURL(), QStringLiteral("project"), QStringLiteral("project_id"), projectID);
 }
 
 std::optional<TethrasAPIManager::Credentials> TethrasAPIManager::credentials() const
@@ -105,7 +86,7 @@ std::optional<TethrasAPIManager::Credentials> TethrasAPIManager::credentials() c
         return std::nullopt;
     const QVariant email = data->value(QStringLiteral("email"));
     const QVariant password = data->value(QStringLiteral("password"));
-    if (!isString(email) || !isString(password))
+    if (!ServiceReply::isString(email) || !ServiceReply::isString(password))
         return std::nullopt;
     return Credentials { email.toString(), password.toString() };
 }
@@ -113,13 +94,13 @@ std::optional<TethrasAPIManager::Credentials> TethrasAPIManager::credentials() c
 Error TethrasAPIManager::errorOfReply(const QVariantMap &reply) const
 {
     const QVariant message = reply.value(QStringLiteral("result_message"));
-    return makeError(isString(message) ? message.toString() : unexpectedResponse);
+    return makeError(ServiceReply::isString(message) ? message.toString() : unexpectedResponse);
 }
 
 ServiceResult<QVariantMap> TethrasAPIManager::dataOfReply(const HttpResponse &response) const
 {
     if (!response.isSuccess()) {
-        printLine(response.error.localizedDescription());
+        ServiceReply::printLine(response.error.localizedDescription());
         return ServiceResult<QVariantMap>::failure(response.error);
     }
     if (response.json.typeId() != QMetaType::QVariantMap)
@@ -127,7 +108,8 @@ ServiceResult<QVariantMap> TethrasAPIManager::dataOfReply(const HttpResponse &re
     const QVariantMap reply = response.json.toMap();
     const QVariant data = reply.value(QStringLiteral("data"));
     if (reply.value(QStringLiteral("result_code")).toString() == QLatin1String("ok")
-        && isString(reply.value(QStringLiteral("result_code"))) && data.typeId() == QMetaType::QVariantMap)
+        && ServiceReply::isString(reply.value(QStringLiteral("result_code")))
+        && data.typeId() == QMetaType::QVariantMap)
         return ServiceResult<QVariantMap>::success(data.toMap());
     return ServiceResult<QVariantMap>::failure(errorOfReply(reply));
 }
@@ -152,7 +134,7 @@ void TethrasAPIManager::uploadProject(const QString &projectName, const QString 
 {
     const auto account = credentials();
     if (!account) {
-        printLine(QStringLiteral("Tethras credentials no longer available"));
+        ServiceReply::printLine(QStringLiteral("Tethras credentials no longer available"));
         return completion(ServiceResult<QString>::failure(
             makeError(QStringLiteral("Tethras credentials missing - please log in again"))));
     }
@@ -175,7 +157,7 @@ void TethrasAPIManager::uploadProject(const QString &projectName, const QString 
         },
         [this, folder, completion = std::move(completion)](HttpRequestTask *upload, const Error &error) {
             if (!upload) {
-                printLine(error.localizedDescription());
+                ServiceReply::printLine(error.localizedDescription());
                 return completion(
                     ServiceResult<QString>::failure(makeError(QStringLiteral("Unable to upload to Tethras server"))));
             }

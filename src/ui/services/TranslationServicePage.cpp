@@ -1,6 +1,7 @@
 #include "ui/services/TranslationServicePage.h"
 
 #include "services/KeyStore.h"
+#include "services/ServiceReply.h"
 #include "services/VerbosaAPIManager.h"
 #include "ui/WizardViewController.h"
 #include "ui/services/LoginViewController.h"
@@ -12,15 +13,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
-
-void printLine(const QString &line)
-{
-    QTextStream(stdout) << line << Qt::endl;
-}
 
 QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets)
 {
@@ -162,14 +157,14 @@ void TranslationServicePage::loginClicked()
 
 void TranslationServicePage::signInSucceeded(const QString &email, const QVariantMap &keychainItem)
 {
-    printLine(QStringLiteral("SUCCESS: ") + email);
+    ServiceReply::printLine(QStringLiteral("SUCCESS: ") + email);
     Error error;
     // An account whose credentials did not reach the keychain is not signed in: every
     // later order would fail for want of them.
     if (KeyStore::defaultStore().updateData(keychainItem, m_accountName, &error)) {
         setSignedInEmail(email);
     } else {
-        printLine(QStringLiteral("An error occured writing to keychain"));
+        ServiceReply::printLine(QStringLiteral("An error occured writing to keychain"));
         showError(error);
     }
     configureUI();
@@ -180,7 +175,7 @@ void TranslationServicePage::signOut()
 {
     setSignedInEmail(QString());
     if (!KeyStore::defaultStore().deleteDataForUserAccount(m_accountName))
-        printLine(QStringLiteral("An error occured removing creds from keychain"));
+        ServiceReply::printLine(QStringLiteral("An error occured removing creds from keychain"));
     configureUI();
 }
 
