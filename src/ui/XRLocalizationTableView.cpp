@@ -84,6 +84,14 @@ void XRLocalizationTableView::modelDidReset()
         selectRow(m_cursorRow);
 }
 
+void XRLocalizationTableView::setCursorColumn(int column)
+{
+    if (column == m_cursorColumn)
+        return;
+    m_cursorColumn = column;
+    emit cursorColumnChanged(column);
+}
+
 void XRLocalizationTableView::setCursorRow(int row)
 {
     if (row == m_cursorRow)
@@ -126,14 +134,14 @@ void XRLocalizationTableView::moveDown()
 void XRLocalizationTableView::moveLeft()
 {
     if (m_cursorColumn >= 2)
-        --m_cursorColumn;
+        setCursorColumn(m_cursorColumn - 1);
     showCursor();
 }
 
 void XRLocalizationTableView::moveRight()
 {
     if (m_cursorColumn < model()->columnCount() - 1)
-        ++m_cursorColumn;
+        setCursorColumn(m_cursorColumn + 1);
     showCursor();
 }
 
@@ -238,7 +246,7 @@ void XRLocalizationTableView::setSelectionForEvent(const QPoint &position)
     const int column = columnAt(position.x());
     if (row < 0 || column < 1)
         return;
-    m_cursorColumn = column;
+    setCursorColumn(column);
     setCursorRow(row);
     viewport()->update();
 }

@@ -24,7 +24,7 @@ public:
     // Selects exactly that row and scrolls to it; the same row again does nothing.
     void setCursorRow(int row);
     int cursorColumn() const { return m_cursorColumn; }
-    void setCursorColumn(int column) { m_cursorColumn = column; }
+    void setCursorColumn(int column);
     // The last selected row, or -1.
     int selectedRow() const;
 
@@ -43,6 +43,10 @@ public:
     void pasteMacroToClipboard();
 
     void setModel(QAbstractItemModel *model) override;
+
+signals:
+    // The cursor moved to another column (the commands that edit a cell follow it).
+    void cursorColumnChanged(int column);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,286 @@
+#include "ui/DocumentWindowActions.h"
+
+#include "app/DerevireduvuZurevaTranslationDocument.h"
+#include "app/DerevireduvuZurevaXcodeProjectDocument.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/Token.h"
+#include "platform/Error.h"
+#include "platform/ManagedObjectContext.h"
+#include "project/DocumentLog.h"
+#include "project/XRLocalizationController.h"
+#include "ui/DocumentWindowController.h"
+#include "ui/ExportViewController.h"
+#include "ui/FileRevealer.h"
+#include "ui/FilteredTokenArrayController.h"
+#include "ui/TranslationWizardController.h"
+#include "ui/WidgetStringsImportPresenter.h"
+#include "ui/XRDocumentWindow.h"
+#include "ui/XRLocalizationNavigationOutlineViewController.h"
+#include "ui/XRLocalizationTableView.h"
+#include "ui/XRTokenLocalizationTableViewController.h"
+#include "ui/XRTokenLocalizationTableViewDataSource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QUndoStack>
+
+DocumentWindowActions::DocumentWindowActions(DocumentWindowController &windowController,
+    XRTokenLocalizationTableViewController *table, XRLocalizationNavigationOutlineViewController *navigation)
+    : QObject(windowController.window()),
+      m_windowController(windowController),
+      m_document(&windowController.document()),
+      m_window(windowController.window()),
+      m_table(table),
+      m_navigation(navigation)
+{
+    connectCommands();
+    connectStateUpdates();
+    updateCommandStates();
+}
+
+void DocumentWindowActions::connectCommand(DocumentCommand command, void (DocumentWindowActions::*slot)())
+{
+    connect(m_window->action(command), &QAction::triggered, this, slot);
+}
+
+void DocumentWindowActions::connectCommands()
+{
+    connectCommand(DocumentCommand::SaveDocument, &DocumentWindowActions::saveDocument);
+    connectCommand(DocumentCommand::SaveCurrentFile, &DocumentWindowActions::saveCurrentFile);
+    connectCommand(DocumentCommand::ParseFile, &DocumentWindowActions::parseFile);
+    connectCommand(DocumentCommand::WriteFile, &DocumentWindowActions::writeFile);
+    connectCommand(DocumentCommand::StartImport, &DocumentWindowActions::startImport);
+    connectCommand(DocumentCommand::StartExport, &DocumentWindowActions::startExport);
+    connectCommand(DocumentCommand::ValidateProject, &DocumentWindowActions::validateProject);
+    connectCommand(DocumentCommand::ShowTranslationWizard, &DocumentWindowActions::showTranslationWizard);
+    connectCommand(
+        DocumentCommand::ScanProjectForMissingTranslations, &DocumentWindowActions::scanProjectForMissingTranslations);
+    connectCommand(DocumentCommand::ShowInFinder, &DocumentWindowActions::showInFileManager);
+    connectCommand(DocumentCommand::Delete, &DocumentWindowActions::removeSelectedTokens);
+    connect(m_window->action(DocumentCommand::AddToken), &QAction::triggered, m_table,
+        &XRTokenLocalizationTableViewController::addToken);
+    connect(m_window->action(DocumentCommand::Copy), &QAction::triggered, m_table,
+        &XRTokenLocalizationTableViewController::copySelection);
+    connect(m_window->action(DocumentCommand::Paste), &QAction::triggered, m_table,
+        &XRTokenLocalizationTableViewController::pasteTextToSelectedCell);
+    connect(m_window->action(DocumentCommand::JumpToNextWarning), &QAction::triggered, m_table,
+        &XRTokenLocalizationTableViewController::jumpToNextWarning);
+    connect(m_window->action(DocumentCommand::JumpToPreviousWarning), &QAction::triggered, m_table,
+        &XRTokenLocalizationTableViewController::jumpToPreviousWarning);
+}
+
+void DocumentWindowActions::connectStateUpdates()
+{
+    connect(qApp, &QApplication::focusChanged, this, &DocumentWindowActions::updateCommandStates);
+    connect(m_document->managedObjectContext()->undoStack(), &QUndoStack::indexChanged, this,
+        &DocumentWindowActions::updateCommandStates);
+    connect(m_navigation, &XRLocalizationNavigationOutlineViewController::selectionChanged, this,
+        &DocumentWindowActions::updateCommandStates);
+    XRLocalizationTableView *tableView = m_table->localizationTableView();
+    connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &DocumentWindowActions::updateCommandStates);
+    connect(tableView, &XRLocalizationTableView::cursorColumnChanged, this,
+        &DocumentWindowActions::updateCommandStates);
+}
+
+void DocumentWindowActions::updateCommandStates()
+{
+    if (!m_document)
+        return;
+    const auto enable = [this](DocumentCommand command, bool enabled) {
+        m_window->action(command)->setEnabled(enabled);
+    };
+    const bool fileSelected = selectedFile() != nullptr;
+    const bool tableCommands = isTableCommandAvailable();
+    const bool editableCell = tableCommands && isCursorCellEditable();
+    enable(DocumentCommand::SaveDocument, m_document->isDocumentEdited());
+    enable(DocumentCommand::SaveCurrentFile, fileSelected);
+    enable(DocumentCommand::ParseFile, fileSelected);
+    enable(DocumentCommand::WriteFile, fileSelected);
+    enable(DocumentCommand::ShowInFinder, fileSelected);
+    enable(DocumentCommand::StartImport, true);
+    enable(DocumentCommand::StartExport, true);
+    enable(DocumentCommand::ValidateProject, true);
+    enable(DocumentCommand::ShowTranslationWizard, true);
+    enable(DocumentCommand::ScanProjectForMissingTranslations,
+        qobject_cast<DerevireduvuZurevaXcodeProjectDocument *>(m_document.data()) != nullptr);
+    enable(DocumentCommand::Copy, tableCommands);
+    enable(DocumentCommand::Delete, editableCell);
+    enable(DocumentCommand::Paste, editableCell);
+    enable(DocumentCommand::AddToken, true);
+    enable(DocumentCommand::JumpToNextWarning, true);
+    enable(DocumentCommand::JumpToPreviousWarning, true);
+}
+
+bool DocumentWindowActions::isTableCommandAvailable() const
+{
+    // The search field's own copy and paste run while it has the focus.
+    const XRLocalizationTableView *tableView = m_table->localizationTableView();
+    return tableView->hasFocus() && tableView->selectedRow() >= 0 && !m_table->isLastScanSelected();
+}
+
+bool DocumentWindowActions::isCursorCellEditable() const
+{
+    const XRLocalizationTableView *tableView = m_table->localizationTableView();
+    const QModelIndex cell = tableView->model()->index(tableView->cursorRow(), tableView->cursorColumn());
+    return cell.isValid() && (cell.flags() & Qt::ItemIsEditable);
+}
+
+XRLocalizationController &DocumentWindowActions::localizationController() const
+{
+    return m_document->localizationController();
+}
+
+File *DocumentWindowActions::selectedFile() const
+{
+    return m_navigation->selectedFile();
+}
+
+void DocumentWindowActions::logError(const Error &error)
+{
+    m_windowController.log().logError(error);
+}
+
+void DocumentWindowActions::logParsingErrors(const Error &error)
+{
+    const QVariantList parsingErrors = error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList();
+    if (parsingErrors.isEmpty())
+        logError(error);
+    for (const QVariant &parsingError : parsingErrors)
+        logError(parsingError.value<Error>());
+}
+
+void DocumentWindowActions::saveDocument()
+{
+    m_document->saveDocument();
+    updateCommandStates();
+}
+
+void DocumentWindowActions::saveCurrentFile()
+{
+    if (auto *translationDocument = qobject_cast<DerevireduvuZurevaTranslationDocument *>(m_document.data())) {
+        translationDocument->saveCurrentFile();
+        return;
+    }
+    writeFile();
+}
+
+void DocumentWindowActions::parseFile()
+{
+    File *file = selectedFile();
+    Error error;
+    if (file && !localizationController().parseFile(file, &error))
+        logParsingErrors(error);
+}
+
+void DocumentWindowActions::writeFile()
+{
+    File *file = selectedFile();
+    Error error;
+    if (file && !localizationController().writeFile(file, &error))
+        logError(error);
+}
+
+void DocumentWindowActions::startImport()
+{
+    auto *dialog = new QFileDialog(m_window, tr("Select Translation File"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilter(tr("Translation files (*.xliff *.strings)"));
+    dialog->setLabelText(QFileDialog::Accept, tr("Select"));
+    connect(dialog, &QFileDialog::filesSelected, this, &DocumentWindowActions::importTranslationFiles);
+    dialog->open();
+}
+
+void DocumentWindowActions::importTranslationFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        Error error;
+        if (!localizationController().importTranslationFileWithPath(path, &error) && !error.isNull())
+            logError(error);
+    }
+    m_window->update();
+}
+
+void DocumentWindowActions::startExport()
+{
+    ExportViewController::beginExportSheet(m_document.data(), selectedFile(), m_window);
+}
+
+void DocumentWindowActions::validateProject()
+{
+    DocumentLog &log = m_windowController.log();
+    log.clearLog();
+    Error error;
+    const bool valid = localizationController().validateProject(&error);
+    if (valid)
+        log.clearLog();
+    else
+        log.logError(error);
+    m_windowController.widgetStringsImportPresenter().showHUDMessage(
+        valid ? tr("Validation successful") : tr("Validation failed"),
+        valid ? XRLocalizationController::CheckMessageImage : XRLocalizationController::ErrorMessageImage);
+    m_table->tokenArrayController()->rearrangeObjects();
+}
+
+QString DocumentWindowActions::translationTargetLanguageName() const
+{
+    const XRLocalizationTableView *tableView = m_table->localizationTableView();
+    const QAbstractItemModel *model = tableView->model();
+    const auto identifier = [model](int column) {
+        return model->headerData(column, Qt::Horizontal, XRTokenLocalizationTableViewDataSource::ColumnIdentifierRole)
+            .toString();
+    };
+    QString target = identifier(tableView->cursorColumn());
+    if (!XRTokenLocalizationTableViewDataSource::isFixedColumnIdentifier(target))
+        return target;
+    target.clear();
+    const int row = tableView->cursorRow();
+    for (int column = XRTokenLocalizationTableViewDataSource::FirstLanguageColumn; column < model->columnCount();
+         ++column) {
+        if (model->index(row, column).data().toString().isEmpty())
+            target = identifier(column);
+    }
+    return target;
+}
+
+void DocumentWindowActions::showTranslationWizard()
+{
+    if (!m_translationWizard) {
+        m_translationWizard = new TranslationWizardController(m_window);
+        connect(m_translationWizard, &TranslationWizardController::sheetEnded, m_table,
+            &XRTokenLocalizationTableViewController::filterLocalizationTable);
+    }
+    m_translationWizard->beginSheet(m_document.data(), m_table->tokenArrayController()->arrangedObjects(),
+        m_table->localizationTableView()->selectedRow(), translationTargetLanguageName(), m_window);
+}
+
+void DocumentWindowActions::scanProjectForMissingTranslations()
+{
+    if (auto *xcodeDocument = qobject_cast<DerevireduvuZurevaXcodeProjectDocument *>(m_document.data()))
+        xcodeDocument->scanProjectForMissingTranslations();
+}
+
+void DocumentWindowActions::showInFileManager()
+{
+    if (const File *file = selectedFile(); file && !file->languages().isEmpty())
+        FileRevealer::revealFile(file->absolutePathForLanguage(file->languages().constFirst()));
+}
+
+void DocumentWindowActions::removeSelectedTokens()
+{
+    m_table->removeSelectedTokens();
+    m_document->managedObjectContext()->processPendingChanges();
+}
+
+void DocumentWindowActions::presentToken(Token *token)
+{
+    if (!token || !m_navigation->selectNodeWithFile(token->file()))
+        return;
+    m_table->selectToken(token);
+    m_table->localizationTableView()->setFocus();
+}
