@@ -3,16 +3,14 @@
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "model/File.h"
-#include "model/Language.h"
-#include "model/Token.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
-#include "project/DocumentLog.h"
 #include "project/XRLocalizationController.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/ExportViewController.h"
 #include "ui/FileRevealer.h"
 #include "ui/FilteredTokenArrayController.h"
+#include "ui/LoggingController.h"
 #include "ui/TranslationWizardController.h"
 #include "ui/WidgetStringsImportPresenter.h"
 #include "ui/XRDocumentWindow.h"
@@ -28,13 +26,15 @@
 #include <QUndoStack>
 
 DocumentWindowActions::DocumentWindowActions(DocumentWindowController &windowController,
-    XRTokenLocalizationTableViewController *table, XRLocalizationNavigationOutlineViewController *navigation)
+    XRTokenLocalizationTableViewController *table, XRLocalizationNavigationOutlineViewController *navigation,
+    LoggingController *log)
     : QObject(windowController.window()),
-      m_windowController(windowController),
       m_document(&windowController.document()),
       m_window(windowController.window()),
+      m_importPresenter(windowController.widgetStringsImportPresenter()),
       m_table(table),
-      m_navigation(navigation)
+      m_navigation(navigation),
+      m_log(log)
 {
     connectCommands();
     connectStateUpdates();
@@ -82,17 +82,16 @@ void DocumentWindowActions::connectStateUpdates()
     XRLocalizationTableView *tableView = m_table->localizationTableView();
     connect(tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &DocumentWindowActions::updateCommandStates);
-    connect(tableView, &XRLocalizationTableView::cursorColumnChanged, this,
-        &DocumentWindowActions::updateCommandStates);
+    connect(
+        tableView, &XRLocalizationTableView::cursorColumnChanged, this, &DocumentWindowActions::updateCommandStates);
 }
 
 void DocumentWindowActions::updateCommandStates()
 {
     if (!m_document)
         return;
-    const auto enable = [this](DocumentCommand command, bool enabled) {
-        m_window->action(command)->setEnabled(enabled);
-    };
+    const auto enable
+        = [this](DocumentCommand command, bool enabled) { m_window->action(command)->setEnabled(enabled); };
     const bool fileSelected = selectedFile() != nullptr;
     const bool tableCommands = isTableCommandAvailable();
     const bool editableCell = tableCommands && isCursorCellEditable();
@@ -139,18 +138,13 @@ File *DocumentWindowActions::selectedFile() const
     return m_navigation->selectedFile();
 }
 
-void DocumentWindowActions::logError(const Error &error)
-{
-    m_windowController.log().logError(error);
-}
-
 void DocumentWindowActions::logParsingErrors(const Error &error)
 {
     const QVariantList parsingErrors = error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList();
     if (parsingErrors.isEmpty())
-        logError(error);
+        m_log->logError(error);
     for (const QVariant &parsingError : parsingErrors)
-        logError(parsingError.value<Error>());
+        m_log->logError(parsingError.value<Error>());
 }
 
 void DocumentWindowActions::saveDocument()
@@ -181,7 +175,7 @@ void DocumentWindowActions::writeFile()
     File *file = selectedFile();
     Error error;
     if (file && !localizationController().writeFile(file, &error))
-        logError(error);
+        m_log->logError(error);
 }
 
 void DocumentWindowActions::startImport()
@@ -201,7 +195,7 @@ void DocumentWindowActions::importTranslationFiles(const QStringList &paths)
     for (const QString &path : paths) {
         Error error;
         if (!localizationController().importTranslationFileWithPath(path, &error) && !error.isNull())
-            logError(error);
+            m_log->logError(error);
     }
     m_window->update();
 }
@@ -213,16 +207,16 @@ void DocumentWindowActions::startExport()
 
 void DocumentWindowActions::validateProject()
 {
-    DocumentLog &log = m_windowController.log();
-    log.clearLog();
+    m_log->clearLog();
     Error error;
     const bool valid = localizationController().validateProject(&error);
-    if (valid)
-        log.clearLog();
-    else
-        log.logError(error);
-    m_windowController.widgetStringsImportPresenter().showHUDMessage(
-        valid ? tr("Validation successful") : tr("Validation failed"),
+    if (valid) {
+        m_log->clearLog();
+        m_log->displaySuccessfulValidation();
+    } else {
+        m_log->logError(error);
+    }
+    m_importPresenter.showHUDMessage(valid ? tr("Validation successful") : tr("Validation failed"),
         valid ? XRLocalizationController::CheckMessageImage : XRLocalizationController::ErrorMessageImage);
     m_table->tokenArrayController()->rearrangeObjects();
 }
@@ -275,12 +269,4 @@ void DocumentWindowActions::removeSelectedTokens()
 {
     m_table->removeSelectedTokens();
     m_document->managedObjectContext()->processPendingChanges();
-}
-
-void DocumentWindowActions::presentToken(Token *token)
-{
-    if (!token || !m_navigation->selectNodeWithFile(token->file()))
-        return;
-    m_table->selectToken(token);
-    m_table->localizationTableView()->setFocus();
 }

@@ -10,9 +10,9 @@ class DerevireduvuZurevaDocument;
 class DocumentWindowController;
 class Error;
 class File;
-class Language;
-class Token;
+class LoggingController;
 class TranslationWizardController;
+class WidgetStringsImportPresenter;
 class XRDocumentWindow;
 class XRLocalizationController;
 class XRLocalizationNavigationOutlineViewController;
@@ -27,13 +27,11 @@ class DocumentWindowActions : public QObject
 
 public:
     DocumentWindowActions(DocumentWindowController &windowController, XRTokenLocalizationTableViewController *table,
-        XRLocalizationNavigationOutlineViewController *navigation);
+        XRLocalizationNavigationOutlineViewController *navigation, LoggingController *log);
 
     // Each file through the controller's import; failures go to the log.
     void importTranslationFiles(const QStringList &paths);
     void validateProject();
-    // Selects the token's file in the navigation, the token in the table, and focuses the table.
-    void presentToken(Token *token);
     // The language the translation assistant starts with: the one under the cell cursor,
     // else the last language whose cell in the cursor row is empty.
     QString translationTargetLanguageName() const;
@@ -48,7 +46,6 @@ private:
     bool isTableCommandAvailable() const;
     bool isCursorCellEditable() const;
     File *selectedFile() const;
-    void logError(const Error &error);
     void logParsingErrors(const Error &error);
     XRLocalizationController &localizationController() const;
 
@@ -63,11 +60,13 @@ private:
     void showInFileManager();
     void removeSelectedTokens();
 
-    DocumentWindowController &m_windowController;
     // Gone once the document closes, while its window waits to be deleted.
     QPointer<DerevireduvuZurevaDocument> m_document;
     XRDocumentWindow *m_window;
+    // The window's HUD messages.
+    WidgetStringsImportPresenter &m_importPresenter;
     XRTokenLocalizationTableViewController *m_table;
     XRLocalizationNavigationOutlineViewController *m_navigation;
+    LoggingController *m_log;
     QPointer<TranslationWizardController> m_translationWizard;
 };

@@ -1,6 +1,7 @@
 #include "ui/DocumentWindowLayout.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
+#include "ui/DocumentWindowActions.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/LanguagesListModel.h"
 #include "ui/LoggingController.h"
@@ -22,6 +23,7 @@ void DocumentWindowLayout::layOut(DocumentWindowController &controller)
     StatisticsController::createInWindow(window, &document, navigation);
     LoggingController *log = LoggingController::createInWindow(window, document.managedObjectContext());
     controller.setLog(log);
+    new DocumentWindowActions(controller, table, navigation, log);
 
     QObject::connect(
         log, &LoggingController::tokenChosen, navigation, &XRLocalizationNavigationOutlineViewController::presentToken);

@@ -1,19 +1,22 @@
 #include "DocumentTexts.h"
 #include "TestDefaults.h"
 
-#include "app/HeadlessDocumentLog.h"
 #include "model/Token.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowActions.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowDisplay.h"
+#include "ui/FilteredTokenArrayController.h"
+#include "ui/LoggingController.h"
+#include "ui/LoggingObjectsModel.h"
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRHUDAlertWindow.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
 #include "ui/XRLocalizationTableView.h"
 #include "ui/XRTokenLocalizationTableViewController.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -55,20 +58,19 @@ public:
         document = delegate.openDocumentWithURL(QUrl::fromLocalFile(folder.path()));
         controller = delegate.documentDisplay().windowController(document);
         window = controller->window();
-        actions = window->findChild<DocumentWindowActions *>();
+        log = window->findChild<LoggingController *>();
         table = window->findChild<XRTokenLocalizationTableViewController *>();
         navigation = window->findChild<XRLocalizationNavigationOutlineViewController *>();
         window->show();
         window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
 
-    File *file(const QString &name) const { return texts.file(folder.filePath("en.lproj/" + name)); }
+    File *file(const QString &name) const { return texts().file(name); }
     bool enabled(DocumentCommand command) const { return window->action(command)->isEnabled(); }
-    const QList<LoggingObject> &logEntries() const
-    {
-        return dynamic_cast<HeadlessDocumentLog &>(controller->log()).entries();
-    }
+    const QList<LoggingObject> &logEntries() const { return log->model()->entries(); }
     XRLocalizationTableView *tableView() const { return table->localizationTableView(); }
+    DocumentTexts texts() const { return DocumentTexts(*document); }
 
     TestDefaults defaults;
     QTemporaryDir folder;
@@ -77,10 +79,9 @@ public:
     DerevireduvuZurevaDocument *document = nullptr;
     DocumentWindowController *controller = nullptr;
     XRDocumentWindow *window = nullptr;
-    DocumentWindowActions *actions = nullptr;
+    LoggingController *log = nullptr;
     XRTokenLocalizationTableViewController *table = nullptr;
     XRLocalizationNavigationOutlineViewController *navigation = nullptr;
-    DocumentTexts texts { *document };
 };
 
 // The texts of the HUD windows on screen.
@@ -130,53 +131,125 @@ void DocumentWindowActionsTest::editCommandsFollowFocusSelectionAndCursor_data()
     QTest::newRow("table focused on a translation") << "translation" << true << true;
     QTest::newRow("cursor on the warning column") << "warning column" << true << false;
     QTest::newRow("search field focused") << "search field" << false << false;
-    QTest::newRow("last scan selected") << "last scan" << false << false;
+    QTest::newRow("last scan node selected") << "last scan" << false << false;
     QTest::newRow("no row selected") << "no row" << false << false;
 }
 
 void DocumentWindowActionsTest::editCommandsFollowFocusSelectionAndCursor()
 {
     QFETCH(QString, situation);
+    QFETCH(bool, copy);
+    QFETCH(bool, deleteAndPaste);
     WindowFixture fixture;
-    QVERIFY(QTest::qWaitForWindowActive(fixture.window));
     QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
-    fixture.tableView()->setFocus();
-    fixture.tableView()->setCursorColumn(3);
-    fixture.tableView()->setCursorRow(0);
+    if (situation == "last scan")
+        fixture.table->setCurrentFile(fixture.file("Localizable.strings"), true);
+    XRLocalizationTableView *tableView = fixture.tableView();
+    tableView->setFocus();
+    tableView->setCursorColumn(3);
+    tableView->setCursorRow(0);
+    QTRY_VERIFY(tableView->hasFocus());
     if (situation == "warning column")
-        fixture.tableView()->setCursorColumn(0);
+        tableView->setCursorColumn(0);
     else if (situation == "search field")
         fixture.window->tableSearchField()->setFocus();
     else if (situation == "no row")
-        fixture.tableView()->setCursorRow(-1);
-    else if (situation == "last scan") {
-        Token *hello = fixture.table->tokenArrayController()->arrangedObjects().constFirst();
-        fixture.navigation->setLastImportedStrings({ hello }, {});
-        fixture.navigation->setIncludeLastScan(true);
-        fixture.navigation->refreshNavigation();
-        QVERIFY(fixture.navigation->lastImportedStringsNode());
-        fixture.navigation->navigationOutlineView()->setCurrentIndex(QModelIndex());
-        fixture.navigation->navigationOutlineView()->selectionModel()->clearSelection();
-        fixture.tableView()->setFocus();
-        fixture.table->setCurrentFile(nullptr, true);
-        fixture.tableView()->setCursorRow(0);
-    }
-    QTRY_COMPARE(fixture.enabled(DocumentCommand::Copy), QFETCH(bool, copy), QFETCH(bool, copy));
+        tableView->setCursorRow(-1);
+    QTRY_COMPARE(fixture.enabled(DocumentCommand::Copy), copy);
+    QCOMPARE(fixture.enabled(DocumentCommand::Delete), deleteAndPaste);
+    QCOMPARE(fixture.enabled(DocumentCommand::Paste), deleteAndPaste);
 }
 
-void DocumentWindowActionsTest::saveFollowsTheDocumentsEdits() { }
+void DocumentWindowActionsTest::saveFollowsTheDocumentsEdits()
+{
+    WindowFixture fixture;
+    QVERIFY(!fixture.enabled(DocumentCommand::SaveDocument));
+    fixture.texts().edit("Localizable.strings", "hello", "de", "Servus");
+    QVERIFY(fixture.enabled(DocumentCommand::SaveDocument));
+    fixture.window->action(DocumentCommand::SaveDocument)->trigger();
+    QVERIFY(!fixture.enabled(DocumentCommand::SaveDocument));
+    QFile german(fixture.folder.filePath("de.lproj/Localizable.strings"));
+    QVERIFY(german.open(QIODevice::ReadOnly));
+    QVERIFY(german.readAll().contains("\"Servus\""));
+}
 
-void DocumentWindowActionsTest::validationReportsInHUDAndLog_data() { }
+void DocumentWindowActionsTest::validationReportsInHUDAndLog_data()
+{
+    QTest::addColumn<QByteArray>("germanLocalizable");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("findings");
+    QTest::newRow("complete") << germanTexts << "Validation successful" << false;
+    QTest::newRow("a missing translation") << germanTextsLackingBye << "Validation failed" << true;
+}
 
-void DocumentWindowActionsTest::validationReportsInHUDAndLog() { }
+void DocumentWindowActionsTest::validationReportsInHUDAndLog()
+{
+    QFETCH(QByteArray, germanLocalizable);
+    QFETCH(QString, message);
+    QFETCH(bool, findings);
+    WindowFixture fixture(germanLocalizable);
+    // Something from before, which validating forgets.
+    fixture.log->logError(Error(QStringLiteral("XRTokenizer"), 301));
+    fixture.window->action(DocumentCommand::ValidateProject)->trigger();
+    QCOMPARE(hudMessages(), QStringList { message });
+    QCOMPARE(!fixture.logEntries().isEmpty(), findings);
+    for (const LoggingObject &entry : fixture.logEntries())
+        QCOMPARE(entry.loggingType(), LoggingObject::LoggingType::Warning);
+    if (!findings)
+        QCOMPARE(fixture.log->summaryText(), QStringLiteral("Validation successful"));
+}
 
-void DocumentWindowActionsTest::importOfAnUnsupportedFileOnlyAlerts() { }
+void DocumentWindowActionsTest::importOfAnUnsupportedFileOnlyAlerts()
+{
+    WindowFixture fixture;
+    const QString path = fixture.folder.filePath("translations.txt");
+    writeFile(path, "\"hello\" = \"Hallo\";\n");
+    QString alertText;
+    QTimer::singleShot(0, [&alertText] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        alertText = box->text();
+        box->buttons().constFirst()->click();
+    });
+    fixture.window->findChild<DocumentWindowActions *>()->importTranslationFiles({ path });
+    QCOMPARE(alertText, QStringLiteral("Cannot import - unsupported file format"));
+    QVERIFY(fixture.logEntries().isEmpty());
+    QCOMPARE(fixture.texts().value("Localizable.strings", "hello", "de"), QStringLiteral("Hallo"));
+}
 
-void DocumentWindowActionsTest::interfaceFileStructureIsNotEditable_data() { }
+void DocumentWindowActionsTest::interfaceFileStructureIsNotEditable_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("interface file") << "Main.xib" << false;
+    QTest::newRow("strings file") << "Localizable.strings" << true;
+}
 
-void DocumentWindowActionsTest::interfaceFileStructureIsNotEditable() { }
+void DocumentWindowActionsTest::interfaceFileStructureIsNotEditable()
+{
+    QFETCH(QString, fileName);
+    WindowFixture fixture;
+    File *file = fixture.file(fileName);
+    QVERIFY(file);
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Other.strings")));
+    QVERIFY(fixture.navigation->selectNodeWithFile(file));
+    QCOMPARE(fixture.table->currentFile(), file);
+    QTEST(fixture.table->isFileStructureEditable(), "editable");
+}
 
-void DocumentWindowActionsTest::presentingATokenOfAnotherFileSwitchesTheNavigation() { }
+void DocumentWindowActionsTest::presentingATokenOfAnotherFileSwitchesTheNavigation()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
+    Token *other = fixture.file("Other.strings")->tokens().constFirst();
+    fixture.log->addLoggingObject(LoggingObject::loggingObjectWithNewTokenInfo(other));
+    fixture.log->jumpToTokenForLoggingObjectAtRow(0);
+    QCOMPARE(fixture.navigation->selectedFile(), fixture.file("Other.strings"));
+    QCOMPARE(fixture.table->selectedToken(), other);
+    QTRY_VERIFY(fixture.tableView()->hasFocus());
+    QVERIFY(fixture.enabled(DocumentCommand::Copy));
+}
 
 QTEST_MAIN(DocumentWindowActionsTest)
 #include "tst_documentwindowactions.moc"
