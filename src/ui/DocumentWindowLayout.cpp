@@ -12,15 +12,15 @@
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
 #include "ui/XRTokenLocalizationTableViewController.h"
 
-void DocumentWindowLayout::layOut(DocumentWindowController &controller)
+DocumentWindowLayout::Panes DocumentWindowLayout::layOut(DocumentWindowController &controller)
 {
     DerevireduvuZurevaDocument &document = controller.document();
     XRDocumentWindow *window = controller.window();
     auto *table = XRTokenLocalizationTableViewController::createInWindow(window, &document);
     auto *navigation = XRLocalizationNavigationOutlineViewController::createInWindow(window, &document, table);
     new XRLocalizationNavigationFileChangedObservingController(&document, navigation, window);
-    LanguagesListModel::createInWindow(window, &document);
-    StatisticsController::createInWindow(window, &document, navigation);
+    LanguagesListModel *languages = LanguagesListModel::createInWindow(window, &document);
+    StatisticsController *statistics = StatisticsController::createInWindow(window, &document, navigation);
     LoggingController *log = LoggingController::createInWindow(window, document.managedObjectContext());
     controller.setLog(log);
     new DocumentWindowActions(controller, table, navigation, log);
@@ -37,4 +37,5 @@ void DocumentWindowLayout::layOut(DocumentWindowController &controller)
         &XRLocalizationNavigationOutlineViewController::setLastImportedStrings);
     QObject::connect(&scanPresenter, &WidgetStringsImportPresenter::languageColumnsInvalidated, table,
         &XRTokenLocalizationController::rebuildLanguageColumns);
+    return { table, navigation, log, languages, statistics };
 }

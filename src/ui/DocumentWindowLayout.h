@@ -1,6 +1,11 @@
 #pragma once
 
 class DocumentWindowController;
+class LanguagesListModel;
+class LoggingController;
+class StatisticsController;
+class XRLocalizationNavigationOutlineViewController;
+class XRTokenLocalizationTableViewController;
 
 // Fills a document window's frame with its panes and wires them together: the
 // navigation chooses the table's file and announces it to the statistics, the log
@@ -8,5 +13,15 @@ class DocumentWindowController;
 class DocumentWindowLayout
 {
 public:
-    static void layOut(DocumentWindowController &controller);
+    // The controllers belong to the window.
+    struct Panes
+    {
+        XRTokenLocalizationTableViewController *table;
+        XRLocalizationNavigationOutlineViewController *navigation;
+        LoggingController *log;
+        LanguagesListModel *languages;
+        StatisticsController *statistics;
+    };
+
+    static Panes layOut(DocumentWindowController &controller);
 };

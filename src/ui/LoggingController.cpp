@@ -43,7 +43,8 @@ void LoggingController::setLoggingOutlineView(LoggingOutlineView *view)
 {
     m_view = view;
     view->setModel(m_model);
-    view->header()->setSectionResizeMode(LoggingObjectsModel::TypeColumn, QHeaderView::ResizeToContents);
+    // Sizing a column to its contents would measure every row at each entry.
+    view->header()->resizeSection(LoggingObjectsModel::TypeColumn, 110);
     view->header()->setSectionResizeMode(LoggingObjectsModel::MessageColumn, QHeaderView::Stretch);
     view->header()->resizeSection(LoggingObjectsModel::FileColumn, 200);
     connect(view, &QAbstractItemView::doubleClicked, this,
@@ -81,10 +82,20 @@ void LoggingController::addLoggingObjects(const QList<LoggingObject> &entries)
     m_model->appendEntries(entries);
     // Entries that arrive without an error (a scan's new keys) count on screen at once.
     updateCounters();
-    if (m_view && !entries.isEmpty()) {
-        m_view->clearSelection();
-        m_view->scrollToBottom();
+    if (m_view && !entries.isEmpty() && !m_scrollToBottomPending) {
+        // Many errors arrive one by one while a project is read: one scroll for all of them.
+        m_scrollToBottomPending = true;
+        QMetaObject::invokeMethod(this, &LoggingController::scrollToBottom, Qt::QueuedConnection);
     }
+}
+
+void LoggingController::scrollToBottom()
+{
+    m_scrollToBottomPending = false;
+    if (!m_view)
+        return;
+    m_view->clearSelection();
+    m_view->scrollToBottom();
 }
 
 void LoggingController::clearLog()

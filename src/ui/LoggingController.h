@@ -63,6 +63,7 @@ private:
     void setSummary(const QString &text, const QString &imageName);
     void updateSummaryAfterLogging();
     void updateCounters();
+    void scrollToBottom();
     void contextObjectsDidChange(const ObjectsChange &change);
 
     ManagedObjectContext *m_context;
@@ -72,6 +73,7 @@ private:
     QPointer<QLabel> m_leftStatusImageView;
     QPointer<LoggingCountersView> m_counters;
     std::function<void(const QString &path)> m_revealFile;
+    bool m_scrollToBottomPending = false;
     qint64 m_errorCount = 0;
     qint64 m_warningCount = 0;
     QString m_summaryText;
