@@ -3,9 +3,11 @@
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "model/File.h"
+#include "model/Language.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "project/XRLocalizationController.h"
+#include "project/XRXIBEditCycle.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/ExportViewController.h"
 #include "ui/FileRevealer.h"
@@ -21,9 +23,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QUndoStack>
+#include <QUrl>
 
 DocumentWindowActions::DocumentWindowActions(DocumentWindowController &windowController,
     XRTokenLocalizationTableViewController *table, XRLocalizationNavigationOutlineViewController *navigation,
@@ -40,6 +44,8 @@ DocumentWindowActions::DocumentWindowActions(DocumentWindowController &windowCon
     connectStateUpdates();
     updateCommandStates();
 }
+
+DocumentWindowActions::~DocumentWindowActions() = default;
 
 void DocumentWindowActions::connectCommand(DocumentCommand command, void (DocumentWindowActions::*slot)())
 {
@@ -60,6 +66,8 @@ void DocumentWindowActions::connectCommands()
         DocumentCommand::ScanProjectForMissingTranslations, &DocumentWindowActions::scanProjectForMissingTranslations);
     connectCommand(DocumentCommand::ShowInFinder, &DocumentWindowActions::showInFileManager);
     connectCommand(DocumentCommand::Delete, &DocumentWindowActions::removeSelectedTokens);
+    connectCommand(DocumentCommand::EditXIB, &DocumentWindowActions::editXIB);
+    connectCommand(DocumentCommand::SynchronizeXIB, &DocumentWindowActions::synchronizeXIB);
     connect(m_window->action(DocumentCommand::AddToken), &QAction::triggered, m_table,
         &XRTokenLocalizationTableViewController::addToken);
     connect(m_window->action(DocumentCommand::Copy), &QAction::triggered, m_table,
@@ -92,7 +100,9 @@ void DocumentWindowActions::updateCommandStates()
         return;
     const auto enable
         = [this](DocumentCommand command, bool enabled) { m_window->action(command)->setEnabled(enabled); };
-    const bool fileSelected = selectedFile() != nullptr;
+    const File *file = selectedFile();
+    const bool fileSelected = file != nullptr;
+    const bool interfaceFile = file && (file->fileType() == XRFileTypeXIB || file->fileType() == XRFileTypeStoryboard);
     const bool tableCommands = isTableCommandAvailable();
     const bool editableCell = tableCommands && isCursorCellEditable();
     enable(DocumentCommand::SaveDocument, m_document->isDocumentEdited());
@@ -100,6 +110,8 @@ void DocumentWindowActions::updateCommandStates()
     enable(DocumentCommand::ParseFile, fileSelected);
     enable(DocumentCommand::WriteFile, fileSelected);
     enable(DocumentCommand::ShowInFinder, fileSelected);
+    enable(DocumentCommand::EditXIB, interfaceFile);
+    enable(DocumentCommand::SynchronizeXIB, interfaceFile);
     enable(DocumentCommand::StartImport, true);
     enable(DocumentCommand::StartExport, true);
     enable(DocumentCommand::ValidateProject, true);
@@ -269,4 +281,36 @@ void DocumentWindowActions::removeSelectedTokens()
 {
     m_table->removeSelectedTokens();
     m_document->managedObjectContext()->processPendingChanges();
+}
+
+XRXIBEditCycle &DocumentWindowActions::xibEditCycle()
+{
+    if (!m_xibEditCycle) {
+        m_xibEditCycle = std::make_unique<XRXIBEditCycle>(localizationController(), *m_document, *m_log,
+            [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    }
+    return *m_xibEditCycle;
+}
+
+void DocumentWindowActions::editXIB()
+{
+    File *file = selectedFile();
+    if (!file || file->languages().isEmpty())
+        return;
+    // The cycle edits the primary language's file, or any language's when the file lacks it.
+    Language *mainLanguage = Language::primaryTranslationLanguageInContext(m_document->managedObjectContext());
+    if (!file->languages().contains(mainLanguage))
+        mainLanguage = file->languages().constFirst();
+    Error error;
+    if (!xibEditCycle().editXIBWithFile(file, mainLanguage, &error))
+        m_log->logError(error);
+}
+
+void DocumentWindowActions::synchronizeXIB()
+{
+    File *file = selectedFile();
+    Error error;
+    Language *mainLanguage = Language::primaryTranslationLanguageInContext(m_document->managedObjectContext());
+    if (file && !xibEditCycle().synchronizeXIBWithFile(file, mainLanguage, &error))
+        m_log->logError(error);
 }

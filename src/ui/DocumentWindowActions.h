@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class DerevireduvuZurevaDocument;
 class DocumentWindowController;
 class Error;
@@ -15,6 +17,7 @@ class TranslationWizardController;
 class WidgetStringsImportPresenter;
 class XRDocumentWindow;
 class XRLocalizationController;
+class XRXIBEditCycle;
 class XRLocalizationNavigationOutlineViewController;
 class XRTokenLocalizationTableViewController;
 
@@ -28,6 +31,7 @@ class DocumentWindowActions : public QObject
 public:
     DocumentWindowActions(DocumentWindowController &windowController, XRTokenLocalizationTableViewController *table,
         XRLocalizationNavigationOutlineViewController *navigation, LoggingController *log);
+    ~DocumentWindowActions() override;
 
     // Each file through the controller's import; failures go to the log.
     void importTranslationFiles(const QStringList &paths);
@@ -59,6 +63,9 @@ private:
     void scanProjectForMissingTranslations();
     void showInFileManager();
     void removeSelectedTokens();
+    void editXIB();
+    void synchronizeXIB();
+    XRXIBEditCycle &xibEditCycle();
 
     // Gone once the document closes, while its window waits to be deleted.
     QPointer<DerevireduvuZurevaDocument> m_document;
@@ -69,4 +76,5 @@ private:
     XRLocalizationNavigationOutlineViewController *m_navigation;
     LoggingController *m_log;
     QPointer<TranslationWizardController> m_translationWizard;
+    std::unique_ptr<XRXIBEditCycle> m_xibEditCycle;
 };

@@ -236,6 +236,9 @@ void DocumentWindowActionsTest::interfaceFileStructureIsNotEditable()
     QVERIFY(fixture.navigation->selectNodeWithFile(file));
     QCOMPARE(fixture.table->currentFile(), file);
     QTEST(fixture.table->isFileStructureEditable(), "editable");
+    // The interface-file commands only for an interface file.
+    QTEST(!fixture.enabled(DocumentCommand::EditXIB), "editable");
+    QTEST(!fixture.enabled(DocumentCommand::SynchronizeXIB), "editable");
 }
 
 void DocumentWindowActionsTest::presentingATokenOfAnotherFileSwitchesTheNavigation()
