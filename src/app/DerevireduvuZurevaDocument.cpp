@@ -204,29 +204,43 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
 
 bool DerevireduvuZurevaDocument::writeProject()
 {
-    // Files the user did not edit stay as they are: the writer would reformat them.
+    // Languages the user did not edit stay as they are.
     bool written = true;
     for (File *file : File::findAllFilesInContext(m_context.get())) {
         if (!file->hasUnsavedChanges())
             continue;
         Error error;
-        const bool fileWritten = writeFileToDisk(file, error);
+        const QList<Language *> languages = writeUnsavedLanguages(file, error);
         if (!error.isNull())
             window().log().logError(error);
-        // A File that did not reach the disk stays marked, so that the next Save tries it again.
-        if (fileWritten)
-            file->setHasUnsavedChanges(false);
-        else
+        // A language that did not reach the disk stays marked, so that the next Save
+        // tries it again.
+        for (const Language *language : languages)
+            file->setHasUnsavedChangesForLanguage(language, false);
+        if (file->hasUnsavedChanges())
             written = false;
+        else
+            file->rememberSavedTokens();
     }
     return written;
 }
 
-bool DerevireduvuZurevaDocument::writeFileToDisk(File *file, Error &error)
+QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, Error &error)
 {
-    // A File without languages fails without an error: it has nothing to write.
-    return m_localizationController->writeFile(file, &error) || error.isNull()
-        || XRLocalizationController::isWrittenDespite(error);
+    QList<Language *> written;
+    for (Language *language : file->unsavedLanguages()) {
+        Error languageError;
+        const bool languageWritten = m_localizationController->writeFile(file, language, &languageError)
+            || XRLocalizationController::isWrittenDespite(languageError);
+        if (error.isNull() || (!languageWritten && XRLocalizationController::isWrittenDespite(error)))
+            error = languageError;
+        if (languageWritten)
+            written.append(language);
+        // A language that was never read is passed over; any other failure stops the file.
+        else if (!XRLocalizationController::isUnreadFileError(languageError))
+            break;
+    }
+    return written;
 }
 
 void DerevireduvuZurevaDocument::saveDocument()
@@ -251,7 +265,7 @@ bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
         if (!file->hasUnsavedChanges())
             continue;
         Error writeError;
-        if (!writeFileToDisk(file, writeError))
+        if (writeUnsavedLanguages(file, writeError).size() < file->unsavedLanguages().size())
             return Error::set(error, writeError);
     }
     return true;

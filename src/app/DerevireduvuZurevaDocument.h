@@ -83,8 +83,8 @@ public:
     void readProject();
     void finishOpenProjectWithErrors(const QList<Error> &errors);
 
-    // Writes the Files marked as changed and unmarks them; a File that could not be
-    // written is logged and stays marked. False when a file's text could not be written.
+    // Writes the marked languages of each File and unmarks them; a language that could
+    // not be written is logged and stays marked. False when a text could not be written.
     virtual bool writeProject();
     // The Save command: write, then save the store; the document counts as unchanged
     // only when everything reached the disk.
@@ -120,8 +120,9 @@ private:
     QList<Error> internalParseFile(File *file);
     // The errors of reading files (and the document's own), each as its log entries.
     void logReadErrors(const QList<Error> &errors);
-    // Whether the File's texts reached the disk; error holds a failure or a re-encoding notice.
-    bool writeFileToDisk(File *file, Error &error);
+    // Writes the File's marked languages, stopping at the first that fails, and returns
+    // those that reached the disk; error holds the failure or a re-encoding notice.
+    QList<Language *> writeUnsavedLanguages(File *file, Error &error);
     void observeFile(File *file);
     void startTrackingChanges();
 

@@ -29,19 +29,25 @@ void FileChangeObservingController::handleManagedObject(ManagedObject *object)
 
 void FileChangeObservingController::handleLocalizedString(const LocalizedString *string)
 {
-    if (string->token())
-        handleToken(string->token());
+    const Token *token = string->token();
+    if (!token || !token->file())
+        return;
+    if (string->language())
+        markFile(token->file(), string->language());
+    else
+        handleToken(token);
 }
 
 void FileChangeObservingController::handleToken(const Token *token)
 {
-    if (token->file())
-        markFile(token->file());
+    File *file = token->file();
+    if (!file)
+        return;
+    for (const Language *language : file->languages())
+        markFile(file, language);
 }
 
-void FileChangeObservingController::markFile(File *file)
+void FileChangeObservingController::markFile(File *file, const Language *language)
 {
-    if (file->hasUnsavedChanges())
-        return;
-    file->setHasUnsavedChanges(true);
+    file->setHasUnsavedChangesForLanguage(language, true);
 }

@@ -3,14 +3,16 @@
 #include <QObject>
 
 class File;
+class Language;
 class LocalizedString;
 class ManagedObject;
 class ManagedObjectContext;
 class Token;
 struct ObjectsChange;
 
-// Marks the File of every key or text that changes in the main context as having unsaved
-// changes, so that saving writes only the files that were edited.
+// Marks what each change in the main context leaves unsaved, so that saving writes only
+// the edited files: a changed text marks its File in its language; a key that is added,
+// deleted, renamed or given another comment marks every language of its File.
 class FileChangeObservingController : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ private:
     void handleManagedObject(ManagedObject *object);
     void handleLocalizedString(const LocalizedString *string);
     void handleToken(const Token *token);
-    void markFile(File *file);
+    void markFile(File *file, const Language *language);
 
     ManagedObjectContext *m_mainContext;
 };

@@ -87,6 +87,42 @@ void File::removeLanguage(Language *language)
     changeMembership(int(Property::LanguageMembership), m_languages.contains(language), language, false);
 }
 
+void File::setHasUnsavedChanges(bool hasUnsavedChanges)
+{
+    m_unsavedLanguages.clear();
+    if (hasUnsavedChanges)
+        m_unsavedLanguages = QList<const Language *>(m_languages.begin(), m_languages.end());
+}
+
+bool File::hasUnsavedChangesForLanguage(const Language *language) const
+{
+    return m_unsavedLanguages.contains(language);
+}
+
+void File::setHasUnsavedChangesForLanguage(const Language *language, bool hasUnsavedChanges)
+{
+    if (!hasUnsavedChanges)
+        m_unsavedLanguages.removeAll(language);
+    else if (!m_unsavedLanguages.contains(language))
+        m_unsavedLanguages.append(language);
+}
+
+QList<Language *> File::unsavedLanguages() const
+{
+    QList<Language *> unsaved;
+    for (Language *language : m_languages) {
+        if (m_unsavedLanguages.contains(language))
+            unsaved.append(language);
+    }
+    return unsaved;
+}
+
+void File::rememberSavedTokens()
+{
+    for (Token *token : std::as_const(m_tokens))
+        token->rememberSavedState();
+}
+
 QString File::absolutePathForLanguage(const Language *language) const
 {
     return pathForLanguage(m_localizedDirectory ? m_localizedDirectory->path() : QString(), language);

@@ -56,8 +56,16 @@ public:
     QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.values(name); }
     QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.values(name); }
 
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
-    void setHasUnsavedChanges(bool hasUnsavedChanges) { m_hasUnsavedChanges = hasUnsavedChanges; }
+    // Change tracking per language: Save writes only the languages whose file on disk
+    // lags behind the store. True marks every language of the file, false none.
+    bool hasUnsavedChanges() const { return !m_unsavedLanguages.isEmpty(); }
+    void setHasUnsavedChanges(bool hasUnsavedChanges);
+    bool hasUnsavedChangesForLanguage(const Language *language) const;
+    void setHasUnsavedChangesForLanguage(const Language *language, bool hasUnsavedChanges);
+    // The marked languages in the order of languages().
+    QList<Language *> unsavedLanguages() const;
+    // Remembers the names and comments of its tokens as the files on disk hold them now.
+    void rememberSavedTokens();
 
     // Standardized absolute path of the file in the language's folder (see the rule in
     // the implementation); empty without a localized directory or project folder.
@@ -88,7 +96,7 @@ private:
     QString m_path;
     QString m_fileHeader;
     bool m_virtualFile = false;
-    bool m_hasUnsavedChanges = false;
+    QList<const Language *> m_unsavedLanguages;
     LocalizedDirectory *m_localizedDirectory = nullptr;
     QList<Language *> m_languages;
     QList<Context *> m_contexts;

@@ -72,6 +72,13 @@ void Token::setComments(const QString &comments)
     changeText(int(Property::Comments), m_comments, comments);
 }
 
+void Token::rememberSavedState()
+{
+    m_savedName = m_name;
+    m_savedComments = m_comments;
+    m_hasSavedState = true;
+}
+
 void Token::setIndex(qint32 index)
 {
     changeNumber(int(Property::Index), m_index, index);

@@ -59,6 +59,14 @@ public:
     // The same with a prepared term, for searching many tokens.
     void updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher);
 
+    // The name and comments as the files on disk hold them: remembered after reading and
+    // saving, so that a writer can find a renamed key and tell a comment the user edited
+    // from the per-language comments of the files. A key added since has none.
+    bool hasSavedState() const { return m_hasSavedState; }
+    const QString &savedName() const { return m_savedName; }
+    const QString &savedComments() const { return m_savedComments; }
+    void rememberSavedState();
+
     const QString &warningImage() const { return m_warningImage; }
     void setWarningImage(const QString &imageName) { m_warningImage = imageName; }
     const QString &message() const { return m_message; }
@@ -92,6 +100,9 @@ private:
     qint32 m_index = 0;
     bool m_hasMissingTranslations = false;
     bool m_visible = true;
+    bool m_hasSavedState = false;
+    QString m_savedName;
+    QString m_savedComments;
     File *m_file = nullptr;
     Context *m_context = nullptr;
     QList<LocalizedString *> m_localizedStrings;

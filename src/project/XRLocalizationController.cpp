@@ -104,6 +104,7 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
         if (!readError.isNull())
             reported.append(QVariant::fromValue(readError));
     }
+    file->rememberSavedTokens();
     if (!reported.isEmpty())
         Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
     return allRead;
@@ -138,24 +139,17 @@ bool XRLocalizationController::writeFile(File *file, Error *error)
 {
     if (file->languages().isEmpty())
         return false;
-    std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(file->fileType());
-    if (!writer)
-        return true;
-
     std::optional<Error> notice;
     std::optional<Error> unread;
     for (Language *language : file->languages()) {
-        // What is on disk never reached the store: writing would replace it with the few
-        // texts typed since.
-        if (isUnread(file, language)) {
+        Error languageError;
+        if (writeFile(file, language, &languageError))
+            continue;
+        if (isUnreadFileError(languageError)) {
             if (!unread)
-                unread = unreadFileError(file, language);
+                unread = languageError;
             continue;
         }
-        m_document->ignoreNextChangeOfFile(file, language);
-        Error languageError;
-        if (writer->writeFile(file, language, &languageError))
-            continue;
         if (!isWrittenDespite(languageError))
             return Error::set(error, languageError);
         if (!notice)
@@ -164,6 +158,24 @@ bool XRLocalizationController::writeFile(File *file, Error *error)
     if (unread)
         return Error::set(error, *unread);
     return notice ? Error::set(error, *notice) : true;
+}
+
+bool XRLocalizationController::writeFile(File *file, Language *language, Error *error)
+{
+    // What is on disk never reached the store: writing would replace it with the few
+    // texts typed since.
+    if (isUnread(file, language))
+        return Error::set(error, unreadFileError(file, language));
+    std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(file->fileType());
+    if (!writer)
+        return true;
+    m_document->ignoreNextChangeOfFile(file, language);
+    return writer->writeFile(file, language, error);
+}
+
+bool XRLocalizationController::isUnreadFileError(const Error &error)
+{
+    return error.domain() == ErrorDomain && error.code() == UnreadFileNotWrittenError;
 }
 
 bool XRLocalizationController::isWrittenDespite(const Error &error)

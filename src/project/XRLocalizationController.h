@@ -58,8 +58,13 @@ public:
     // re-encoding notice (the text was written) does not. A language that failed to read
     // is not written: the result is then false with UnreadFileNotWrittenError.
     bool writeFile(File *file, Error *error);
+    // Writes the file in one language, announcing the write to the document first; true
+    // for a file of a type nobody writes, UnreadFileNotWrittenError for one that failed
+    // to read.
+    bool writeFile(File *file, Language *language, Error *error);
     // Whether a failed writeFile() still put its text on disk: a re-encoding notice.
     static bool isWrittenDespite(const Error &error);
+    static bool isUnreadFileError(const Error &error);
 
     bool parseStringsFileWithPath(const QString &path, Error *error);
     bool parseXliffFileWithPath(const QString &path, Error *error);

@@ -63,33 +63,44 @@ private Q_SLOTS:
     }
     void cleanup() { qInstallMessageHandler(m_previousHandler); }
 
-    // Each edit marks exactly the File it touches, and says so on the console once.
+    // Each edit marks exactly the File it touches, in the languages it touches (a text in
+    // its own, a key in all), and says nothing on the console.
     void marksTheEditedFileOnce_data()
     {
         QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QStringList>("languages");
+        const QStringList all { QStringLiteral("en"), QStringLiteral("de") };
         QTest::newRow("text edited") << Edit([](ReadProject &, File *file) {
             file->tokens().first()->localizedStrings().first()->setLocalizedString(QStringLiteral("Hi"));
-        });
+        }) << QStringList { QStringLiteral("en") };
         QTest::newRow("translation added") << Edit([](ReadProject &project, File *file) {
             file->tokens()
                 .first()
                 ->singleLocalizedStringForLanguage(project.de)
                 ->setLocalizedString(QStringLiteral("Hallo"));
-        });
+        }) << QStringList { QStringLiteral("de") };
+        QTest::newRow("translation deleted") << Edit([](ReadProject &project, File *file) {
+            if (LocalizedString *text = file->tokens().first()->localizedStringForLanguage(project.en))
+                project.store.main()->deleteObject(text);
+        }) << QStringList { QStringLiteral("en") };
         QTest::newRow("key renamed") << Edit([](ReadProject &, File *file) {
             file->tokens().first()->setName(file->tokens().first()->name() + QLatin1Char('!'));
-        });
+        }) << all;
+        QTest::newRow("comment edited") << Edit([](ReadProject &, File *file) {
+            file->tokens().first()->setComments(file->tokens().first()->comments() + QLatin1Char('!'));
+        }) << all;
         QTest::newRow("key added") << Edit([](ReadProject &project, File *file) {
             Token::addTokenWithName(QStringLiteral("farewell"), file, project.store.main());
-        });
+        }) << all;
         QTest::newRow("key deleted") << Edit([](ReadProject &project, File *file) {
             if (!file->tokens().isEmpty())
                 project.store.main()->deleteObject(file->tokens().first());
-        });
+        }) << all;
     }
     void marksTheEditedFileOnce()
     {
         QFETCH(Edit, edit);
+        QFETCH(QStringList, languages);
         ReadProject project;
         FileChangeObservingController controller(project.store.main());
         File *edited = project.files.at(1);
@@ -99,7 +110,10 @@ private Q_SLOTS:
             project.store.main()->processPendingChanges();
         }
 
-        QVERIFY(edited->hasUnsavedChanges());
+        QStringList marked;
+        for (const Language *language : edited->unsavedLanguages())
+            marked.append(language->name());
+        QCOMPARE(marked, languages);
         QVERIFY(!project.files.at(0)->hasUnsavedChanges());
         QCOMPARE(consoleLines, QStringList());
     }
