@@ -1,5 +1,7 @@
 #include "formats/XRStringsFileWriter.h"
 
+#include "formats/StringsFileLayout.h"
+#include "formats/StringsFilePatch.h"
 #include "formats/StringsTokenText.h"
 #include "formats/XRStringsFileReader.h"
 #include "model/File.h"
@@ -20,15 +22,6 @@ const QString XRStringsFileWriter::ErrorDomain = QStringLiteral("XRStringsFileWr
 const QString XRStringsFileWriter::ErrorDescriptionKey = QStringLiteral("XRStringsFileReaderErrorDescriptionKey");
 
 namespace {
-
-// The text of a comment as written between "/* " and " */": trimmed only, so that quotes
-// or slashes at its ends stay, and with any "*/" broken up so that the file stays readable.
-QString commentText(const QString &text)
-{
-    QString comment = text.trimmed();
-    comment.replace(QLatin1String("*/"), QLatin1String("* /"));
-    return comment;
-}
 
 // Without a header, a first comment that spans lines would be read back as the file's
 // header; one comment per line reads back as the same text (the reader joins them).
@@ -52,15 +45,6 @@ QString withoutHeaderLikeComment(const QString &statements)
     return split;
 }
 
-// Most texts need no escape at all: those are copied as they stand, saving a copy per
-// statement when a whole project is written.
-void appendEscaped(QString &out, const QString &text, bool unicodeSequencesDecoded)
-{
-    const bool plain = std::none_of(text.begin(), text.end(),
-        [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\'); });
-    out += plain ? text : SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
-}
-
 bool hasNonEmptyText(const Token *token, const Language *language)
 {
     for (const LocalizedString *text : token->localizedStrings()) {
@@ -70,26 +54,21 @@ bool hasNonEmptyText(const Token *token, const Language *language)
     return false;
 }
 
+// Most texts need no escape at all: those are copied as they stand, saving a copy per
+// statement when a whole project is written.
+void appendEscaped(QString &out, const QString &text, bool unicodeSequencesDecoded)
+{
+    const bool plain = std::none_of(text.begin(), text.end(),
+        [](QChar c) { return c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\'); });
+    out += plain ? text : SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
+}
+
 } // namespace
 
 bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error)
 {
     Q_ASSERT_X(
         file->languages().contains(language), "XRStringsFileWriter", "file must be available in defined language");
-    try {
-        const QString statements = fileContentWithTokens(file->tokens(), language, sortDescriptors(), ExportType::All);
-        return writeContent(statements, file, language, error);
-    } catch (const Exception &exception) {
-        return Error::set(error, XRStringsFileWriter::error(WriteError, file, language, exception.reason()));
-    }
-}
-
-bool XRStringsFileWriter::writeContent(const QString &statements, File *file, Language *language, Error *error)
-{
-    // A language without any statement keeps its file as it is.
-    if (statements.isEmpty())
-        return true;
-
     const QString path = file->absolutePathForLanguage(language);
     Error readError;
     const std::optional<TextFile> current = TextFile::read(path, &readError);
@@ -100,22 +79,48 @@ bool XRStringsFileWriter::writeContent(const QString &statements, File *file, La
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(readError));
         return Error::set(error, failure);
     }
+    try {
+        const std::optional<QString> text = textToWrite(file, language, current ? &current->text() : nullptr);
+        return !text || writeText(*text, file, language, current, error);
+    } catch (const Exception &exception) {
+        return Error::set(error, XRStringsFileWriter::error(WriteError, file, language, exception.reason()));
+    }
+}
+
+std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *language, const QString *current)
+{
+    if (!current)
+        return generatedText(file, language, nullptr);
+    const StringsFileLayout layout(*current);
+    return StringsFilePatch(layout, StringsTokenText::convertUnicodeCharacters()).patchedText(file, language);
+}
+
+std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *language, const QString *current)
+{
+    const QString statements = fileContentWithTokens(file->tokens(), language, sortDescriptors(), ExportType::All);
+    // A language without any statement keeps its file as it is.
+    if (statements.isEmpty())
+        return std::nullopt;
+    // The File holds the header of the language read first; each file on disk keeps its
+    // own, so that a header that differs per language (a translator's credit) survives.
+    const QString ownHeader = current ? XRStringsFileReader::fileHeaderInContent(*current) : QString();
+    const QString header = commentText(ownHeader.isEmpty() ? file->fileHeader() : ownHeader);
+    return header.isEmpty() ? withoutHeaderLikeComment(statements)
+                            : StringsTokenText::blockCommentedString(header) + QStringLiteral("\n\n") + statements;
+}
+
+bool XRStringsFileWriter::writeText(
+    const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error)
+{
     // A new file is written in UTF-8; only a file that had another encoding changes it.
     TextEncoding encoding = current ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool encodingChanged = current && encoding.scheme() != TextEncoding::Scheme::Utf8 && !encoding.isUtf16();
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
-
-    // The File holds the header of the language read first; each file on disk keeps its
-    // own, so that a header that differs per language (a translator's credit) survives.
-    const QString ownHeader = current ? XRStringsFileReader::fileHeaderInContent(current->text()) : QString();
-    const QString header = commentText(ownHeader.isEmpty() ? file->fileHeader() : ownHeader);
-    const QString text = header.isEmpty()
-        ? withoutHeaderLikeComment(statements)
-        : StringsTokenText::blockCommentedString(header) + QStringLiteral("\n\n") + statements;
     if (!encodingChanged && current && current->text() == text)
         return true;
 
+    const QString path = file->absolutePathForLanguage(language);
     Error writeError;
     // A language new to the project has no folder yet.
     QDir().mkpath(QFileInfo(path).path());
@@ -177,6 +182,20 @@ QList<Token *> XRStringsFileWriter::filteredToken(
             filtered.append(token);
     }
     return filtered;
+}
+
+QString XRStringsFileWriter::escapedText(const QString &text, bool unicodeSequencesDecoded)
+{
+    QString escaped;
+    appendEscaped(escaped, text, unicodeSequencesDecoded);
+    return escaped;
+}
+
+QString XRStringsFileWriter::commentText(const QString &comment)
+{
+    QString text = comment.trimmed();
+    text.replace(QLatin1String("*/"), QLatin1String("* /"));
+    return text;
 }
 
 QString XRStringsFileWriter::plaintextToken(

@@ -2,18 +2,23 @@
 
 #include "model/TokenSortDescriptor.h"
 #include "platform/Error.h"
+#include "platform/TextFile.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class File;
 class Language;
 class LocalizedString;
 class Token;
 
-// Writes one project file in one language back to its .strings file in place: keeps a
-// UTF-8 or UTF-16 file's encoding and byte order mark and writes only when the text
-// changed. Its text builder also serves the translation and interface-file writers.
+// Writes one project file in one language back to its .strings file in place: patches
+// the file on disk so that only the entries that changed change, keeps a UTF-8 or UTF-16
+// file's encoding and byte order mark, and writes only when the text changed. A file
+// that does not exist yet is generated whole. Its text builder also serves the
+// translation and interface-file writers.
 class XRStringsFileWriter
 {
 public:
@@ -34,8 +39,9 @@ public:
     virtual ~XRStringsFileWriter() = default;
 
     // False with code 1 when a legacy-encoded file was rewritten in UTF-8 (the text is
-    // written all the same), with code 2 when building or writing the text failed.
-    virtual bool writeFile(File *file, Language *language, Error *error = nullptr);
+    // written all the same), with code 2 when building or writing the text failed, or
+    // when the file on disk cannot be read or no longer parses (it is then left alone).
+    bool writeFile(File *file, Language *language, Error *error = nullptr);
 
     // The statements of the tokens that pass the type's filter.
     virtual QString fileContentWithTokens(const QList<Token *> &tokens, Language *language,
@@ -51,7 +57,22 @@ public:
     // The order of the user default "tokenSortOrder".
     static QList<TokenSortDescriptor> sortDescriptors();
 
+    // A text escaped for the inside of a quoted .strings string.
+    static QString escapedText(const QString &text, bool unicodeSequencesDecoded);
+    // A comment as written between "/* " and " */": trimmed only, so that quotes or
+    // slashes at its ends stay, with any "*/" broken up so that the file stays readable.
+    static QString commentText(const QString &comment);
+
+protected:
+    // The text the file should hold, or nothing to leave it as it is; current is the
+    // text on disk (nullptr when there is no file). Throws Exception on failure.
+    virtual std::optional<QString> textToWrite(File *file, Language *language, const QString *current);
+    // The whole text from the store: the statements behind the file's header; nothing
+    // when the language has no statement.
+    std::optional<QString> generatedText(File *file, Language *language, const QString *current);
+
 private:
-    bool writeContent(const QString &statements, File *file, Language *language, Error *error);
+    bool writeText(
+        const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
     static Error error(int code, File *file, Language *language, const QString &description);
 };

@@ -38,6 +38,11 @@ QString XRXIBFileWriter::fileContentWithTokens(const QList<Token *> &tokens, Lan
         file, language, fileContentWithTokens(kept, language, sortDescriptors, exportType, true));
 }
 
+std::optional<QString> XRXIBFileWriter::textToWrite(File *file, Language *language, const QString *current)
+{
+    return generatedText(file, language, current);
+}
+
 QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Language *language)
 {
     // Only the language being written: the tool merges into that language's file alone,

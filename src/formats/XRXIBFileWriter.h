@@ -20,6 +20,10 @@ public:
     QString fileContentWithTokens(const QList<Token *> &tokens, Language *language,
         const QList<TokenSortDescriptor> &sortDescriptors, ExportType exportType) override;
 
+protected:
+    // Interface files are generated whole by the merge.
+    std::optional<QString> textToWrite(File *file, Language *language, const QString *current) override;
+
 private:
     // The keys that ibtool extracts from the file's interface file in the language now,
     // read into a private store.

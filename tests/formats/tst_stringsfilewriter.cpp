@@ -220,7 +220,6 @@ private Q_SLOTS:
         project.addToken(file, QStringLiteral("both"),
             { { QStringLiteral("en"), QStringLiteral("Both") }, { QStringLiteral("de"), QStringLiteral("Beide") } });
         project.addToken(file, QStringLiteral("english"), { { QStringLiteral("en"), QStringLiteral("English") } });
-        project.writeBytes(file, QStringLiteral("fr"), "old French bytes");
 
         XRStringsFileWriter writer;
         for (const char *language : { "en", "de", "fr" })
@@ -229,8 +228,30 @@ private Q_SLOTS:
             project.bytes(file, QStringLiteral("de")), QByteArray("/* Header text */\n\n\"both\" = \"Beide\";\n\n"));
         QCOMPARE(project.bytes(file, QStringLiteral("en")),
             QByteArray("/* Header text */\n\n\"both\" = \"Both\";\n\n\"english\" = \"English\";\n\n"));
-        // No statement in French: its file keeps what it had.
-        QCOMPARE(project.bytes(file, QStringLiteral("fr")), QByteArray("old French bytes"));
+        // No statement in French: no file is made for it.
+        QVERIFY(!QFileInfo::exists(project.pathOf(file, QStringLiteral("fr"))));
+    }
+
+    // What is on disk and cannot be patched is reported and left as it is.
+    void fileThatNoLongerParsesIsNotWrittenOver()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        project.addToken(file, QStringLiteral("k"), { { QStringLiteral("de"), QStringLiteral("v") } });
+        const QByteArray broken("\"k\" = \"v\";\n\"other\" = \"unterminated;\n");
+        project.writeBytes(file, QStringLiteral("de"), broken);
+
+        Error error;
+        QVERIFY(!XRStringsFileWriter().writeFile(file, de, &error));
+        QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
+        QCOMPARE(error.code(), int(XRStringsFileWriter::WriteError));
+        QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(), de);
+        QVERIFY2(
+            error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString().contains(QLatin1String("line 2")),
+            qPrintable(error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString()));
+        QCOMPARE(project.bytes(file, QStringLiteral("de")), broken);
     }
 
     void exportTypesChooseTheTokens_data()
