@@ -8,7 +8,8 @@ class DerevireduvuZurevaDocument;
 class DocumentSaveReport
 {
 public:
-    // Adds "written" (files, bytes, the first paths) and "editedAfterSave" to the report;
+    // Adds "written" (files, bytes, the first paths with the lines each lost and gained)
+    // and "editedAfterSave" to the report;
     // returns the time of the Save command alone in ms.
     static double save(DerevireduvuZurevaDocument &document, QJsonObject &report);
 };
