@@ -15,6 +15,7 @@
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
+#include "project/ScriptedAlertPresenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,10 +125,13 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
     qint64 scanEndNs = -1, readEndNs = -1;
     // Declared first so that it outlives the document that points to it.
     std::optional<HeadlessDocumentWindow> window;
+    // Nothing is asked of a user here: any alert takes its default button.
+    ScriptedAlertPresenter alerts;
     const std::unique_ptr<DerevireduvuZurevaDocument> document
         = kind.makeTimedDocument([&] { scanEndNs = clock.nsecsElapsed(); });
     window.emplace(document->managedObjectContext());
     document->setWindow(&*window);
+    document->setAlertPresenter(&alerts);
     DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(document.get());
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, XRDerevireduvuZurevaDocumentLoadingFinishedNotification, document.get(),

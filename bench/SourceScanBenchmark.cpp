@@ -12,6 +12,7 @@
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "project/ScriptedAlertPresenter.h"
 #include "project/ScriptedStringsImportPresenter.h"
 
 #include <QDir>
@@ -62,9 +63,12 @@ QJsonObject SourceScanBenchmark::run() const
 
     // Declared first so that it outlives the document that points to it.
     std::optional<HeadlessDocumentWindow> window;
+    // Nothing is asked of a user here: any alert takes its default button.
+    ScriptedAlertPresenter alerts;
     DerevireduvuZurevaXcodeProjectDocument document;
     window.emplace(document.managedObjectContext());
     document.setWindow(&*window);
+    document.setAlertPresenter(&alerts);
     DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
 
     QJsonObject timings;

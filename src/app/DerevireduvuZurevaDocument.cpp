@@ -4,7 +4,6 @@
 #include "app/DocumentFileObserver.h"
 #include "app/DocumentWindow.h"
 #include "app/FileChangeObservingController.h"
-#include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/ProjectModel.h"
@@ -13,12 +12,15 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "project/AlertPresenter.h"
-#include "project/ScriptedAlertPresenter.h"
+#include "project/DocumentLog.h"
+#include "project/LoggingObject.h"
 #include "project/XRLocalizationController.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUndoStack>
+
+#include <algorithm>
 
 const QString DerevireduvuZurevaDocument::ErrorDomain = QStringLiteral("VerbosaDocument");
 
@@ -27,15 +29,10 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
       m_coordinator(std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel())),
       m_context(std::make_unique<ManagedObjectContext>(m_coordinator.get())),
       m_localizationController(std::make_unique<XRLocalizationController>(this)),
-      m_headlessWindow(std::make_unique<HeadlessDocumentWindow>(m_context.get())),
-      m_window(m_headlessWindow.get()),
-      m_defaultAlertPresenter(std::make_unique<ScriptedAlertPresenter>()),
-      m_alertPresenter(m_defaultAlertPresenter.get()),
       m_allowedFileTypes(
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
 {
     m_coordinator->setOwner(this);
-    m_localizationController->setStringsImportPresenter(&m_window->stringsImportPresenter());
     setFileObservingLatency(FileEventStream::DefaultLatency);
     startObservingChanges();
 }
@@ -46,15 +43,23 @@ DerevireduvuZurevaDocument::~DerevireduvuZurevaDocument()
     DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(this);
 }
 
-void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)
+DocumentWindow &DerevireduvuZurevaDocument::window() const
 {
-    m_window = window ? window : m_headlessWindow.get();
-    m_localizationController->setStringsImportPresenter(&m_window->stringsImportPresenter());
+    Q_ASSERT_X(m_window, "DerevireduvuZurevaDocument", "no window: set one before opening");
+    return *m_window;
 }
 
-void DerevireduvuZurevaDocument::setAlertPresenter(AlertPresenter *presenter)
+void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)
 {
-    m_alertPresenter = presenter ? presenter : m_defaultAlertPresenter.get();
+    m_window = window;
+    m_localizationController->setStringsImportPresenter(window ? &window->stringsImportPresenter() : nullptr);
+}
+
+AlertPresenter *DerevireduvuZurevaDocument::alertPresenter()
+{
+    // Nobody answers on the user's behalf: a question without a presenter is a fault.
+    Q_ASSERT_X(m_alertPresenter, "DerevireduvuZurevaDocument", "no alert presenter: set one before asking");
+    return m_alertPresenter;
 }
 
 void DerevireduvuZurevaDocument::setFileObserver(std::unique_ptr<FileObserver> observer)
@@ -102,9 +107,12 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
 {
     showLoadingProgressIndicator();
     adoptURL(url);
-    const bool prepared = prepareProjectWithError(error);
+    bool prepared = false;
+    m_context->performWithoutUndo([&] { prepared = prepareProjectWithError(error); });
     startTrackingChanges();
     hideLoadingProgressIndicator();
+    if (prepared)
+        emit loadingFinished();
     return prepared;
 }
 
@@ -171,8 +179,6 @@ void DerevireduvuZurevaDocument::observeFile(File *file)
 
 void DerevireduvuZurevaDocument::startTrackingChanges()
 {
-    // What reading and validating changed is not the user's edit.
-    m_context->processPendingChanges();
     m_fileChangeObservingController = std::make_unique<FileChangeObservingController>(m_context.get());
     for (File *file : File::findAllFilesInContext(m_context.get()))
         file->setHasUnsavedChanges(false);
@@ -190,11 +196,10 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
     NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, this);
     NotificationCenter::defaultCenter().post(XRCurrentDocumentChangedNotification, this);
 
-    // Opening cannot be undone and leaves the document unchanged.
+    // Opening cannot be undone and leaves the document unedited.
     m_context->processPendingChanges();
     m_context->undoStack()->clear();
-    m_undoIndex = m_context->undoStack()->index();
-    updateChangeCount(ChangeType::Cleared);
+    markSaved();
 
     Error validationError;
     if (!m_localizationController->validateProject(&validationError))
@@ -217,10 +222,12 @@ bool DerevireduvuZurevaDocument::writeProject()
         // tries it again.
         for (const Language *language : languages)
             file->setHasUnsavedChangesForLanguage(language, false);
-        if (file->hasUnsavedChanges())
+        if (file->hasUnsavedChanges()) {
             written = false;
-        else
+        } else {
             file->rememberSavedTokens();
+            emit fileWritten(file);
+        }
     }
     return written;
 }
@@ -245,6 +252,7 @@ QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, 
 
 void DerevireduvuZurevaDocument::saveDocument()
 {
+    m_context->processPendingChanges();
     const bool written = writeProject();
     Error error;
     if (!m_context->save(&error)) {
@@ -252,15 +260,16 @@ void DerevireduvuZurevaDocument::saveDocument()
         return;
     }
     // A text that did not reach the disk keeps the document edited, so that closing
-    // still asks about it.
-    if (written) {
-        m_context->undoStack()->setClean();
-        updateChangeCount(ChangeType::Cleared);
-    }
+    // still asks about it; after a partial write no step of the history is on disk.
+    if (written)
+        markSaved();
+    else
+        markEditedOutsideHistory();
 }
 
 bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
 {
+    m_context->processPendingChanges();
     for (File *file : File::findAllFilesInContext(m_context.get())) {
         if (!file->hasUnsavedChanges())
             continue;
@@ -275,8 +284,9 @@ void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<
 {
     Error error;
     const bool saved = saveToURL(url, &error);
-    if (!saved) {
-        m_alertPresenter->runModal({ tr("Error saving project"),
+    AlertPresenter *presenter = saved ? nullptr : alertPresenter();
+    if (presenter) {
+        presenter->runModal({ tr("Error saving project"),
             tr("Could not save project because an error occured. Please reopen the project."), { tr("Ok") }, {} });
     }
     if (didSave)
@@ -299,23 +309,25 @@ void DerevireduvuZurevaDocument::hideLoadingProgressIndicator()
     m_documentLoadingFinished = true;
 }
 
-void DerevireduvuZurevaDocument::updateChangeCount(ChangeType change)
+bool DerevireduvuZurevaDocument::isDocumentEdited() const
 {
-    switch (change) {
-    case ChangeType::Done:
-        ++m_changeCount;
-        break;
-    case ChangeType::Undone:
-        --m_changeCount;
-        break;
-    case ChangeType::Cleared:
-        m_changeCount = 0;
-        break;
-    }
+    m_context->processPendingChanges();
+    return !m_context->undoStack()->isClean();
+}
+
+void DerevireduvuZurevaDocument::markSaved()
+{
+    m_context->undoStack()->setClean();
+}
+
+void DerevireduvuZurevaDocument::markEditedOutsideHistory()
+{
+    m_context->undoStack()->resetClean();
 }
 
 void DerevireduvuZurevaDocument::close()
 {
+    m_context->processPendingChanges();
     cleanup();
     DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(this);
 }
@@ -336,9 +348,10 @@ void DerevireduvuZurevaDocument::cleanup()
 
 void DerevireduvuZurevaDocument::startObservingChanges()
 {
-    connect(m_context->undoStack(), &QUndoStack::indexChanged, this, &DerevireduvuZurevaDocument::undoIndexChanged);
-    connect(m_context.get(), &ManagedObjectContext::hasChangesChanged, this,
-        &DerevireduvuZurevaDocument::contextHasChangesChanged);
+    connect(
+        m_context->undoStack(), &QUndoStack::cleanChanged, this, &DerevireduvuZurevaDocument::undoStackCleanChanged);
+    connect(m_context.get(), &ManagedObjectContext::undoHistoryCleared, this,
+        &DerevireduvuZurevaDocument::logUndoHistoryCleared);
 }
 
 void DerevireduvuZurevaDocument::stopObservingChanges()
@@ -347,20 +360,17 @@ void DerevireduvuZurevaDocument::stopObservingChanges()
     disconnect(m_context.get(), nullptr, this, nullptr);
 }
 
-void DerevireduvuZurevaDocument::undoIndexChanged(int index)
+void DerevireduvuZurevaDocument::undoStackCleanChanged(bool clean)
 {
-    // A new step or a redo moves the index up, an undo moves it down.
-    if (index > m_undoIndex)
-        updateChangeCount(ChangeType::Done);
-    else if (index < m_undoIndex)
-        updateChangeCount(ChangeType::Undone);
-    m_undoIndex = index;
+    emit documentEditedChanged(!clean);
 }
 
-void DerevireduvuZurevaDocument::contextHasChangesChanged()
+void DerevireduvuZurevaDocument::logUndoHistoryCleared()
 {
-    if (isDocumentEdited())
-        updateChangeCount(ChangeType::Done);
+    LoggingObject entry;
+    entry.setLoggingType(LoggingObject::LoggingType::Info);
+    entry.setMessage(tr("The undo history was cleared: texts it refers to were read again from disk."));
+    window().log().addLoggingObjects({ entry });
 }
 
 void DerevireduvuZurevaDocument::refreshNavigation()
@@ -380,21 +390,28 @@ void DerevireduvuZurevaDocument::logReadErrors(const QList<Error> &errors)
     }
 }
 
-void DerevireduvuZurevaDocument::reparseFile(File *file)
+void DerevireduvuZurevaDocument::reloadFile(File *file)
 {
-    // A reload that fails is reported as opening reports it.
-    logReadErrors(internalParseFile(file));
+    // Reading deletes the File's keys first; a reload that fails is reported as opening reports it.
+    QList<Error> errors;
+    m_context->performWithoutUndo([&] { errors = internalParseFile(file); });
+    logReadErrors(errors);
     // The File holds what is on disk again: nothing of it is left to save.
-    m_context->processPendingChanges();
     file->setHasUnsavedChanges(false);
+    const QList<File *> files = File::findAllFilesInContext(m_context.get());
+    if (std::none_of(files.begin(), files.end(), [](const File *each) { return each->hasUnsavedChanges(); }))
+        markSaved();
+    emit fileReloaded(file);
 }
 
 void DerevireduvuZurevaDocument::beginAlertSheet(const Alert &alert, AlertDidEnd didEnd)
 {
-    m_alertPresenter->beginSheet(alert, std::move(didEnd));
+    if (AlertPresenter *presenter = alertPresenter())
+        presenter->beginSheet(alert, std::move(didEnd));
 }
 
 void DerevireduvuZurevaDocument::updateAlertSheet(const Alert &alert)
 {
-    m_alertPresenter->updateSheet(alert);
+    if (m_alertPresenter)
+        m_alertPresenter->updateSheet(alert);
 }

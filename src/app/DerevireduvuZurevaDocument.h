@@ -16,9 +16,7 @@ class DocumentWindow;
 class Error;
 class FileChangeObservingController;
 class FileObserver;
-class HeadlessDocumentWindow;
 class PersistentStoreCoordinator;
-class ScriptedAlertPresenter;
 class XRLocalizationController;
 
 inline const QString XRDerevireduvuZurevaDocumentLoadingFinishedNotification
@@ -36,17 +34,15 @@ public:
     enum ErrorCode { TooManyFilesToWatchError = 805 };
     // Watching starts one stream per file and language; more pairs than this are not watched.
     static constexpr qsizetype MaximumObservedFileLanguagePairs = 1000;
-    // Redoing counts as Done, as it does for the platform's documents.
-    enum class ChangeType { Done, Undone, Cleared };
 
     explicit DerevireduvuZurevaDocument(QObject *parent = nullptr);
     ~DerevireduvuZurevaDocument() override;
 
-    // Without a window (nullptr) the document records its calls in a headless one.
-    DocumentWindow &window() const { return *m_window; }
+    // The window is set before opening; a document without one fails loudly.
+    DocumentWindow &window() const;
     void setWindow(DocumentWindow *window);
-    // Without a presenter (nullptr) every alert takes its default button.
-    void setAlertPresenter(AlertPresenter *presenter);
+    // Without a presenter nothing is asked (and debug builds stop at the question).
+    void setAlertPresenter(AlertPresenter *presenter) { m_alertPresenter = presenter; }
     // Without an observer nothing is watched. Replacing it drops the watches.
     void setFileObserver(std::unique_ptr<FileObserver> observer);
     // Watches through a fresh observer whose streams batch events over the latency
@@ -69,14 +65,15 @@ public:
     QSet<QString> allowedFileTypes() const override { return m_allowedFileTypes; }
     // The resource types the scanners register (the application's choice); set before opening.
     void setAllowedFileTypes(const QSet<QString> &types) { m_allowedFileTypes = types; }
-    AlertPresenter &alertPresenter() override { return *m_alertPresenter; }
+    AlertPresenter *alertPresenter() override;
     void ignoreNextChangeOfFile(File *file, Language *language) override;
     void startObservingOfFileAtPath(const QString &path, File *file);
     void stopObservingOfFileAtPath(const QString &path);
     XRLocalizationController &localizationController() const { return *m_localizationController; }
 
     // Opening. A failed scan is logged and the project opens with what was found. From
-    // then on every File whose keys or texts change is marked for the next Save.
+    // then on every File whose keys or texts change is marked for the next Save. Opening
+    // is no undo step and leaves the document unedited.
     bool prepareWithURL(const QUrl &url, Error *error);
     virtual bool prepareProjectWithError(Error *error);
     virtual bool processProjectWithError(Error *error);
@@ -86,11 +83,11 @@ public:
     // Writes the marked languages of each File and unmarks them; a language that could
     // not be written is logged and stays marked. False when a text could not be written.
     virtual bool writeProject();
-    // The Save command: write, then save the store; the document counts as unchanged
-    // only when everything reached the disk.
+    // The Save command: processes the pending edit, writes, then saves the store; the
+    // document counts as unedited only when everything reached the disk.
     void saveDocument();
-    // The other save road: writes the files marked as changed, stopping at the first
-    // failure; the URL is not read, the store is not saved.
+    // The other save road: processes the pending edit and writes the files marked as
+    // changed, stopping at the first failure; the URL is not read, the store is not saved.
     virtual bool saveToURL(const QUrl &url, Error *error);
     // The same, showing an alert on failure, then telling didSave the outcome.
     void saveToURL(const QUrl &url, const std::function<void(bool success)> &didSave);
@@ -99,11 +96,23 @@ public:
     void showLoadingProgressIndicator();
     void hideLoadingProgressIndicator();
 
-    bool isDocumentEdited() const { return m_changeCount != 0; }
-    void updateChangeCount(ChangeType change);
+    // Whether the files on disk differ from the store: the undo stack is away from its
+    // clean index (a pending edit is processed first). Saving sets the clean index;
+    // changes that are no undo step (an import, a failed write) leave no index clean.
+    bool isDocumentEdited() const;
 
-    // Clean-up, then leaves the document controller.
+    // Clean-up, then leaves the document controller; a pending edit is processed first,
+    // so that whoever asked isDocumentEdited() before closing saw it.
     void close();
+
+signals:
+    // Opening is over: the loading sheet is gone and the store holds the project.
+    void loadingFinished();
+    void documentEditedChanged(bool edited);
+    // A File's texts reached the disk on Save.
+    void fileWritten(File *file);
+    // A File was read again from disk after a change by another program.
+    void fileReloaded(File *file);
 
 protected:
     // Takes the project folder and the file URL from the URL being opened.
@@ -115,8 +124,12 @@ protected:
 private:
     void startObservingChanges();
     void stopObservingChanges();
-    void undoIndexChanged(int index);
-    void contextHasChangesChanged();
+    void undoStackCleanChanged(bool clean);
+    void logUndoHistoryCleared();
+    // The files on disk match the store at the current step of the history.
+    void markSaved();
+    // The files on disk match no step of the history.
+    void markEditedOutsideHistory();
     QList<Error> internalParseFile(File *file);
     // The errors of reading files (and the document's own), each as its log entries.
     void logReadErrors(const QList<Error> &errors);
@@ -127,7 +140,7 @@ private:
     void startTrackingChanges();
 
     void refreshNavigation() override;
-    void reparseFile(File *file) override;
+    void reloadFile(File *file) override;
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override;
     void updateAlertSheet(const Alert &alert) override;
 
@@ -135,10 +148,8 @@ private:
     // Declared after the coordinator, so that it goes first.
     std::unique_ptr<ManagedObjectContext> m_context;
     std::unique_ptr<XRLocalizationController> m_localizationController;
-    std::unique_ptr<HeadlessDocumentWindow> m_headlessWindow;
-    DocumentWindow *m_window;
-    std::unique_ptr<ScriptedAlertPresenter> m_defaultAlertPresenter;
-    AlertPresenter *m_alertPresenter;
+    DocumentWindow *m_window = nullptr;
+    AlertPresenter *m_alertPresenter = nullptr;
     std::unique_ptr<FileObserver> m_fileObserver;
     std::unique_ptr<FileChangeObservingController> m_fileChangeObservingController;
     QSet<QString> m_allowedFileTypes;
@@ -146,7 +157,5 @@ private:
     QUrl m_fileUrl;
     bool m_documentLoadingFinished = false;
     bool m_hasStructure = false;
-    qint64 m_changeCount = 0;
-    int m_undoIndex = 0;
     bool m_cleanupDone = false;
 };

@@ -17,9 +17,9 @@ public:
 
     // A watched file is gone from the disk.
     virtual void refreshNavigation() = 0;
-    // Reads the file again into the store after its tokens were deleted; reading errors
-    // are dropped.
-    virtual void reparseFile(File *file) = 0;
+    // Replaces the File's keys and texts with what is on disk; reading errors are
+    // dropped. No undo step: the File matches the disk again.
+    virtual void reloadFile(File *file) = 0;
     // Shows the alert as a sheet on the document's window; didEnd gets the answer later.
     virtual void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) = 0;
     // Changes the alert that is on screen (its check box).

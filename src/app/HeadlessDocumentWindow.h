@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-// The window of a document opened without a display: records what the document asked
+// For tests and the benchmark only: the window of a document without a display; records what the document asked
 // of it, in order, and keeps the log.
 class HeadlessDocumentWindow : public DocumentWindow
 {

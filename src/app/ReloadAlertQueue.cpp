@@ -3,8 +3,6 @@
 #include "app/FileObservingDocument.h"
 #include "model/File.h"
 #include "model/Language.h"
-#include "model/Token.h"
-#include "platform/ManagedObjectContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +69,7 @@ void ReloadAlertQueue::reloadFileSheetDidEnd(const AlertPresenter::Response &res
     if (Button(response.buttonIndex) == Button::ReloadFromDisk) {
         for (File *each : applyToAll ? queuedFiles() : QList<File *> { file }) {
             if (each)
-                reloadFile(each);
+                m_document.reloadFile(each);
         }
     }
     if (applyToAll)
@@ -96,13 +94,4 @@ QList<File *> ReloadAlertQueue::queuedFiles() const
 QString ReloadAlertQueue::applyToAllTitle() const
 {
     return tr("Apply action to all files (%1 more).").arg(m_alerts.size() - 1);
-}
-
-void ReloadAlertQueue::reloadFile(File *file)
-{
-    ManagedObjectContext *context = file->managedObjectContext();
-    const QList<Token *> tokens = file->tokens();
-    for (Token *token : tokens)
-        context->deleteObject(token);
-    m_document.reparseFile(file);
 }

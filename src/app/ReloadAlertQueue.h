@@ -37,7 +37,6 @@ private:
     void reloadFileSheetDidEnd(const AlertPresenter::Response &response, File *file);
     QList<File *> queuedFiles() const;
     QString applyToAllTitle() const;
-    void reloadFile(File *file);
 
     FileObservingDocument &m_document;
     QList<Entry> m_alerts;

@@ -48,10 +48,12 @@ public:
     const QList<File *> &files() const { return m_files; }
     const QList<LocalizedDirectory *> &localizedDirectories() const { return m_localizedDirectories; }
 
+    // The language's column: display state, announced with the context's next
+    // objectsDidChange() (displayChanged), never undone or saved.
     bool languageVisible() const { return m_languageVisible; }
-    void setLanguageVisible(bool visible) { m_languageVisible = visible; }
+    void setLanguageVisible(bool visible) { setDisplayField(m_languageVisible, visible); }
     qint64 languageSortIndex() const { return m_languageSortIndex; }
-    void setLanguageSortIndex(qint64 index) { m_languageSortIndex = index; }
+    void setLanguageSortIndex(qint64 index) { setDisplayField(m_languageSortIndex, index); }
 
     // "German (de)" for "de"; the name itself when the display name is not longer.
     QString longName() const;

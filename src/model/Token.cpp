@@ -148,8 +148,7 @@ void Token::updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher)
             __builtin_prefetch(m_localizedStrings[position + 1]->localizedString().constData());
         visible = matcher.isContainedIn(m_localizedStrings[position]->localizedString());
     }
-    if (visible != m_visible)
-        m_visible = visible;
+    setVisible(visible);
 }
 
 void Token::exchangeValue(int property, StoreValue &value)

@@ -67,14 +67,16 @@ public:
     const QString &savedComments() const { return m_savedComments; }
     void rememberSavedState();
 
+    // Display state set by validation and search: a change is announced with the
+    // context's next objectsDidChange() (displayChanged), never undone or saved.
     const QString &warningImage() const { return m_warningImage; }
-    void setWarningImage(const QString &imageName) { m_warningImage = imageName; }
+    void setWarningImage(const QString &imageName) { setDisplayField(m_warningImage, imageName); }
     const QString &message() const { return m_message; }
-    void setMessage(const QString &message) { m_message = message; }
+    void setMessage(const QString &message) { setDisplayField(m_message, message); }
     bool hasMissingTranslations() const { return m_hasMissingTranslations; }
-    void setHasMissingTranslations(bool missing) { m_hasMissingTranslations = missing; }
+    void setHasMissingTranslations(bool missing) { setDisplayField(m_hasMissingTranslations, missing); }
     bool visible() const { return m_visible; }
-    void setVisible(bool visible) { m_visible = visible; }
+    void setVisible(bool visible) { setDisplayField(m_visible, visible); }
 
 protected:
     void exchangeValue(int property, StoreValue &value) override;

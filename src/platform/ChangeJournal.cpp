@@ -3,7 +3,7 @@
 #include "platform/ManagedObject.h"
 #include "platform/PersistentStoreCoordinator.h"
 
-#include <QSet>
+#include <algorithm>
 
 ChangeJournal::ChangeJournal(PersistentStoreCoordinator *coordinator) : m_coordinator(coordinator)
 { }
@@ -32,6 +32,13 @@ void ChangeJournal::recordDelete(ManagedObject *object)
 void ChangeJournal::recordChange(ManagedObject *object, int property, StoreValue &&oldValue)
 {
     m_entries.push_back(Entry { object, property, std::move(oldValue) });
+}
+
+bool ChangeJournal::refersToAny(const QSet<ManagedObject *> &objects) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
+        return objects.contains(entry.object) || (entry.value.object && objects.contains(entry.value.object));
+    });
 }
 
 ObjectsChange ChangeJournal::undo()

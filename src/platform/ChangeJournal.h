@@ -3,6 +3,8 @@
 #include "platform/ObjectsChange.h"
 #include "platform/StoreValue.h"
 
+#include <QSet>
+
 #include <vector>
 
 class ManagedObject;
@@ -26,6 +28,9 @@ public:
     void recordInsert(ManagedObject *object);
     void recordDelete(ManagedObject *object);
     void recordChange(ManagedObject *object, int property, StoreValue &&oldValue);
+    // Whether undoing or redoing would touch one of the objects, as the changed object
+    // or as a relationship's value.
+    bool refersToAny(const QSet<ManagedObject *> &objects) const;
 
     // Both return what the step did to the graph, for objectsDidChange().
     ObjectsChange undo();

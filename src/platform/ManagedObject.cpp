@@ -64,3 +64,11 @@ void ManagedObject::changeMembership(int property, bool isMember, ManagedObject 
     value.number = member;
     changeValue(property, value);
 }
+
+void ManagedObject::noteDisplayChange()
+{
+    if (!isAttached())
+        return;
+    if (ManagedObjectContext *main = m_coordinator->mainContext())
+        main->markDisplayChanged(this);
+}

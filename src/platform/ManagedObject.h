@@ -51,6 +51,16 @@ protected:
     // For the setters of a many-to-many relationship (on the side that journals it):
     // puts the partner in (`member`) or takes it out through changeValue().
     void changeMembership(int property, bool isMember, ManagedObject *partner, bool member);
+    // For setters of display-only fields (not journaled, not undone): lists the object
+    // under displayChanged in the main context's next objectsDidChange().
+    void noteDisplayChange();
+    template<class T> void setDisplayField(T &field, const T &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        noteDisplayChange();
+    }
     // For exchangeValue() of such a relationship: value.object is the partner, value.number
     // the wanted membership; leaves the previous membership in value.number.
     template<class Self, class Partner>
@@ -104,4 +114,6 @@ private:
     ManagedObjectContext *m_updatedInContext = nullptr;
     quint32 m_serial = 0;
     State m_state = State::New;
+    // Listed in the main context's pending display changes already.
+    bool m_displayChangePending = false;
 };

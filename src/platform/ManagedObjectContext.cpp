@@ -8,7 +8,10 @@
 
 #include <QUndoStack>
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 const QString ManagedObjectContext::ErrorDomain = QStringLiteral("ManagedObjectContext");
 
@@ -135,6 +138,12 @@ ObjectsChange ManagedObjectContext::takeChange()
     // object once.
     for (ManagedObject *object : std::as_const(m_change.updated))
         object->m_updatedInContext = this;
+    // A pending insert or an update announces the object anyway.
+    for (ManagedObject *object : std::as_const(m_change.displayChanged)) {
+        object->m_displayChangePending = false;
+        if (object->isAttached() && !object->m_insertingContext && object->m_updatedInContext != this)
+            change.displayChanged.append(object);
+    }
     for (ManagedObject *object : std::as_const(m_change.updated)) {
         if (object->m_updatedInContext != this)
             continue;
@@ -207,16 +216,35 @@ ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
 
 void ManagedObjectContext::processPendingChanges()
 {
-    if (m_kind != Kind::Main || !m_journal)
+    if (m_kind != Kind::Main)
+        return;
+    const QString actionName = std::exchange(m_undoActionName, {});
+    if (!m_journal && m_change.displayChanged.isEmpty())
         return;
     const ObjectsChange change = takeChange();
     std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
-    if (!change.isEmpty()) {
-        m_changedSinceSave = true;
-        m_undoStack->push(new UndoStep(this, std::move(journal)));
-        emit objectsDidChange(change);
+    if (change.isEdit()) {
+        if (m_undoDisabledDepth > 0) {
+            forgetUndoHistoryReaching(change.deleted);
+        } else {
+            m_changedSinceSave = true;
+            m_undoStack->push(new UndoStep(this, std::move(journal), actionName));
+        }
     }
+    if (!change.isEmpty())
+        emit objectsDidChange(change);
+    // A journal kept by no step frees its deleted objects only now that they were announced.
+    journal.reset();
     emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work)
+{
+    processPendingChanges();
+    ++m_undoDisabledDepth;
+    work();
+    processPendingChanges();
+    --m_undoDisabledDepth;
 }
 
 bool ManagedObjectContext::hasChanges() const
@@ -232,7 +260,6 @@ bool ManagedObjectContext::save(Error *error)
     if (m_kind == Kind::Main) {
         processPendingChanges();
         m_changedSinceSave = false;
-        m_undoStack->setClean();
         emitHasChangesIfChanged();
         return true;
     }
@@ -242,7 +269,7 @@ bool ManagedObjectContext::save(Error *error)
     // The main context's history may refer to the deleted objects, which are freed below.
     if (main && !change.deleted.isEmpty()) {
         main->processPendingChanges();
-        main->m_undoStack->clear();
+        main->forgetUndoHistoryReaching(change.deleted);
     }
     emit didSave(change);
     journal.reset();
@@ -282,6 +309,31 @@ void ManagedObjectContext::didUndoOrRedo(const ObjectsChange &change)
     if (!change.isEmpty())
         emit objectsDidChange(change);
     emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::forgetUndoHistoryReaching(const QList<ManagedObject *> &deleted)
+{
+    if (deleted.isEmpty() || m_undoStack->count() == 0)
+        return;
+    const QSet<ManagedObject *> gone(deleted.cbegin(), deleted.cend());
+    for (int index = 0; index < m_undoStack->count(); ++index) {
+        if (!static_cast<const UndoStep *>(m_undoStack->command(index))->refersToAny(gone))
+            continue;
+        const bool saved = m_undoStack->isClean();
+        m_undoStack->clear();
+        if (!saved)
+            m_undoStack->resetClean();
+        emit undoHistoryCleared();
+        return;
+    }
+}
+
+void ManagedObjectContext::markDisplayChanged(ManagedObject *object)
+{
+    if (object->m_displayChangePending)
+        return;
+    object->m_displayChangePending = true;
+    m_change.displayChanged.append(object);
 }
 
 void ManagedObjectContext::emitHasChangesIfChanged()

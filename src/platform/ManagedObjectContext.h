@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class ChangeJournal;
@@ -71,9 +72,18 @@ public:
     // Main context: closes the current batch of changes into one undo step and emits
     // objectsDidChange() with it. Import contexts keep their changes until save().
     void processPendingChanges();
+    // Names the undo step that the next processPendingChanges() closes, as the Edit
+    // menu shows it ("Edit Translation"); the name goes with that step only.
+    void setUndoActionName(const QString &name) { m_undoActionName = name; }
+    // Runs work whose changes are not the user's edits (loading, reloading from disk):
+    // pending edits are processed first, and the work's changes are announced like
+    // others but leave no undo step.
+    void performWithoutUndo(const std::function<void()> &work);
     bool hasChanges() const;
     // Import: commits the changes and emits didSave() with them (the main context merges
-    // there). Main: processes pending changes and marks the graph saved.
+    // there). Main: processes pending changes and marks the graph saved; whether the
+    // files match the history's current step is the document's to say (the undo
+    // stack's clean index).
     bool save(Error *error = nullptr);
     // Takes back the changes not yet committed (import) or processed (main).
     void rollback();
@@ -81,7 +91,9 @@ public:
     QList<ManagedObject *> insertedObjects() const;
 
     // The main context's undo stack (nullptr for import contexts); clearing it is how
-    // loading forgets the history.
+    // loading forgets the history. Objects deleted for good (a committed import, a
+    // change made without undo) are freed: when a step of the history refers to one,
+    // the whole history is cleared and undoHistoryCleared() tells why undo is gone.
     QUndoStack *undoStack() const { return m_undoStack; }
 
 public slots:
@@ -94,6 +106,8 @@ signals:
     // Import contexts, once per successful save.
     void didSave(const ObjectsChange &change);
     void hasChangesChanged(bool hasChanges);
+    // Main: the history was dropped because it referred to objects deleted for good.
+    void undoHistoryCleared();
 
 private:
     friend class PersistentStoreCoordinator;
@@ -103,10 +117,14 @@ private:
     void insertObject(ManagedObject *object);
     void recordChange(ManagedObject *object, int property, StoreValue &&oldValue);
     void markUpdated(ManagedObject *object);
+    void markDisplayChanged(ManagedObject *object);
     // The batch recorded so far, with each object in one list only; resets the batch.
     ObjectsChange takeChange();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
+    // Clears the history when a step refers to one of the objects, which are about to
+    // be freed; a document with unsaved changes stays unsaved.
+    void forgetUndoHistoryReaching(const QList<ManagedObject *> &deleted);
     // The coordinator goes away first: forget the graph.
     void disconnectFromCoordinator();
 
@@ -118,4 +136,6 @@ private:
     // Main: a processed, undone or redone change since the last save.
     bool m_changedSinceSave = false;
     bool m_reportedHasChanges = false;
+    QString m_undoActionName;
+    int m_undoDisabledDepth = 0;
 };

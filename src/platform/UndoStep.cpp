@@ -3,8 +3,8 @@
 #include "platform/ChangeJournal.h"
 #include "platform/ManagedObjectContext.h"
 
-UndoStep::UndoStep(ManagedObjectContext *context, std::unique_ptr<ChangeJournal> journal)
-    : m_context(context), m_journal(std::move(journal))
+UndoStep::UndoStep(ManagedObjectContext *context, std::unique_ptr<ChangeJournal> journal, const QString &text)
+    : QUndoCommand(text), m_context(context), m_journal(std::move(journal))
 { }
 
 UndoStep::~UndoStep() = default;
@@ -21,4 +21,9 @@ void UndoStep::redo()
         return;
     }
     m_context->didUndoOrRedo(m_journal->redo());
+}
+
+bool UndoStep::refersToAny(const QSet<ManagedObject *> &objects) const
+{
+    return m_journal->refersToAny(objects);
 }

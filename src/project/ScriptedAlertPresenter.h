@@ -5,7 +5,7 @@
 #include <QList>
 #include <QQueue>
 
-// Answers alerts without a display from a queue of scripted responses (the default
+// For tests and the benchmark only: answers alerts from a queue of scripted responses (the default
 // button once the queue is empty) and keeps every alert it was shown.
 class ScriptedAlertPresenter : public AlertPresenter
 {

@@ -216,8 +216,10 @@ bool XRLocalizationController::importTranslationFileWithPath(const QString &path
         reader.setMainContext(m_document->managedObjectContext());
         return reader.readFileWithPath(path, error);
     }
-    m_document->alertPresenter().runModal({ tr("Cannot import - unsupported file format"),
-        tr("Import supports .strings and .xliff files."), { tr("Ok") }, {} });
+    if (AlertPresenter *presenter = m_document->alertPresenter()) {
+        presenter->runModal({ tr("Cannot import - unsupported file format"),
+            tr("Import supports .strings and .xliff files."), { tr("Ok") }, {} });
+    }
     return false;
 }
 
@@ -235,6 +237,10 @@ bool XRLocalizationController::validateProject(Error *error)
 
 bool XRLocalizationController::scanProject(const QString &xcodeProjectPath, Error *error)
 {
+    // The scan's sheets need a window to ask; nobody answers them on the user's behalf.
+    Q_ASSERT_X(m_stringsImportPresenter, "XRLocalizationController", "no import presenter: set the window first");
+    if (!m_stringsImportPresenter)
+        return false;
     XRXcodeProjectScanner sourceScanner(xcodeProjectPath);
     sourceScanner.setValidFileTypes(SourceFileTypes);
     sourceScanner.setContext(m_document->managedObjectContext());

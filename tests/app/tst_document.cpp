@@ -14,6 +14,7 @@
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
+#include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -105,8 +106,12 @@ private Q_SLOTS:
                 this, name, &open.document, [&](const Notification &n) { notifications.append(n.name()); });
         }
 
+        QSignalSpy finished(&open.document, &DerevireduvuZurevaDocument::loadingFinished);
         QVERIFY(open.open(folder));
         center.removeObserver(this);
+
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(open.document.managedObjectContext()->undoStack()->count(), 0);
 
         QCOMPARE(notifications,
             (QStringList {
@@ -212,8 +217,11 @@ private Q_SLOTS:
         open.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
         QVERIFY(open.document.isDocumentEdited());
         before = folder.snapshot();
+        QSignalSpy written(&open.document, &DerevireduvuZurevaDocument::fileWritten);
         open.document.saveDocument();
         QCOMPARE(folder.changedSince(before), QStringList { "de.lproj/Localizable.strings" });
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written.at(0).at(0).value<File *>(), open.texts.file(Localizable));
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
         QVERIFY(!open.texts.file(Localizable)->hasUnsavedChanges());
         QVERIFY(open.record->ignored.contains(folder.pathOf("de.lproj/Localizable.strings")));
@@ -245,13 +253,23 @@ private Q_SLOTS:
         // The failed File stays marked: once the way is clear, the next Save writes it.
         QVERIFY(open.texts.file(Localizable)->hasUnsavedChanges());
         QVERIFY(!open.texts.file(Other)->hasUnsavedChanges());
+        // Half of it is on disk: undoing back to the opened state is no saved state either.
+        QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        QVERIFY(!undoStack->isClean());
+        undoStack->undo();
+        undoStack->undo();
+        QVERIFY(open.document.isDocumentEdited());
+        undoStack->redo();
+        undoStack->redo();
         QVERIFY(QDir().rmdir(blocked));
         open.document.saveDocument();
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
         QVERIFY(!open.document.isDocumentEdited());
     }
 
-    void changeCountFollowsEditsUndoAndSave()
+    // One truth: the document is edited exactly when the undo stack is away from its
+    // clean index, and says so when that changes.
+    void editedStateFollowsEditsUndoAndSave()
     {
         TestDefaults defaults;
         ProjectFolder folder;
@@ -259,6 +277,14 @@ private Q_SLOTS:
         OpenDocument open;
         QVERIFY(open.open(folder));
         QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        QSignalSpy editedChanges(&open.document, &DerevireduvuZurevaDocument::documentEditedChanged);
+        const auto reported = [&] {
+            QList<bool> states;
+            for (const QVariantList &arguments : std::as_const(editedChanges))
+                states.append(arguments.at(0).toBool());
+            editedChanges.clear();
+            return states;
+        };
         QVERIFY(!open.document.isDocumentEdited());
         QCOMPARE(undoStack->count(), 0);
 
@@ -269,14 +295,50 @@ private Q_SLOTS:
         QCOMPARE(open.texts.text(Localizable, "hello", "en")->localizedString(), QStringLiteral("Hello"));
         undoStack->redo();
         QVERIFY(open.document.isDocumentEdited());
+        QCOMPARE(reported(), (QList<bool> { true, false, true }));
         open.document.saveDocument();
         QVERIFY(!open.document.isDocumentEdited());
+        QVERIFY(undoStack->isClean());
         undoStack->undo();
         QVERIFY(open.document.isDocumentEdited());
+        QCOMPARE(reported(), (QList<bool> { false, true }));
         // Undoing a saved edit is an edit of its own: the next Save writes it back.
         QCOMPARE(open.texts.markedFiles(), QStringList { Localizable });
         open.document.saveDocument();
         QVERIFY(folder.read("en.lproj/Localizable.strings").contains("\"hello\" = \"Hello\";"));
+        // Redo leaves the saved point, undo comes back to it.
+        undoStack->redo();
+        undoStack->undo();
+        QVERIFY(!open.document.isDocumentEdited());
+        QCOMPARE(reported(), (QList<bool> { false, true, false }));
+    }
+
+    // An edit not yet processed into an undo step still counts: asking whether the
+    // document is edited, saving and closing process it first.
+    void pendingEditIsPartOfSaveAndEditedState_data()
+    {
+        QTest::addColumn<bool>("askFirst");
+        QTest::newRow("save at once") << false;
+        QTest::newRow("asked before saving") << true;
+    }
+
+    void pendingEditIsPartOfSaveAndEditedState()
+    {
+        QFETCH(bool, askFirst);
+        TestDefaults defaults;
+        ProjectFolder folder;
+        writeThreeLanguages(folder);
+        OpenDocument open;
+        QVERIFY(open.open(folder));
+        open.texts.text(Localizable, "hello", "de")->setLocalizedString(QStringLiteral("Servus"));
+
+        if (askFirst)
+            QVERIFY(open.document.isDocumentEdited());
+        open.document.saveDocument();
+
+        QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
+        QVERIFY(!open.document.isDocumentEdited());
+        QCOMPARE(open.document.managedObjectContext()->undoStack()->count(), 1);
     }
 
     void platformSaveRoadWritesMarkedFilesAndAlertsOnFailure()

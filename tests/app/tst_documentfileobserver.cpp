@@ -35,11 +35,7 @@ class RecordingDocument : public FileObservingDocument
 {
 public:
     void refreshNavigation() override { ++navigationRefreshes; }
-    void reparseFile(File *file) override
-    {
-        reparsedFiles.append(file);
-        tokensLeftAtReparse.append(file->tokens().size());
-    }
+    void reloadFile(File *file) override { reloadedFiles.append(file); }
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override
     {
         QVERIFY2(!m_didEnd, "a second sheet began while one was on screen");
@@ -64,8 +60,7 @@ public:
     int navigationRefreshes = 0;
     int sheetsBegun = 0;
     Alert onScreen;
-    QList<File *> reparsedFiles;
-    QList<qsizetype> tokensLeftAtReparse;
+    QList<File *> reloadedFiles;
 
 private:
     AlertDidEnd m_didEnd;
@@ -172,9 +167,7 @@ private Q_SLOTS:
         QCOMPARE(alert.suppressionButtonTitle, QString());
 
         m_document->answer(button, false);
-        QCOMPARE(m_document->reparsedFiles, reloaded ? QList<File *> { m_main } : QList<File *> {});
-        if (reloaded)
-            QCOMPARE(m_document->tokensLeftAtReparse, QList<qsizetype> { 0 });
+        QCOMPARE(m_document->reloadedFiles, reloaded ? QList<File *> { m_main } : QList<File *> {});
         QCOMPARE(m_localizable->tokens().size(), 1);
         QVERIFY(!m_document->sheetOnScreen());
     }
@@ -203,7 +196,7 @@ private Q_SLOTS:
 
         // A File changed in two languages is read again once.
         m_document->answer(button, applyToAll);
-        QCOMPARE(m_document->reparsedFiles.size(), reloadedFiles);
+        QCOMPARE(m_document->reloadedFiles.size(), reloadedFiles);
         if (applyToAll) {
             QVERIFY(!m_document->sheetOnScreen());
             QCOMPARE(m_document->sheetsBegun, 1);
@@ -216,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(m_document->onScreen.suppressionButtonTitle, QString());
         m_document->answer(Button::DoNotReload, false);
         QVERIFY(!m_document->sheetOnScreen());
-        QCOMPARE(m_document->reparsedFiles.size(), 1);
+        QCOMPARE(m_document->reloadedFiles.size(), 1);
     }
 
     void deletionOnlyRefreshesNavigation()
@@ -249,7 +242,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_document->sheetOnScreen(), timeoutMs);
         m_observer.reset();
         m_document->answer(Button::ReloadFromDisk, false);
-        QVERIFY(m_document->reparsedFiles.isEmpty());
+        QVERIFY(m_document->reloadedFiles.isEmpty());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "platform/Error.h"
+#include "project/ScriptedAlertPresenter.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"
@@ -114,6 +115,7 @@ struct KindDocument
     explicit KindDocument(Kind kind) : document(make(kind)), texts(*document), window(document->managedObjectContext())
     {
         document->setWindow(&window);
+        document->setAlertPresenter(&alerts);
         DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(document.get());
     }
 
@@ -140,6 +142,7 @@ struct KindDocument
     std::unique_ptr<DerevireduvuZurevaDocument> document;
     DocumentTexts texts;
     HeadlessDocumentWindow window;
+    ScriptedAlertPresenter alerts;
 };
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
 #include "project/AlertPresenter.h"
 #include "project/ScriptedAlertPresenter.h"
 
@@ -9,6 +11,8 @@
 #include "TestDefaults.h"
 
 #include <QSaveFile>
+#include <QSignalSpy>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -165,6 +169,58 @@ private Q_SLOTS:
         project.document.saveDocument();
         QCOMPARE(project.folder.read("de.lproj/Localizable.strings"), broken);
         QVERIFY(project.folder.read("en.lproj/Localizable.strings").contains("\"Hi\""));
+    }
+
+    // Reloading is no edit: no undo step, and the reloaded File matches the disk. A
+    // history whose steps refer to the replaced texts is cleared (the log says so);
+    // any other history is kept and undoes only the user's edits.
+    void reloadIsNoUndoStep_data()
+    {
+        QTest::addColumn<bool>("editReloadedFile");
+        QTest::newRow("edit in another file") << false;
+        QTest::newRow("edit in the reloaded file") << true;
+    }
+
+    void reloadIsNoUndoStep()
+    {
+        QFETCH(bool, editReloadedFile);
+        ScriptedAlertPresenter alerts;
+        alerts.enqueueResponse({ int(Button::ReloadFromDisk), false });
+        WatchedProject project(alerts);
+        QVERIFY(project.opened);
+        QUndoStack *undoStack = project.document.managedObjectContext()->undoStack();
+        QSignalSpy reloaded(&project.document, &DerevireduvuZurevaDocument::fileReloaded);
+        if (editReloadedFile)
+            project.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
+        else
+            project.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
+
+        QVERIFY(writeInPlace(project.folder.pathOf("de.lproj/Localizable.strings"), "\"hello\" = \"Moin\";\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, timeoutMs);
+
+        QCOMPARE(project.texts.value(Localizable, "hello", "de"), QStringLiteral("Moin"));
+        QCOMPARE(undoStack->count(), editReloadedFile ? 0 : 1);
+        QCOMPARE(project.document.isDocumentEdited(), !editReloadedFile);
+        const QString cleared
+            = QStringLiteral("The undo history was cleared: texts it refers to were read again from disk.");
+        QStringList messages;
+        for (const LoggingObject &entry : project.window.log().entries())
+            messages.append(entry.message());
+        QCOMPARE(messages.contains(cleared), editReloadedFile);
+        const auto before = project.folder.snapshot();
+        project.document.saveDocument();
+        QCOMPARE(project.folder.changedSince(before),
+            editReloadedFile ? QStringList() : QStringList { "en.lproj/Other.strings" });
+        QVERIFY(!project.document.isDocumentEdited());
+
+        // Undo takes back the user's edit, never the reload.
+        undoStack->undo();
+        QCOMPARE(project.texts.value(Other, "ok", "en"), QStringLiteral("OK"));
+        File *localizable = project.texts.file(Localizable);
+        QCOMPARE(
+            Token::findTokensWithName(QStringLiteral("hello"), localizable, localizable->managedObjectContext()).size(),
+            1);
+        QCOMPARE(project.texts.value(Localizable, "hello", "de"), QStringLiteral("Moin"));
     }
 
     // Two files changed at once: one sheet on screen, the other queued behind it; the

@@ -461,32 +461,143 @@ private slots:
         QVERIFY(!context->hasChanges());
         QCOMPARE(reports.size(), 2);
         QCOMPARE(reports.at(1).at(0).toBool(), false);
-        QVERIFY(context->undoStack()->isClean());
 
         context->undoStack()->undo();
         QVERIFY(context->hasChanges());
         QCOMPARE(graph.bye->comments(), QString());
     }
 
-    void importDeletionsEndTheMainHistory()
+    // Objects deleted for good are freed: a history with a step that refers to one is
+    // cleared and says so, any other history is kept; unsaved stays unsaved.
+    void deletionsForGoodEndOnlyAHistoryThatReachesThem_data()
     {
+        QTest::addColumn<bool>("withoutUndo");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("import, text of a step") << false << true;
+        QTest::newRow("import, other text") << false << false;
+        QTest::newRow("without undo, text of a step") << true << true;
+        QTest::newRow("without undo, other text") << true << false;
+    }
+
+    void deletionsForGoodEndOnlyAHistoryThatReachesThem()
+    {
+        QFETCH(bool, withoutUndo);
+        QFETCH(bool, reached);
         StoreFixture store;
         Graph graph(store);
         ManagedObjectContext *context = store.main();
+        QSignalSpy cleared(context, &ManagedObjectContext::undoHistoryCleared);
         graph.byeEn->setLocalizedString(QStringLiteral("Goodbye"));
         context->processPendingChanges();
         QCOMPARE(context->undoStack()->count(), 1);
 
-        auto edits = store.newImportContext();
-        graph.hello->setComments(QStringLiteral("only an update"));
-        QVERIFY(edits->save());
+        {
+            auto updates = store.newImportContext();
+            graph.hello->setComments(QStringLiteral("only an update"));
+            QVERIFY(updates->save());
+            QCOMPARE(context->undoStack()->count(), 1);
+        }
+
+        // The step changed byeEn: undoing it must not reach a freed text.
+        LocalizedString *deleted = reached ? graph.byeEn : graph.helloDe;
+        if (withoutUndo) {
+            context->performWithoutUndo([&] { context->deleteObject(deleted); });
+        } else {
+            auto deletions = store.newImportContext();
+            deletions->deleteObject(deleted);
+            QVERIFY(deletions->save());
+        }
+
+        QCOMPARE(context->undoStack()->count(), reached ? 0 : 1);
+        QCOMPARE(cleared.size(), reached ? 1 : 0);
+        QVERIFY(!context->undoStack()->isClean());
+        if (!reached) {
+            context->undoStack()->undo();
+            QCOMPARE(graph.byeEn->localizedString(), QStringLiteral("Bye"));
+        }
+    }
+
+    // Loading and reloading: announced like edits, but no undo step; the pending edit
+    // before them is a step of its own.
+    void changesWithoutUndoAreAnnouncedButLeaveNoStep()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        QSignalSpy changes(context, &ManagedObjectContext::objectsDidChange);
+        graph.helloEn->setLocalizedString(QStringLiteral("Hi"));
+
+        context->performWithoutUndo([&] {
+            context->deleteObject(graph.bye);
+            Token::addTokenWithName(QStringLiteral("new"), graph.other, context);
+        });
+
+        QCOMPARE(context->undoStack()->count(), 1);
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changeAt(changes, 0).updated, QList<ManagedObject *> { graph.helloEn });
+        const ObjectsChange reload = changeAt(changes, 1);
+        QCOMPARE(reload.inserted.size(), 1);
+        QVERIFY(asSet(reload.deleted).contains(graph.bye));
+        context->undoStack()->undo();
+        QCOMPARE(graph.helloEn->localizedString(), QStringLiteral("Hello"));
+        QVERIFY(Token::findTokenWithName(QStringLiteral("new"), graph.other, context));
+        QVERIFY(!Token::findTokenWithName(QStringLiteral("bye"), graph.file, context));
+    }
+
+    // The Edit menu's text: the name set before processing goes with that step only.
+    void undoStepsCarryTheirName()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        context->setUndoActionName(QStringLiteral("Edit Translation"));
+        graph.helloEn->setLocalizedString(QStringLiteral("Hi"));
+        context->processPendingChanges();
+        graph.bye->setComments(QStringLiteral("unnamed"));
+        context->processPendingChanges();
+
+        QCOMPARE(context->undoStack()->text(0), QStringLiteral("Edit Translation"));
+        QCOMPARE(context->undoStack()->text(1), QString());
+        context->undoStack()->undo();
+        QCOMPARE(context->undoStack()->undoText(), QStringLiteral("Edit Translation"));
+    }
+
+    // Display state (visibility, warnings, language columns) is announced in the next
+    // batch, once per object, and is neither an undo step nor an edit.
+    void displayChangesAreAnnouncedWithoutUndo()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        QSignalSpy changes(context, &ManagedObjectContext::objectsDidChange);
+
+        graph.hello->setVisible(false);
+        graph.hello->setWarningImage(QStringLiteral("warning"));
+        graph.bye->setMessage(QStringLiteral("Missing"));
+        graph.bye->setHasMissingTranslations(true);
+        graph.de->setLanguageVisible(false);
+        graph.en->setLanguageSortIndex(3);
+        graph.helloEn->setLocalizedString(QStringLiteral("Hi"));
+        graph.byeEn->setLocalizedString(QStringLiteral("Ciao"));
+        graph.byeEn->token()->setVisible(true);
+        context->processPendingChanges();
+
+        QCOMPARE(changes.size(), 1);
+        const ObjectsChange change = changeAt(changes, 0);
+        QCOMPARE(asSet(change.displayChanged), (QSet<ManagedObject *> { graph.hello, graph.bye, graph.de, graph.en }));
+        QCOMPARE(asSet(change.updated), (QSet<ManagedObject *> { graph.helloEn, graph.byeEn }));
         QCOMPARE(context->undoStack()->count(), 1);
 
-        // The step refers to a text the import deletes; undoing it must not reach it.
-        auto deletions = store.newImportContext();
-        deletions->deleteObject(graph.byeEn);
-        QVERIFY(deletions->save());
-        QCOMPARE(context->undoStack()->count(), 0);
+        graph.hello->setVisible(true);
+        graph.hello->setVisible(true);
+        graph.bye->setHasMissingTranslations(true);
+        context->processPendingChanges();
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changeAt(changes, 1).displayChanged, QList<ManagedObject *> { graph.hello });
+        QVERIFY(changeAt(changes, 1).updated.isEmpty());
+        QCOMPARE(context->undoStack()->count(), 1);
+        context->undoStack()->undo();
+        QVERIFY(graph.hello->visible());
     }
 };
 

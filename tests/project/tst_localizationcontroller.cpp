@@ -33,7 +33,7 @@ public:
         return const_cast<ManagedObjectContext *>(&m_context);
     }
     QSet<QString> allowedFileTypes() const override { return { QStringLiteral("strings"), QStringLiteral("xliff") }; }
-    AlertPresenter &alertPresenter() override { return alerts; }
+    AlertPresenter *alertPresenter() override { return &alerts; }
     void ignoreNextChangeOfFile(File *file, Language *language) override
     {
         announced.append(file->absolutePathForLanguage(language));

@@ -99,7 +99,7 @@ public:
         return const_cast<ManagedObjectContext *>(&m_context);
     }
     QSet<QString> allowedFileTypes() const override { return { QStringLiteral("strings") }; }
-    AlertPresenter &alertPresenter() override { return m_alerts; }
+    AlertPresenter *alertPresenter() override { return &m_alerts; }
     void ignoreNextChangeOfFile(File *, Language *) override { }
     void setHasStructure(bool) override { }
 
