@@ -226,6 +226,7 @@ void ManagedObjectContext::processPendingChanges()
     if (change.isEdit()) {
         if (m_undoDisabledDepth > 0) {
             forgetUndoHistoryReaching(change.deleted);
+            noteChangeWithoutUndo();
         } else {
             m_changedSinceSave = true;
             m_undoStack->push(new UndoStep(this, std::move(journal), actionName));
@@ -238,13 +239,21 @@ void ManagedObjectContext::processPendingChanges()
     emitHasChangesIfChanged();
 }
 
-void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work)
+void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work, ChangesWithoutUndo changes)
 {
     processPendingChanges();
+    const bool wasUnsaved = std::exchange(m_unsavedWithoutUndo, changes == ChangesWithoutUndo::AreUnsaved);
     ++m_undoDisabledDepth;
     work();
     processPendingChanges();
     --m_undoDisabledDepth;
+    m_unsavedWithoutUndo = wasUnsaved;
+}
+
+void ManagedObjectContext::noteChangeWithoutUndo()
+{
+    if (m_undoDisabledDepth == 0 || m_unsavedWithoutUndo)
+        m_undoStack->resetClean();
 }
 
 bool ManagedObjectContext::hasChanges() const
@@ -299,8 +308,11 @@ QList<ManagedObject *> ManagedObjectContext::insertedObjects() const
 
 void ManagedObjectContext::mergeChangesFromContextDidSave(const ObjectsChange &change)
 {
-    if (!change.isEmpty())
-        emit objectsDidChange(change);
+    if (change.isEmpty())
+        return;
+    if (change.isEdit() && m_undoStack)
+        noteChangeWithoutUndo();
+    emit objectsDidChange(change);
 }
 
 void ManagedObjectContext::didUndoOrRedo(const ObjectsChange &change)

@@ -75,10 +75,14 @@ public:
     // Names the undo step that the next processPendingChanges() closes, as the Edit
     // menu shows it ("Edit Translation"); the name goes with that step only.
     void setUndoActionName(const QString &name) { m_undoActionName = name; }
-    // Runs work whose changes are not the user's edits (loading, reloading from disk):
+    // What changes made without undo leave: reading from disk leaves the graph as the
+    // files are; an import leaves changes to save, which no step of the history holds.
+    enum class ChangesWithoutUndo { MatchDisk, AreUnsaved };
+    // Runs work whose changes are not the user's edits (loading, reloading, importing):
     // pending edits are processed first, and the work's changes are announced like
-    // others but leave no undo step.
-    void performWithoutUndo(const std::function<void()> &work);
+    // others but leave no undo step. Unsaved changes leave no index of the stack clean.
+    void performWithoutUndo(
+        const std::function<void()> &work, ChangesWithoutUndo changes = ChangesWithoutUndo::MatchDisk);
     bool hasChanges() const;
     // Import: commits the changes and emits didSave() with them (the main context merges
     // there). Main: processes pending changes and marks the graph saved; whether the
@@ -98,7 +102,8 @@ public:
 
 public slots:
     // Announces an import context's committed changes through objectsDidChange(); the
-    // objects are in the graph already.
+    // objects are in the graph already. An import by the user (not loading or
+    // reloading) leaves no index of the undo stack clean: the graph differs from every step.
     void mergeChangesFromContextDidSave(const ObjectsChange &change);
 
 signals:
@@ -122,6 +127,9 @@ private:
     ObjectsChange takeChange();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
+    // Changes outside the history: no step of it matches the graph unless they only
+    // brought in what is on disk.
+    void noteChangeWithoutUndo();
     // Clears the history when a step refers to one of the objects, which are about to
     // be freed; a document with unsaved changes stays unsaved.
     void forgetUndoHistoryReaching(const QList<ManagedObject *> &deleted);
@@ -138,4 +146,5 @@ private:
     bool m_reportedHasChanges = false;
     QString m_undoActionName;
     int m_undoDisabledDepth = 0;
+    bool m_unsavedWithoutUndo = false;
 };

@@ -213,8 +213,13 @@ bool XRLocalizationController::importTranslationFileWithPath(const QString &path
     }
     if (extension == QLatin1String("xliff")) {
         XliffFileReader reader;
-        reader.setMainContext(m_document->managedObjectContext());
-        return reader.readFileWithPath(path, error);
+        ManagedObjectContext *context = m_document->managedObjectContext();
+        reader.setMainContext(context);
+        // The reader fills the main context itself; an import is still no undo step.
+        bool read = false;
+        context->performWithoutUndo(
+            [&] { read = reader.readFileWithPath(path, error); }, ManagedObjectContext::ChangesWithoutUndo::AreUnsaved);
+        return read;
     }
     if (AlertPresenter *presenter = m_document->alertPresenter()) {
         presenter->runModal({ tr("Cannot import - unsupported file format"),

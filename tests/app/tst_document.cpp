@@ -9,6 +9,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
 #include "project/ScriptedAlertPresenter.h"
+#include "project/XRLocalizationController.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"
@@ -339,6 +340,42 @@ private Q_SLOTS:
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
         QVERIFY(!open.document.isDocumentEdited());
         QCOMPARE(open.document.managedObjectContext()->undoStack()->count(), 1);
+    }
+
+    // An import is no undo step: the history keeps only the user's edits, and the
+    // document is edited until the imported texts are saved.
+    void importIsNoUndoStepAndLeavesTheDocumentEdited()
+    {
+        TestDefaults defaults;
+        ProjectFolder folder;
+        writeThreeLanguages(folder);
+        folder.write(QStringLiteral("import.xliff"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" version=\"1.2\">\n"
+            "<file original=\"Localizable.strings\" source-language=\"en\" target-language=\"de\" "
+            "datatype=\"plaintext\"><body>\n"
+            "<trans-unit id=\"bye\"><source>Bye</source><target>Ciao</target></trans-unit>\n"
+            "</body></file></xliff>\n");
+        OpenDocument open;
+        QVERIFY(open.open(folder));
+        QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        open.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
+        open.document.saveDocument();
+        QVERIFY(!open.document.isDocumentEdited());
+
+        Error error;
+        QVERIFY(open.document.localizationController().importTranslationFileWithPath(
+            folder.pathOf("import.xliff"), &error));
+
+        QCOMPARE(open.texts.value(Localizable, "bye", "de"), QStringLiteral("Ciao"));
+        QCOMPARE(undoStack->count(), 1);
+        QVERIFY(open.document.isDocumentEdited());
+        undoStack->undo();
+        QVERIFY(open.document.isDocumentEdited());
+        QCOMPARE(open.texts.value(Localizable, "bye", "de"), QStringLiteral("Ciao"));
+        open.document.saveDocument();
+        QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"bye\" = \"Ciao\";"));
+        QVERIFY(!open.document.isDocumentEdited());
     }
 
     void platformSaveRoadWritesMarkedFilesAndAlertsOnFailure()

@@ -193,6 +193,8 @@ private slots:
         QVERIFY(graph.bye->localizedStrings().isEmpty());
         QCOMPARE(store.main()->undoStack()->count(), 0);
         QVERIFY(!store.main()->hasChanges());
+        // No undo step, and no step of the history matches the graph any more.
+        QVERIFY(!store.main()->undoStack()->isClean());
     }
 
     void importDroppedUnsavedLeavesNoTrace()
