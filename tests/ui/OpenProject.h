@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/DerevireduvuZurevaDocument.h"
+#include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "project/ScriptedAlertPresenter.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"
@@ -12,10 +14,15 @@
 
 #include <algorithm>
 
-// A project folder on disk opened as a document (headless window, nothing watched).
+// A project folder on disk opened as a document (headless window, scripted alerts).
 struct OpenProject
 {
-    bool open() { return document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr); }
+    bool open()
+    {
+        document.setWindow(&window);
+        document.setAlertPresenter(&alerts);
+        return document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr);
+    }
 
     ManagedObjectContext *context() const { return document.managedObjectContext(); }
     // The file's keys in file order, as the token table lists them.
@@ -29,4 +36,6 @@ struct OpenProject
     ProjectFolder folder;
     DerevireduvuZurevaDocument document;
     DocumentTexts texts { document };
+    HeadlessDocumentWindow window { document.managedObjectContext() };
+    ScriptedAlertPresenter alerts;
 };

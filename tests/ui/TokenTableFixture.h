@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/DerevireduvuZurevaDocument.h"
+#include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "project/ScriptedAlertPresenter.h"
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/SegmentedControl.h"
 #include "ui/XRLocalizationTableView.h"
@@ -40,6 +42,8 @@ struct TokenTableFixture
                 "\"apple\" = \"Apple\";\n/* Yellow fruit */\n\"banana\" = \"Banana\";\n\"cherry\" = \"Cherry\";\n"));
         folder.write(QStringLiteral("de.lproj/Localizable.strings"),
             QStringLiteral("\"apple\" = \"Apfel\";\n/* Yellow fruit */\n\"banana\" = \"Banane\";\n"));
+        document.setWindow(&headlessWindow);
+        document.setAlertPresenter(&alerts);
         opened = document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr);
         document.managedObjectContext()->undoStack()->clear();
 
@@ -92,6 +96,8 @@ struct TokenTableFixture
     ProjectFolder folder;
     DerevireduvuZurevaDocument document;
     DocumentTexts texts { document };
+    HeadlessDocumentWindow headlessWindow { document.managedObjectContext() };
+    ScriptedAlertPresenter alerts;
     bool opened = false;
     QWidget window;
     QLineEdit *search = nullptr;
