@@ -4,6 +4,7 @@
 #include "app/DocumentFileObserver.h"
 #include "app/DocumentWindow.h"
 #include "app/FileChangeObservingController.h"
+#include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/ProjectModel.h"
@@ -29,6 +30,7 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
       m_coordinator(std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel())),
       m_context(std::make_unique<ManagedObjectContext>(m_coordinator.get())),
       m_localizationController(std::make_unique<XRLocalizationController>(this)),
+      m_headlessWindow(std::make_unique<HeadlessDocumentWindow>(m_context.get())),
       m_allowedFileTypes(
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
 {
@@ -45,8 +47,7 @@ DerevireduvuZurevaDocument::~DerevireduvuZurevaDocument()
 
 DocumentWindow &DerevireduvuZurevaDocument::window() const
 {
-    Q_ASSERT_X(m_window, "DerevireduvuZurevaDocument", "no window: set one before opening");
-    return *m_window;
+    return m_window ? *m_window : static_cast<DocumentWindow &>(*m_headlessWindow);
 }
 
 void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)

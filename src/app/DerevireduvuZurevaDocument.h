@@ -16,6 +16,7 @@ class DocumentWindow;
 class Error;
 class FileChangeObservingController;
 class FileObserver;
+class HeadlessDocumentWindow;
 class PersistentStoreCoordinator;
 class XRLocalizationController;
 
@@ -38,7 +39,9 @@ public:
     explicit DerevireduvuZurevaDocument(QObject *parent = nullptr);
     ~DerevireduvuZurevaDocument() override;
 
-    // The window is set before opening; a document without one fails loudly.
+    // Without a window (nullptr: a document opened without display) the document
+    // records its calls and keeps its log in a headless one, whose scripted answers it
+    // never uses: a source scan asks nothing then.
     DocumentWindow &window() const;
     void setWindow(DocumentWindow *window);
     // Without a presenter nothing is asked (and debug builds stop at the question).
@@ -148,6 +151,7 @@ private:
     // Declared after the coordinator, so that it goes first.
     std::unique_ptr<ManagedObjectContext> m_context;
     std::unique_ptr<XRLocalizationController> m_localizationController;
+    std::unique_ptr<HeadlessDocumentWindow> m_headlessWindow;
     DocumentWindow *m_window = nullptr;
     AlertPresenter *m_alertPresenter = nullptr;
     std::unique_ptr<FileObserver> m_fileObserver;

@@ -6,8 +6,9 @@
 
 #include <QStringList>
 
-// For tests and the benchmark only: the window of a document without a display; records what the document asked
-// of it, in order, and keeps the log.
+// The window of a document without a display: records what the document asked
+// of it, in order, and keeps the log. Its scripted import presenter answers only for
+// tests and the benchmark, which install the window themselves.
 class HeadlessDocumentWindow : public DocumentWindow
 {
 public:
