@@ -81,8 +81,10 @@ bool XRXIBEditCycle::editXIBWithFile(File *file, Language *mainLanguage, Error *
     const Alert alert { tr("Editing XIBs"),
         tr("Please save your XIB in interfacebuilder before pressing continue to automagically merge the XIB files"),
         { tr("Continue"), tr("Cancel") }, {} };
-    m_document.alertPresenter().beginSheet(
-        alert, [this](const AlertPresenter::Response &response) { editingXIBAlertDidEnd(response.buttonIndex); });
+    if (AlertPresenter *presenter = m_document.alertPresenter()) {
+        presenter->beginSheet(
+            alert, [this](const AlertPresenter::Response &response) { editingXIBAlertDidEnd(response.buttonIndex); });
+    }
     return true;
 }
 
