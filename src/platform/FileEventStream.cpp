@@ -23,7 +23,9 @@ void FileEventStream::start()
         return;
     m_fileExists = QFileInfo::exists(m_path);
     m_fileWatch = m_hub.watch(m_path, [this] { fileChanged(); });
-    m_folderWatch = m_hub.watch(QFileInfo(m_path).absolutePath(), [this] { folderChanged(); });
+    const QString folder = QFileInfo(m_path).absolutePath();
+    m_folderWatch = m_hub.watch(folder, [this] { folderChanged(); });
+    m_parentFolderWatch = m_hub.watch(QFileInfo(folder).absolutePath(), [this] { parentFolderChanged(); });
 }
 
 void FileEventStream::stop()
@@ -32,7 +34,8 @@ void FileEventStream::stop()
         return;
     m_hub.unwatch(m_fileWatch);
     m_hub.unwatch(m_folderWatch);
-    m_fileWatch = m_folderWatch = 0;
+    m_hub.unwatch(m_parentFolderWatch);
+    m_fileWatch = m_folderWatch = m_parentFolderWatch = 0;
     m_latencyTimer.stop();
 }
 
@@ -55,6 +58,12 @@ void FileEventStream::folderChanged()
     if (exists)
         m_hub.rewatch(m_path);
     noteEvent();
+}
+
+void FileEventStream::parentFolderChanged()
+{
+    m_hub.rewatch(QFileInfo(m_path).absolutePath());
+    folderChanged();
 }
 
 void FileEventStream::noteEvent()

@@ -38,6 +38,7 @@ signals:
 private:
     void fileChanged();
     void folderChanged();
+    void parentFolderChanged();
     void noteEvent();
 
     FileWatchHub &m_hub;
@@ -46,5 +47,8 @@ private:
     int m_fileWatch = 0;
     // The folder shows when a replaced or deleted file appears again at the path.
     int m_folderWatch = 0;
+    // The folder's own folder shows a language folder deleted and made again, which the
+    // watcher of the folder itself has let go of.
+    int m_parentFolderWatch = 0;
     bool m_fileExists = false;
 };

@@ -117,6 +117,29 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 3);
     }
 
+    // A language folder deleted and made again, file and all, is watched again: its
+    // coming back is reported, and so is a later change of the file.
+    void folderMadeAgainIsWatchedAgain()
+    {
+        QTemporaryDir project;
+        const QString folder = project.filePath(QStringLiteral("de.lproj"));
+        const QString path = folder + QStringLiteral("/Localizable.strings");
+        QVERIFY(QDir().mkpath(folder) && writeInPlace(path, "\"a\" = \"a\";\n"));
+        FileWatchHub hub;
+        FileEventStream stream(path, hub);
+        stream.setLatency(latency);
+        QSignalSpy spy(&stream, &FileEventStream::eventsOccurred);
+        stream.start();
+
+        QVERIFY(QDir(folder).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
+        QVERIFY(QDir().mkpath(folder) && writeInPlace(path, "\"a\" = \"b\";\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, timeoutMs);
+        QTest::qWait(settleMs);
+        QVERIFY(writeInPlace(path, "\"a\" = \"c\";\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 3, timeoutMs);
+    }
+
     // Streams share one watcher; each hears only its own path, not the folder's other files.
     void reportsOnlyItsOwnPath()
     {
