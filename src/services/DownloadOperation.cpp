@@ -1,9 +1,10 @@
 #include "services/DownloadOperation.h"
 
+#include "services/ServiceReply.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
-#include <QTextStream>
 
 DownloadOperation::DownloadOperation(const QUrl &sourceURL, const QString &targetPath, QObject *parent)
     : Operation(parent), m_sourceURL(sourceURL), m_targetPath(targetPath)
@@ -38,14 +39,16 @@ void DownloadOperation::downloadFinished()
 
 void DownloadOperation::storeDownload()
 {
-    QTextStream out(stdout);
     const int status = m_downloadTask->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_downloadTask->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        out << "Unable to download " << m_sourceURL.toString() << ": "
-            << (status ? QStringLiteral("status %1").arg(status) : m_downloadTask->errorString()) << Qt::endl;
+        ServiceReply::printLine(
+            QStringLiteral("Unable to download %1: %2")
+                .arg(m_sourceURL.toString(),
+                    status ? QStringLiteral("status %1").arg(status) : m_downloadTask->errorString()));
         return;
     }
     QSaveFile file(m_targetPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_downloadTask->readAll()) < 0 || !file.commit())
-        out << "Unable to save file from " << m_sourceURL.toString() << " to " << m_targetPath << Qt::endl;
+        ServiceReply::printLine(
+            QStringLiteral("Unable to save file from %1 to %2").arg(m_sourceURL.toString(), m_targetPath));
 }

@@ -1,13 +1,13 @@
 #include "services/ProviderList.h"
 
 #include "platform/UserDefaults.h"
+#include "services/ServiceReply.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <optional>
 
@@ -57,20 +57,18 @@ QUrl ProviderList::refreshURL()
 
 QList<Provider> ProviderList::loadProviders(const QString &path)
 {
-    QTextStream out(stdout);
     QList<Provider> providers;
     QFile file(path);
-    QJsonParseError parseError;
     const QJsonDocument document
-        = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &parseError) : QJsonDocument();
+        = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
     if (document.isNull()) {
-        out << "Unable to parse providers.json" << Qt::endl;
+        ServiceReply::printLine(QStringLiteral("Unable to parse providers.json"));
     } else {
         for (const QJsonValue &element : document.object().value(QLatin1String("providers")).toArray()) {
             if (const auto provider = providerFromJson(element))
                 providers.append(*provider);
         }
     }
-    out << providers.size() << " providers loaded" << Qt::endl;
+    ServiceReply::printLine(QStringLiteral("%1 providers loaded").arg(providers.size()));
     return providers;
 }

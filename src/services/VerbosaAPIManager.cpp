@@ -3,8 +3,7 @@
 #include "services/HttpManager.h"
 #include "services/HttpRequestTask.h"
 #include "services/RequestSigning.h"
-
-#include <QTextStream>
+#include "services/ServiceReply.h"
 
 const QString VerbosaAPIManager::ErrorDomain = QStringLiteral("com.error.VerbosaAPIManager");
 
@@ -28,7 +27,7 @@ void VerbosaAPIManager::postOrder(
     sharedManager().performRequest(
         VerbosaRouter({ provider, accountHash, missing, translated }), [](const ServiceResult<QString> &result) {
             if (!result.isSuccess())
-                QTextStream(stdout) << "API failed: " << result.error.localizedDescription() << Qt::endl;
+                ServiceReply::printLine(QStringLiteral("API failed: ") + result.error.localizedDescription());
         });
 }
 

@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "ServiceResultWait.h"
 #include "TestDefaults.h"
 #include "services/InMemoryKeyStore.h"
 #include "services/NativyAPIManager.h"
@@ -12,12 +13,6 @@
 namespace {
 
 using Reply = FakeHttpServer::Reply;
-
-template<class T> ServiceResult<T> waitFor(std::optional<ServiceResult<T>> &result)
-{
-    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
-    return result.value_or(ServiceResult<T>::failure(Error(QStringLiteral("test"), 999)));
-}
 
 QString errorText(const Error &error)
 {

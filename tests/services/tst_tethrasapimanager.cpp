@@ -1,4 +1,5 @@
 #include "FakeHttpServer.h"
+#include "ServiceResultWait.h"
 #include "TemporaryDirectoryRedirect.h"
 #include "TestDefaults.h"
 #include "services/InMemoryKeyStore.h"
@@ -40,12 +41,6 @@ QByteArray partBody(const QByteArray &body, const QByteArray &name)
     const qsizetype start = body.indexOf("\r\n\r\n", header) + 4;
     const qsizetype end = body.indexOf("\r\n--", start);
     return header < 0 ? QByteArray() : body.mid(start, end - start);
-}
-
-template<class T> ServiceResult<T> waitFor(std::optional<ServiceResult<T>> &result)
-{
-    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
-    return result.value_or(ServiceResult<T>::failure(Error(QStringLiteral("test"), 999)));
 }
 
 } // namespace

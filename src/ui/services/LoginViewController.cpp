@@ -1,5 +1,7 @@
 #include "ui/services/LoginViewController.h"
 
+#include "services/ServiceReply.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 LoginViewController::LoginViewController(QWidget *parent)
@@ -112,7 +113,7 @@ void LoginViewController::loginClicked()
 void LoginViewController::loginFailed(const QString &message)
 {
     setBusy(false);
-    QTextStream(stdout) << "Login failed: " << message << Qt::endl;
+    ServiceReply::printLine(QStringLiteral("Login failed: ") + message);
     m_errorField->setText(tr("Incorrect Email/Password"));
     m_errorField->show();
     configureUI();

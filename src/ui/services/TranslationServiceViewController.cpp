@@ -3,6 +3,7 @@
 #include "platform/Preferences.h"
 #include "services/DownloadOperation.h"
 #include "services/ProviderList.h"
+#include "services/ServiceReply.h"
 #include "ui/WizardViewController.h"
 #include "ui/services/NativyViewController.h"
 #include "ui/services/TethrasViewController.h"
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 TranslationServiceViewController::TranslationServiceViewController(QWidget *parent)
@@ -40,7 +40,7 @@ void TranslationServiceViewController::viewDidLoad()
 void TranslationServiceViewController::startRefresh()
 {
     if (!QDir().mkpath(ProviderList::supportFolderPath()))
-        QTextStream(stdout) << "Unable to create support folder" << Qt::endl;
+        ServiceReply::printLine(QStringLiteral("Unable to create support folder"));
     auto *download = new DownloadOperation(ProviderList::refreshURL(), ProviderList::cachedCopyPath());
     QPointer<TranslationServiceViewController> page(this);
     download->setCompletionBlock([page] {
