@@ -184,7 +184,7 @@ void XRStringsFileReader::parseContent(const QString &content, File *file, Langu
     // Without a language the first key fails with "without currentLanguage".
     m_currentLanguage = language ? language->objectInContext<Language>(importContext()) : nullptr;
     m_comment.clear();
-    m_currentContext = nullptr;
+    setCurrentContext(nullptr);
     m_skipFileHeader = true;
     parseContent(content);
 }
@@ -311,9 +311,25 @@ void XRStringsFileReader::handleComment(const QString &comment)
     if (!m_comment.isEmpty() && !name.isEmpty())
         m_comment += QLatin1Char('\n');
     m_comment += name;
-    m_currentContext = cachedContextWithName(name);
-    if (!m_currentContext)
-        m_currentContext = addCachedContextWithName(name, m_currentFile);
+    m_currentContext = nullptr;
+    m_pendingContextName = name;
+}
+
+Context *XRStringsFileReader::currentContext()
+{
+    if (m_pendingContextName) {
+        m_currentContext = cachedContextWithName(*m_pendingContextName);
+        if (!m_currentContext)
+            m_currentContext = addCachedContextWithName(*m_pendingContextName, m_currentFile);
+        m_pendingContextName.reset();
+    }
+    return m_currentContext;
+}
+
+void XRStringsFileReader::setCurrentContext(Context *context)
+{
+    m_currentContext = context;
+    m_pendingContextName.reset();
 }
 
 void XRStringsFileReader::handleTokenWithName(const QString &name, const QString &tokenValue, int index)
@@ -343,15 +359,15 @@ void XRStringsFileReader::handleTokenWithName(
 
     if (token->comments().isEmpty() && !m_comment.isEmpty())
         token->setComments(m_comment);
-    if (!token->context() && m_currentContext)
-        token->setContext(m_currentContext);
+    if (!token->context()) {
+        if (Context *context = currentContext())
+            token->setContext(context);
+    }
 
     if (replaceLocalizedString) {
         token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(tokenValue);
     } else {
-        LocalizedString *text = LocalizedString::addLocalizedStringWithLocalizedString(tokenValue, importContext());
-        text->setToken(token);
-        text->setLanguage(m_currentLanguage);
+        LocalizedString::addLocalizedString(tokenValue, token, m_currentLanguage, importContext());
     }
 }
 
@@ -473,7 +489,7 @@ void XRStringsFileReader::resetState()
     m_candidates.clear();
     m_addedContexts.clear();
     m_currentFile = nullptr;
-    m_currentContext = nullptr;
+    setCurrentContext(nullptr);
     m_currentLanguage = nullptr;
     m_comment.clear();
 }

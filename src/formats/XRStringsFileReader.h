@@ -98,8 +98,10 @@ protected:
     Language *currentLanguage() const { return m_currentLanguage; }
     // A new language starts every search for an unfilled token from the first one.
     void setCurrentLanguage(Language *language);
-    Context *currentContext() const { return m_currentContext; }
-    void setCurrentContext(Context *context) { m_currentContext = context; }
+    // The group of the last comment, looked up or added on first use: a comment above
+    // keys that have their group already (from an earlier language) costs no object.
+    Context *currentContext();
+    void setCurrentContext(Context *context);
     // The comment text gathered since the last statement.
     QString &comment() { return m_comment; }
 
@@ -141,6 +143,8 @@ private:
     File *m_currentFile = nullptr;
     Language *m_currentLanguage = nullptr;
     Context *m_currentContext = nullptr;
+    // The name of the group that the last comment opened, until currentContext() needs it.
+    std::optional<QString> m_pendingContextName;
     QString m_comment;
     bool m_skipFileHeader = false;
 };

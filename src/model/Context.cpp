@@ -9,10 +9,10 @@ const QString Context::EntityName = QStringLiteral("Context");
 
 Context *Context::addContextWithName(const QString &name, File *file, ManagedObjectContext *context)
 {
-    auto *groupContext = context->insertNewObject<Context>();
-    groupContext->setFile(file);
-    groupContext->setName(name);
-    return groupContext;
+    return context->insertNewObject<Context>([&](Context *groupContext) {
+        groupContext->setName(name);
+        groupContext->setFile(file);
+    });
 }
 
 Context *Context::findContextWithName(const QString &name, File *file, ManagedObjectContext *context)

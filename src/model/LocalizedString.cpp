@@ -14,6 +14,16 @@ LocalizedString *LocalizedString::addLocalizedStringWithLocalizedString(
     return string;
 }
 
+LocalizedString *LocalizedString::addLocalizedString(
+    const QString &localizedString, Token *token, Language *language, ManagedObjectContext *context)
+{
+    return context->insertNewObject<LocalizedString>([&](LocalizedString *string) {
+        string->setLocalizedString(localizedString);
+        string->setToken(token);
+        string->setLanguage(language);
+    });
+}
+
 void LocalizedString::setLocalizedString(const QString &localizedString)
 {
     changeText(int(Property::LocalizedString), m_localizedString, localizedString);

@@ -19,6 +19,8 @@ public:
     // Sets only the text; the caller sets token and language.
     static LocalizedString *addLocalizedStringWithLocalizedString(
         const QString &localizedString, ManagedObjectContext *context);
+    static LocalizedString *addLocalizedString(
+        const QString &localizedString, Token *token, Language *language, ManagedObjectContext *context);
 
     const QString &localizedString() const { return m_localizedString; }
     void setLocalizedString(const QString &localizedString);

@@ -11,11 +11,12 @@ const QString Token::EntityName = QStringLiteral("Token");
 
 Token *Token::addTokenWithName(const QString &name, File *file, ManagedObjectContext *context)
 {
-    auto *token = context->insertNewObject<Token>();
-    token->setFile(file);
-    token->setIndex(file ? qint32(file->tokens().size()) : 0);
-    token->setName(name);
-    return token;
+    return context->insertNewObject<Token>([&](Token *token) {
+        token->setName(name);
+        // Counted with the token itself, which is the file's last one from here on.
+        token->setIndex(file ? qint32(file->tokens().size()) + 1 : 0);
+        token->setFile(file);
+    });
 }
 
 QList<Token *> Token::findTokensWithName(const QString &name, File *file, ManagedObjectContext *context)
@@ -114,11 +115,7 @@ LocalizedString *Token::singleLocalizedStringForLanguage(Language *language)
 {
     const QList<LocalizedString *> strings = localizedStringsForLanguage(language);
     if (strings.isEmpty()) {
-        LocalizedString *string
-            = LocalizedString::addLocalizedStringWithLocalizedString(QString(""), managedObjectContext());
-        string->setToken(this);
-        string->setLanguage(language);
-        return string;
+        return LocalizedString::addLocalizedString(QString(""), this, language, managedObjectContext());
     }
     for (qsizetype position = 1; position < strings.size(); ++position) {
         LocalizedString *extra = strings[position];

@@ -55,6 +55,15 @@ public:
         insertObject(object);
         return object;
     }
+    // Sets the new object's fields before it joins the graph: the setters then neither
+    // journal nor update indexes, and attach() files the object once with its values.
+    template<class T, class Initializer> T *insertNewObject(Initializer &&initialize)
+    {
+        auto *object = new T;
+        initialize(object);
+        insertObject(object);
+        return object;
+    }
     // nullptr for an entity the model does not know.
     ManagedObject *insertNewObjectForEntityForName(const QString &entityName);
     // Applies the delete rules and takes the object out of the graph; the memory lives

@@ -63,10 +63,8 @@ void MergeTranslationsOperation::mergeResults(const QList<QVariantMap> &successe
             = dynamic_cast<Token *>(importContext.objectWithID(result.value(TranslatedTokenIDKey).value<ObjectID>()));
         Language *language
             = Language::findLanguageWithCodeOrName(result.value(TranslatedLanguageKey).toString(), &importContext);
-        auto *localizedString = LocalizedString::addLocalizedStringWithLocalizedString(
-            result.value(TranslatedStringKey).toString(), &importContext);
-        localizedString->setToken(token);
-        localizedString->setLanguage(language);
+        LocalizedString::addLocalizedString(
+            result.value(TranslatedStringKey).toString(), token, language, &importContext);
     }
     if (!importContext.hasChanges())
         return;
