@@ -1,7 +1,8 @@
 #include "formats/XliffFileReader.h"
 
 #include "formats/BareAmpersandRepair.h"
-#include "formats/XmlNodeHelpers.h"
+#include "formats/XliffContentBuilder.h"
+#include "formats/XliffStreamParser.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QXmlStreamReader>
 
 #include <cstring>
 #include <optional>
@@ -24,32 +24,13 @@ QString translated(const char *text)
     return QCoreApplication::translate("XliffFileReader", text);
 }
 
-Error parseError(const QXmlStreamReader &xml, const QString &reason, const QString &path)
+std::optional<XliffStreamParser::Failure> parse(const QByteArray &data, XliffContent *content)
 {
-    return Error(XliffFileReader::ErrorDomain, XliffFileReader::ErrorCode,
-        { { Error::LocalizedDescriptionKey,
-              translated("Invalid XLIFF file %1, line %2, column %3: %4")
-                  .arg(path)
-                  .arg(xml.lineNumber())
-                  .arg(xml.columnNumber())
-                  .arg(reason) },
-            { Error::FilePathKey, path } });
-}
-
-// Checks the whole document before anything is read into the context. Entity
-// declarations are refused outright: XLIFF needs none, and refusing them stops both
-// exponential and quadratic entity expansion before it starts. External entities and
-// DTDs are never fetched by the parser.
-std::optional<Error> wellFormednessError(const QByteArray &data, const QString &path)
-{
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::DTD && !xml.entityDeclarations().isEmpty())
-            return parseError(xml, translated("entity declarations are not allowed"), path);
-    }
-    if (xml.hasError())
-        return parseError(xml, xml.errorString(), path);
-    return std::nullopt;
+    XliffContentBuilder builder;
+    const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(data, builder);
+    if (!failure)
+        *content = builder.takeContent();
+    return failure;
 }
 } // namespace
 
@@ -59,18 +40,12 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
     if (!file.open(QIODevice::ReadOnly))
         return Error::set(error,
             reportErrorWithMessage(translated("Can't read the XLIFF file %1: %2").arg(path, file.errorString())));
-    QByteArray data = file.readAll();
-    if (const std::optional<Error> firstError = wellFormednessError(data, path)) {
-        QByteArray repaired = BareAmpersandRepair::repaired(data);
-        // The first attempt's error points at the user's own lines and columns.
-        if (repaired == data || wellFormednessError(repaired, path))
-            return Error::set(error, *firstError);
-        data = std::move(repaired);
-    }
-
-    QXmlStreamReader xml(data);
-    if (!readDocument(xml, error))
+    const std::optional<XliffContent> content = parsedContent(file.readAll(), path, error);
+    if (!content)
         return false;
+    if (!content->isXliff)
+        return Error::set(error, reportErrorWithMessage(translated("Invalid format of XLIFF file")));
+    readContent(*content);
     Error saveError;
     if (!m_mainContext->save(&saveError)) {
         qWarning("Failed to save imported XLIFF data: %s", qPrintable(saveError.localizedDescription()));
@@ -79,32 +54,45 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
     return true;
 }
 
-bool XliffFileReader::readDocument(QXmlStreamReader &xml, Error *error)
+std::optional<XliffContent> XliffFileReader::parsedContent(const QByteArray &data, const QString &path, Error *error)
 {
-    if (!xml.readNextStartElement() || xml.name() != u"xliff")
-        return Error::set(error, reportErrorWithMessage(translated("Invalid format of XLIFF file")));
-    m_unitCounter = 0;
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"file") {
-            selectFileAndLanguages(xml);
-            processFileNode(xml);
-        } else {
-            xml.skipCurrentElement();
-        }
-    }
-    return true;
+    XliffContent content;
+    const std::optional<XliffStreamParser::Failure> failure = parse(data, &content);
+    if (!failure)
+        return content;
+    // The first attempt's error points at the user's own lines and columns.
+    const QByteArray repaired = BareAmpersandRepair::repaired(data);
+    if (repaired != data && !parse(repaired, &content))
+        return content;
+    Error::set(error,
+        Error(ErrorDomain, ErrorCode,
+            { { Error::LocalizedDescriptionKey,
+                  translated("Invalid XLIFF file %1, line %2, column %3: %4")
+                      .arg(path)
+                      .arg(failure->line)
+                      .arg(failure->column)
+                      .arg(failure->reason) },
+                { Error::FilePathKey, path } }));
+    return std::nullopt;
 }
 
-void XliffFileReader::selectFileAndLanguages(const QXmlStreamReader &xml)
+void XliffFileReader::readContent(const XliffContent &content)
 {
-    const QString original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
-    const ProjectPaths paths = projectPathsOfOriginal(original);
-    const QString sourceName = paths.language.isNull()
-        ? XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"))
-        : paths.language;
-    const QString targetName = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
+    m_unitCounter = 0;
+    for (const XliffContent::FileElement &fileElement : content.files) {
+        selectFileAndLanguages(fileElement);
+        for (const XliffContent::Unit &unit : fileElement.units)
+            readUnit(unit);
+    }
+}
 
-    m_file = findFileForOriginal(original, m_mainContext);
+void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fileElement)
+{
+    const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
+    const QString &sourceName = paths.language.isNull() ? fileElement.sourceLanguage : paths.language;
+    const QString &targetName = fileElement.targetLanguage;
+
+    m_file = findFileForOriginal(fileElement.original, m_mainContext);
     LocalizedDirectory *directory
         = LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(paths.directory, m_mainContext);
     if (!m_file) {
@@ -122,64 +110,30 @@ void XliffFileReader::selectFileAndLanguages(const QXmlStreamReader &xml)
     }
 }
 
-void XliffFileReader::processFileNode(QXmlStreamReader &xml)
+void XliffFileReader::readUnit(const XliffContent::Unit &unit)
 {
-    while (xml.readNextStartElement()) {
-        if (xml.name() == u"body")
-            processBodyNode(xml);
-        else
-            xml.skipCurrentElement();
-    }
-}
-
-// Units may stand in groups, which may nest; the depth is counted rather than recursed
-// into, so that hostile nesting cannot exhaust the stack.
-void XliffFileReader::processBodyNode(QXmlStreamReader &xml)
-{
-    int openGroups = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isEndElement()) {
-            if (openGroups-- == 0)
-                return;
-        } else if (xml.isStartElement()) {
-            if (xml.name() == u"group")
-                ++openGroups;
-            else if (xml.name() == u"trans-unit")
-                processTransUnitNode(xml);
-            else
-                xml.skipCurrentElement();
-        }
-    }
-}
-
-void XliffFileReader::processTransUnitNode(QXmlStreamReader &xml)
-{
-    const QString key = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("id"));
-    std::optional<QString> note, source, target;
-    while (xml.readNextStartElement()) {
-        std::optional<QString> *text = xml.name() == u"note" ? &note
-            : xml.name() == u"source"                        ? &source
-            : xml.name() == u"target"                        ? &target
-                                                             : nullptr;
-        if (text)
-            *text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else
-            xml.skipCurrentElement();
-    }
-
-    Token *token = Token::findTokenWithName(key, m_file, m_mainContext);
+    Token *token = tokenWithName(unit.id);
     if (!token) {
-        token = Token::addTokenWithName(key, m_file, m_mainContext);
+        token = Token::addTokenWithName(unit.id, m_file, m_mainContext);
         token->setIndex(m_unitCounter++);
     }
-    token->setComments(note.value_or(QString()));
+    token->setComments(unit.note.value_or(QString()));
     // A missing source, like a missing target, leaves the text as it is: an import must
     // not wipe the project's texts.
-    if (source && m_sourceLanguage)
-        setText(token, m_sourceLanguage, *source);
-    if (target && m_targetLanguage)
-        setText(token, m_targetLanguage, *target);
+    if (unit.source && m_sourceLanguage)
+        setText(token, m_sourceLanguage, *unit.source);
+    if (unit.target && m_targetLanguage)
+        setText(token, m_targetLanguage, *unit.target);
+}
+
+// The file's own index answers the common case of one token with the name; among
+// several, the fetch picks the one it always picked.
+Token *XliffFileReader::tokenWithName(const QString &name)
+{
+    const QList<Token *> tokens = m_file->tokensWithName(name);
+    if (tokens.size() <= 1)
+        return tokens.value(0);
+    return Token::findTokenWithName(name, m_file, m_mainContext);
 }
 
 void XliffFileReader::setText(Token *token, Language *language, const QString &text)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "formats/XliffContent.h"
 #include "platform/Error.h"
 
 #include <QString>
 
+#include <optional>
+
 class File;
 class Language;
 class ManagedObjectContext;
-class QXmlStreamReader;
 class Token;
 
 // Reads an XLIFF 1.2 document into an object context: its files, languages, keys, texts
@@ -44,12 +46,14 @@ public:
     bool readFileWithPath(const QString &path, Error *error = nullptr);
 
 private:
-    bool readDocument(QXmlStreamReader &xml, Error *error);
+    // The content of an XLIFF text; an error when it is not well-formed, even after
+    // bare ampersands were escaped.
+    static std::optional<XliffContent> parsedContent(const QByteArray &data, const QString &path, Error *error);
+    void readContent(const XliffContent &content);
     // Reads the attributes of a `file` element.
-    void selectFileAndLanguages(const QXmlStreamReader &xml);
-    void processFileNode(QXmlStreamReader &xml);
-    void processBodyNode(QXmlStreamReader &xml);
-    void processTransUnitNode(QXmlStreamReader &xml);
+    void selectFileAndLanguages(const XliffContent::FileElement &fileElement);
+    void readUnit(const XliffContent::Unit &unit);
+    Token *tokenWithName(const QString &name);
     void setText(Token *token, Language *language, const QString &text);
     Language *findOrAddLanguageWithName(const QString &name, bool isLocalized);
     static Error reportErrorWithMessage(const QString &message);

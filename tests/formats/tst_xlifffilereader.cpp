@@ -54,6 +54,14 @@ void addText(Token *token, Language *language, const QString &text, ManagedObjec
     localizedString->setToken(token);
     localizedString->setLanguage(language);
 }
+// An XLIFF document of one file element around the given units.
+QByteArray document(const QByteArray &units, const QByteArray &head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
+{
+    return head
+        + "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">\n"
+          "<file original=\"App/en.lproj/L.strings\" source-language=\"en\" target-language=\"de\"><body>\n"
+        + units + "</body></file></xliff>\n";
+}
 } // namespace
 
 class TestXliffFileReader : public QObject
@@ -208,6 +216,143 @@ private Q_SLOTS:
         QCOMPARE(text(button, QStringLiteral("pt_BR")), QStringLiteral("Iniciar"));
         QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { en, brazilian, base }));
         QCOMPARE(File::findAllFilesInContext(context).size(), 3);
+    }
+
+    void readsTextsAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("note");
+
+        const auto unit = [](const QByteArray &source, const QByteArray &note = "<note>n</note>") {
+            return document("<trans-unit id=\"k\"><source>" + source + "</source>" + note + "</trans-unit>\n");
+        };
+        QTest::newRow("plain") << unit("Hello") << QStringLiteral("Hello") << QStringLiteral("n");
+        QTest::newRow("references") << unit("&lt;b&gt; &amp; &quot;&apos; &#233;&#x1F600;")
+                                    << QStringLiteral("<b> & \"' \u00e9\U0001F600") << QStringLiteral("n");
+        QTest::newRow("CDATA") << unit("a<![CDATA[<b> & ]] &amp;]]>z") << QStringLiteral("a<b> & ]] &amp;z")
+                               << QStringLiteral("n");
+        QTest::newRow("comments and instructions")
+            << unit("a<!-- <x> & -->b<?pi <y> & ?>c") << QStringLiteral("abc") << QStringLiteral("n");
+        QTest::newRow("inline elements") << unit("Open <g id=\"1\">the <x/>door</g>!")
+                                         << QStringLiteral("Open the door!") << QStringLiteral("n");
+        QTest::newRow("line breaks") << unit("a\r\nb\rc\n", "<note>x\r\n</note>") << QStringLiteral("a\nb\nc\n")
+                                     << QStringLiteral("x\n");
+        QTest::newRow("whitespace kept") << unit("  two  spaces\t ") << QStringLiteral("  two  spaces\t ")
+                                         << QStringLiteral("n");
+        QTest::newRow("empty and absent note") << unit("", "") << QString() << QString();
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + unit("\xC3\xA9t\xC3\xA9"))
+                                        << QStringLiteral("\u00e9t\u00e9") << QStringLiteral("n");
+        const QByteArray prefixed = "<x:xliff version=\"1.2\" xmlns:x=\"urn:oasis:names:tc:xliff:document:1.2\">"
+                                    "<x:file original=\"App/en.lproj/L.strings\" source-language=\"en\"><x:body>"
+                                    "<x:trans-unit id=\"k\"><x:source>Prefixed</x:source></x:trans-unit>"
+                                    "</x:body></x:file></x:xliff>";
+        QTest::newRow("namespace prefixes") << prefixed << QStringLiteral("Prefixed") << QString();
+        for (const auto &[name, encoding] : { std::pair { "UTF-16LE with BOM", QStringConverter::Utf16LE },
+                 std::pair { "UTF-16BE with BOM", QStringConverter::Utf16BE } }) {
+            QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+            const QString text = QString::fromUtf8(
+                unit("\xE6\xBC\xA2 &amp; <![CDATA[&]]>", "").replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\""));
+            QTest::newRow(name) << QByteArray(encoder.encode(text)) << QStringLiteral("\u6f22 & &") << QString();
+        }
+    }
+
+    void readsTextsAsWritten()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, source);
+        QFETCH(QString, note);
+
+        QTemporaryDir dir;
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY2(reader.readFileWithPath(writeFile(dir, content), &error), qPrintable(error.localizedDescription()));
+        const Token *unit = token(QStringLiteral("L.strings"), QStringLiteral("k"), store.main());
+        QVERIFY(unit);
+        QCOMPARE(text(unit, QStringLiteral("en")), source.isNull() ? QString() : source);
+        QCOMPARE(unit->comments(), note);
+    }
+
+    void repeatedKeysLandOnOneTokenPerFile()
+    {
+        QTemporaryDir dir;
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        const QByteArray content = document("<trans-unit id=\"k\"><source>first</source><note>one</note></trans-unit>"
+                                            "<trans-unit id=\"K\"><source>case</source></trans-unit>"
+                                            "<trans-unit id=\"k\"><target>zweite</target></trans-unit>")
+                                       .replace("</file>",
+                                           "</file><file original=\"App/en.lproj/M.strings\"><body>"
+                                           "<trans-unit id=\"k\"><source>other</source></trans-unit></body></file>");
+        Error error;
+        QVERIFY2(reader.readFileWithPath(writeFile(dir, content), &error), qPrintable(error.localizedDescription()));
+
+        const File *file = File::findFileWithPath(QStringLiteral("L.strings"), store.main());
+        QCOMPARE(file->tokens().size(), 2);
+        const Token *k = token(QStringLiteral("L.strings"), QStringLiteral("k"), store.main());
+        QCOMPARE(text(k, QStringLiteral("en")), QStringLiteral("first"));
+        QCOMPARE(text(k, QStringLiteral("de")), QStringLiteral("zweite"));
+        // The later unit has no note, and a unit's note is the token's whole comment.
+        QCOMPARE(k->comments(), QString());
+        QCOMPARE(k->localizedStrings().size(), 2);
+        QCOMPARE(text(token(QStringLiteral("L.strings"), QStringLiteral("K"), store.main()), QStringLiteral("en")),
+            QStringLiteral("case"));
+        const Token *other = token(QStringLiteral("M.strings"), QStringLiteral("k"), store.main());
+        QCOMPARE(text(other, QStringLiteral("en")), QStringLiteral("other"));
+    }
+
+    void aLateFaultLeavesTheStoreAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("position");
+
+        // The units fill lines 4 to 503; each tail starts on line 504.
+        QTest::newRow("mismatched end tag") << QByteArray("<trans-unit id=\"z\"><source>z</target></trans-unit>")
+                                            << QStringLiteral("line 504, column 37");
+        QTest::newRow("undeclared entity") << QByteArray("<trans-unit id=\"z\"><source>&nbsp;</source></trans-unit>")
+                                           << QStringLiteral("line 504, column 33");
+        QTest::newRow("unclosed body") << QByteArray("</file></xliff>") << QStringLiteral("line 504, column 7");
+        // The repair of the bare ampersand cannot mend the tag after it: the error is the
+        // first attempt's.
+        QTest::newRow("bare ampersand, then a fault")
+            << QByteArray("<trans-unit id=\"z\"><source>A & B</source></trans-unit><source>")
+            << QStringLiteral("line 504, column 31");
+    }
+
+    void aLateFaultLeavesTheStoreAsItWas()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(QString, position);
+
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        Language *english = Language::addLanguageWithName(QStringLiteral("en"), context);
+        File *file = File::addFileWithPath(QStringLiteral("L.strings"), context);
+        file->setLocalizedDirectory(
+            LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(QStringLiteral("App"), context));
+        Token *kept = Token::addTokenWithName(QStringLiteral("key_1"), file, context);
+        addText(kept, english, QStringLiteral("kept"), context);
+        QVERIFY(context->save());
+
+        QByteArray units;
+        for (int i = 0; i < 500; ++i)
+            units += "<trans-unit id=\"key_" + QByteArray::number(i) + "\"><source>new " + QByteArray::number(i)
+                + "</source><target>neu</target></trans-unit>\n";
+        QTemporaryDir dir;
+        XliffFileReader reader;
+        reader.setMainContext(context);
+        Error error;
+        QVERIFY(!reader.readFileWithPath(writeFile(dir, document(units + tail)), &error));
+        QVERIFY2(error.localizedDescription().contains(position), qPrintable(error.localizedDescription()));
+        QCOMPARE(File::findAllFilesInContext(context), (QList<File *> { file }));
+        QCOMPARE(file->tokens(), (QList<Token *> { kept }));
+        QCOMPARE(kept->localizedStrings().size(), 1);
+        QCOMPARE(text(kept, QStringLiteral("en")), QStringLiteral("kept"));
+        QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { english }));
+        QVERIFY(!context->hasChanges());
     }
 
     void repairsBareAmpersands()
