@@ -2,6 +2,7 @@
 
 #include "formats/BareAmpersandRepair.h"
 #include "formats/XliffContentBuilder.h"
+#include "formats/XliffFastParser.h"
 #include "formats/XliffStreamParser.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -24,8 +25,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("XliffFileReader", text);
 }
 
+// Our own parser reads what XLIFF files hold; QXmlStreamReader reads everything else and
+// says where a fault stands.
 std::optional<XliffStreamParser::Failure> parse(const QByteArray &data, XliffContent *content)
 {
+    if (XliffContentBuilder builder; XliffFastParser::parse(data, builder)) {
+        *content = builder.takeContent();
+        return std::nullopt;
+    }
     XliffContentBuilder builder;
     const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(data, builder);
     if (!failure)
