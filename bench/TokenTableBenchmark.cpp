@@ -7,6 +7,7 @@
 #include "model/File.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/UndoStack.h"
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/LPExpandingTextField.h"
 #include "ui/XRDocumentWindow.h"
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>

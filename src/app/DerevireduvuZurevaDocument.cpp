@@ -12,6 +12,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UndoStack.h"
 #include "project/AlertPresenter.h"
 #include "project/DocumentLog.h"
 #include "project/LoggingObject.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUndoStack>
 
 #include <algorithm>
 
@@ -349,8 +349,7 @@ void DerevireduvuZurevaDocument::cleanup()
 
 void DerevireduvuZurevaDocument::startObservingChanges()
 {
-    connect(
-        m_context->undoStack(), &QUndoStack::cleanChanged, this, &DerevireduvuZurevaDocument::undoStackCleanChanged);
+    connect(m_context->undoStack(), &UndoStack::cleanChanged, this, &DerevireduvuZurevaDocument::undoStackCleanChanged);
     connect(m_context.get(), &ManagedObjectContext::undoHistoryCleared, this,
         &DerevireduvuZurevaDocument::logUndoHistoryCleared);
 }

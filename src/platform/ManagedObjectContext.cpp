@@ -4,9 +4,8 @@
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectModel.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UndoStack.h"
 #include "platform/UndoStep.h"
-
-#include <QUndoStack>
 
 #include <QSet>
 
@@ -27,7 +26,7 @@ Error contextError(ManagedObjectContext::ErrorCode code, const QString &descript
 ManagedObjectContext::ManagedObjectContext(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
 {
     if (m_kind == Kind::Main)
-        m_undoStack = new QUndoStack(this);
+        m_undoStack = new UndoStack(this);
 }
 
 ManagedObjectContext::ManagedObjectContext(PersistentStoreCoordinator *coordinator, Kind kind, QObject *parent)
@@ -229,7 +228,7 @@ void ManagedObjectContext::processPendingChanges()
             noteChangeWithoutUndo();
         } else {
             m_changedSinceSave = true;
-            m_undoStack->push(new UndoStep(this, std::move(journal), actionName));
+            m_undoStack->push(std::make_unique<UndoStep>(this, std::move(journal), actionName));
         }
     }
     if (!change.isEmpty())

@@ -15,7 +15,7 @@
 class ChangeJournal;
 class ManagedObject;
 class PersistentStoreCoordinator;
-class QUndoStack;
+class UndoStack;
 
 // The view through which code inserts, changes, deletes and fetches the objects of one
 // coordinator. All contexts of a coordinator share one graph: a change is visible at
@@ -107,7 +107,7 @@ public:
     // loading forgets the history. Objects deleted for good (a committed import, a
     // change made without undo) are freed: when a step of the history refers to one,
     // the whole history is cleared and undoHistoryCleared() tells why undo is gone.
-    QUndoStack *undoStack() const { return m_undoStack; }
+    UndoStack *undoStack() const { return m_undoStack; }
 
 public slots:
     // Announces an import context's committed changes through objectsDidChange(); the
@@ -149,7 +149,7 @@ private:
     PersistentStoreCoordinator *m_coordinator = nullptr;
     std::unique_ptr<ChangeJournal> m_journal;
     ObjectsChange m_change;
-    QUndoStack *m_undoStack = nullptr;
+    UndoStack *m_undoStack = nullptr;
     // Main: a processed, undone or redone change since the last save.
     bool m_changedSinceSave = false;
     bool m_reportedHasChanges = false;

@@ -4,7 +4,7 @@
 #include "platform/ManagedObjectContext.h"
 
 UndoStep::UndoStep(ManagedObjectContext *context, std::unique_ptr<ChangeJournal> journal, const QString &text)
-    : QUndoCommand(text), m_context(context), m_journal(std::move(journal))
+    : UndoCommand(text), m_context(context), m_journal(std::move(journal))
 { }
 
 UndoStep::~UndoStep() = default;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/UndoCommand.h"
+
 #include <QSet>
-#include <QUndoCommand>
 
 #include <memory>
 
@@ -10,15 +11,14 @@ class ManagedObject;
 class ManagedObjectContext;
 
 // One processed batch of the main context's changes on its undo stack.
-class UndoStep : public QUndoCommand
+class UndoStep : public UndoCommand
 {
 public:
-    // The text names the step in the Edit menu ("Edit Translation"); it may be empty.
     UndoStep(ManagedObjectContext *context, std::unique_ptr<ChangeJournal> journal, const QString &text);
     ~UndoStep() override;
 
     void undo() override;
-    // The first call comes from QUndoStack::push(), when the changes are made already.
+    // The first call comes from UndoStack::push(), when the changes are made already.
     void redo() override;
 
     bool refersToAny(const QSet<ManagedObject *> &objects) const;

@@ -6,6 +6,7 @@
 #include "model/Language.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/UndoStack.h"
 #include "project/XRLocalizationController.h"
 #include "project/XRXIBEditCycle.h"
 #include "ui/DocumentWindowController.h"
@@ -26,7 +27,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QUndoStack>
 #include <QUrl>
 
 DocumentWindowActions::DocumentWindowActions(DocumentWindowController &windowController,
@@ -83,7 +83,7 @@ void DocumentWindowActions::connectCommands()
 void DocumentWindowActions::connectStateUpdates()
 {
     connect(qApp, &QApplication::focusChanged, this, &DocumentWindowActions::updateCommandStates);
-    connect(m_document->managedObjectContext()->undoStack(), &QUndoStack::indexChanged, this,
+    connect(m_document->managedObjectContext()->undoStack(), &UndoStack::indexChanged, this,
         &DocumentWindowActions::updateCommandStates);
     connect(m_navigation, &XRLocalizationNavigationOutlineViewController::selectionChanged, this,
         &DocumentWindowActions::updateCommandStates);

@@ -4,6 +4,7 @@
 #include "app/HeadlessDocumentLog.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoStack.h"
 #include "ui/LoadingSheet.h"
 #include "ui/WidgetAlertPresenter.h"
 #include "ui/WidgetStringsImportPresenter.h"
@@ -11,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
-#include <QUndoStack>
 
 DocumentWindowController::DocumentWindowController(
     DerevireduvuZurevaDocument &document, ApplicationActions *applicationActions)
@@ -25,11 +25,11 @@ DocumentWindowController::DocumentWindowController(
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
-    QUndoStack *undoStack = document.managedObjectContext()->undoStack();
+    UndoStack *undoStack = document.managedObjectContext()->undoStack();
     m_window->bindUndoStack(undoStack);
     // The document counts its changes from the same stack.
-    connect(undoStack, &QUndoStack::indexChanged, this, &DocumentWindowController::updateWindowTitle);
-    connect(undoStack, &QUndoStack::cleanChanged, this, &DocumentWindowController::updateWindowTitle);
+    connect(undoStack, &UndoStack::indexChanged, this, &DocumentWindowController::updateWindowTitle);
+    connect(undoStack, &UndoStack::cleanChanged, this, &DocumentWindowController::updateWindowTitle);
     m_document.setWindow(this);
     m_document.setAlertPresenter(m_alertPresenter.get());
     updateWindowTitle();

@@ -1,5 +1,6 @@
 #include "ui/XRDocumentWindow.h"
 
+#include "platform/UndoStack.h"
 #include "ui/ApplicationActions.h"
 #include "ui/ColorGradientView.h"
 
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace {
@@ -414,7 +414,7 @@ QWidget *XRDocumentWindow::statisticsPane() const
     return m_loggingTabView->widget(1);
 }
 
-void XRDocumentWindow::bindUndoStack(QUndoStack *stack)
+void XRDocumentWindow::bindUndoStack(UndoStack *stack)
 {
     for (QMetaObject::Connection &connection : m_undoConnections)
         disconnect(connection);
@@ -424,10 +424,10 @@ void XRDocumentWindow::bindUndoStack(QUndoStack *stack)
     redo->setEnabled(stack && stack->canRedo());
     if (!stack)
         return;
-    m_undoConnections[0] = connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
-    m_undoConnections[1] = connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
-    m_undoConnections[2] = connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    m_undoConnections[3] = connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    m_undoConnections[0] = connect(undo, &QAction::triggered, stack, &UndoStack::undo);
+    m_undoConnections[1] = connect(redo, &QAction::triggered, stack, &UndoStack::redo);
+    m_undoConnections[2] = connect(stack, &UndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    m_undoConnections[3] = connect(stack, &UndoStack::canRedoChanged, redo, &QAction::setEnabled);
 }
 
 XRDocumentWindow::LogTab XRDocumentWindow::logTab() const

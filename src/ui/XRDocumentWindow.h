@@ -16,8 +16,8 @@ class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QToolBar;
-class QUndoStack;
 class QVBoxLayout;
+class UndoStack;
 
 // The frame of a document window: the navigation pane beside the table area (search
 // field and filter above the token table) over the log area (log and statistics
@@ -71,7 +71,7 @@ public:
     // disabled until their controller connects and enables them.
     QAction *action(DocumentCommand command) const { return m_actions.value(command); }
     // Undo and Redo follow the stack (nullptr disables them).
-    void bindUndoStack(QUndoStack *stack);
+    void bindUndoStack(UndoStack *stack);
 
     LogTab logTab() const;
     void switchLogTab(LogTab tab);

@@ -8,6 +8,7 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoStack.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
 
@@ -16,7 +17,6 @@
 #include "TestDefaults.h"
 
 #include <QSignalSpy>
-#include <QUndoStack>
 #include <QtTest>
 
 namespace {
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(open.texts.file(Localizable)->hasUnsavedChanges());
         QVERIFY(!open.texts.file(Other)->hasUnsavedChanges());
         // Half of it is on disk: undoing back to the opened state is no saved state either.
-        QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        UndoStack *undoStack = open.document.managedObjectContext()->undoStack();
         QVERIFY(!undoStack->isClean());
         undoStack->undo();
         undoStack->undo();
@@ -277,7 +277,7 @@ private Q_SLOTS:
         writeThreeLanguages(folder);
         OpenDocument open;
         QVERIFY(open.open(folder));
-        QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        UndoStack *undoStack = open.document.managedObjectContext()->undoStack();
         QSignalSpy editedChanges(&open.document, &DerevireduvuZurevaDocument::documentEditedChanged);
         const auto reported = [&] {
             QList<bool> states;
@@ -358,7 +358,7 @@ private Q_SLOTS:
             "</body></file></xliff>\n");
         OpenDocument open;
         QVERIFY(open.open(folder));
-        QUndoStack *undoStack = open.document.managedObjectContext()->undoStack();
+        UndoStack *undoStack = open.document.managedObjectContext()->undoStack();
         open.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
         open.document.saveDocument();
         QVERIFY(!open.document.isDocumentEdited());

@@ -3,6 +3,7 @@
 #include "app/HeadlessDocumentWindow.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/UndoStack.h"
 #include "project/AlertPresenter.h"
 #include "project/ScriptedAlertPresenter.h"
 
@@ -12,7 +13,6 @@
 
 #include <QSaveFile>
 #include <QSignalSpy>
-#include <QUndoStack>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -188,7 +188,7 @@ private Q_SLOTS:
         alerts.enqueueResponse({ int(Button::ReloadFromDisk), false });
         WatchedProject project(alerts);
         QVERIFY(project.opened);
-        QUndoStack *undoStack = project.document.managedObjectContext()->undoStack();
+        UndoStack *undoStack = project.document.managedObjectContext()->undoStack();
         QSignalSpy reloaded(&project.document, &DerevireduvuZurevaDocument::fileReloaded);
         if (editReloadedFile)
             project.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));

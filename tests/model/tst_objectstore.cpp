@@ -8,9 +8,9 @@
 #include "model/ProjectIndex.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectModel.h"
+#include "platform/UndoStack.h"
 
 #include <QSignalSpy>
-#include <QUndoStack>
 #include <QtTest>
 
 namespace {

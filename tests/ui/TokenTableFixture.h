@@ -7,6 +7,7 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/UndoStack.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/SegmentedControl.h"
@@ -19,7 +20,6 @@
 #include "TestDefaults.h"
 
 #include <QLineEdit>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -77,7 +77,7 @@ struct TokenTableFixture
             keys.append(each->name());
         return keys;
     }
-    QUndoStack *undoStack() const { return document.managedObjectContext()->undoStack(); }
+    UndoStack *undoStack() const { return document.managedObjectContext()->undoStack(); }
     // Shows the window with the keyboard focus in the table.
     bool focusTable()
     {

@@ -1,22 +1,23 @@
 #include "ui/XRDocumentWindow.h"
 
+#include "platform/UndoStack.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUndoStack>
 
 namespace {
 
 using PaneSetter = void (XRDocumentWindow::*)(QWidget *);
 using PaneGetter = QWidget *(XRDocumentWindow::*)() const;
 
-class NoteCommand : public QUndoCommand
+class NoteCommand : public UndoCommand
 {
 public:
-    NoteCommand() : QUndoCommand(QStringLiteral("note")) { }
+    NoteCommand() : UndoCommand(QStringLiteral("note")) { }
     void undo() override { }
     void redo() override { }
 };
@@ -111,13 +112,13 @@ void DocumentWindowFrameTest::commandsWaitForTheirControllers()
 void DocumentWindowFrameTest::undoAndRedoFollowTheBoundStack()
 {
     XRDocumentWindow window;
-    QUndoStack stack;
+    UndoStack stack;
     window.bindUndoStack(&stack);
     QAction *undo = window.action(DocumentCommand::Undo);
     QAction *redo = window.action(DocumentCommand::Redo);
     QVERIFY(!undo->isEnabled());
 
-    stack.push(new NoteCommand);
+    stack.push(std::make_unique<NoteCommand>());
     QVERIFY(undo->isEnabled());
     undo->trigger();
     QCOMPARE(stack.index(), 0);

@@ -1,6 +1,7 @@
 #include "ui/TranslationWizardController.h"
 
 #include "model/Language.h"
+#include "platform/UndoStack.h"
 
 #include "OpenProject.h"
 #include "TestDefaults.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUndoStack>
 
 namespace {
 const QString Localizable = QStringLiteral("Localizable.strings");
@@ -100,7 +100,7 @@ void TranslationWizardControllerTest::stepsThroughEveryKeyStoringEachChangedText
     OpenProject project;
     writeProject(project.folder);
     QVERIFY(project.open());
-    QUndoStack *undo = project.context()->undoStack();
+    UndoStack *undo = project.context()->undoStack();
     QWidget window;
     TranslationWizardController assistant;
     assistant.beginSheet(&project.document, project.tokens(Localizable), -1, QStringLiteral("de"), &window);
