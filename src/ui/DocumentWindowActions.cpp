@@ -83,8 +83,10 @@ void DocumentWindowActions::connectCommands()
 void DocumentWindowActions::connectStateUpdates()
 {
     connect(qApp, &QApplication::focusChanged, this, &DocumentWindowActions::updateCommandStates);
-    connect(m_document->managedObjectContext()->undoStack(), &UndoStack::indexChanged, this,
-        &DocumentWindowActions::updateCommandStates);
+    // Save follows the clean index too: changes outside the history move it alone.
+    const UndoStack *undoStack = m_document->managedObjectContext()->undoStack();
+    connect(undoStack, &UndoStack::indexChanged, this, &DocumentWindowActions::updateCommandStates);
+    connect(undoStack, &UndoStack::cleanChanged, this, &DocumentWindowActions::updateCommandStates);
     connect(m_navigation, &XRLocalizationNavigationOutlineViewController::selectionChanged, this,
         &DocumentWindowActions::updateCommandStates);
     XRLocalizationTableView *tableView = m_table->localizationTableView();

@@ -2,6 +2,7 @@
 #include "TestDefaults.h"
 
 #include "model/Token.h"
+#include "platform/UndoStack.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowActions.h"
@@ -171,6 +172,14 @@ void DocumentWindowActionsTest::saveFollowsTheDocumentsEdits()
     QFile german(fixture.folder.filePath("de.lproj/Localizable.strings"));
     QVERIFY(german.open(QIODevice::ReadOnly));
     QVERIFY(german.readAll().contains("\"Servus\""));
+
+    // A change outside the history (an import, a scan) moves no step of it.
+    ManagedObjectContext *context = fixture.document->managedObjectContext();
+    context->performWithoutUndo(
+        [&] { fixture.texts().text("Localizable.strings", "bye", "de")->setLocalizedString("Ciao"); },
+        ManagedObjectContext::ChangesWithoutUndo::AreUnsaved);
+    QCOMPARE(context->undoStack()->index(), 1);
+    QVERIFY(fixture.enabled(DocumentCommand::SaveDocument));
 }
 
 void DocumentWindowActionsTest::validationReportsInHUDAndLog_data()
