@@ -23,11 +23,14 @@ const QString SourceElement = QStringLiteral("source");
 const QString TargetElement = QStringLiteral("target");
 const QString NoteElement = QStringLiteral("note");
 const QString IdAttribute = QStringLiteral("id");
+const QString SpaceAttribute = QStringLiteral("xml:space");
+const QString PreserveSpace = QStringLiteral("preserve");
 
-QString textForLanguage(const Token *token, const Language *language)
+// A view, not a copy: copying would count references on every text of a large export.
+QStringView textForLanguage(const Token *token, const Language *language)
 {
     const LocalizedString *text = language ? token->localizedStringForLanguage(language) : nullptr;
-    return text ? text->localizedString() : QString();
+    return text ? QStringView(text->localizedString()) : QStringView();
 }
 
 // XML names languages by BCP 47 tags, which join their parts with hyphens ("pt-BR"
@@ -78,14 +81,13 @@ QString XliffFileWriter::contentForFiles(
 {
     Q_UNUSED(type)
     m_warnings.clear();
-    QString content;
     qsizetype units = 0;
     for (const File *file : files)
         units += file->tokens().size();
+    XmlTextWriter writer;
     // A unit with short texts takes about this much; growing a large export step by step
     // would copy it over and over.
-    content.reserve(1024 + units * 256);
-    XmlTextWriter writer(&content);
+    writer.reserve(1024 + units * 256);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("xliff"));
     writer.writeAttribute(u"version", u"1.2");
@@ -109,7 +111,7 @@ QString XliffFileWriter::contentForFiles(
         writer.writeEndElement();
     }
     writer.writeEndElement();
-    return content;
+    return writer.takeText();
 }
 
 // Every unit preserves white space, so that line breaks and spaces at the ends of texts
@@ -119,10 +121,10 @@ void XliffFileWriter::writeUnit(XmlTextWriter &writer, const Token *token, const
 {
     writer.writeStartElement(UnitElement);
     writer.writeAttribute(IdAttribute, token->name());
-    writer.writeAttribute(u"xml:space", u"preserve");
+    writer.writeAttribute(SpaceAttribute, PreserveSpace);
     writer.writeTextElement(SourceElement, textForLanguage(token, sourceLanguage));
     if (targetLanguage) {
-        const QString target = textForLanguage(token, targetLanguage);
+        const QStringView target = textForLanguage(token, targetLanguage);
         if (!target.isEmpty())
             writer.writeTextElement(TargetElement, target);
     }

@@ -3,20 +3,31 @@
 #include <algorithm>
 
 namespace {
-// Most characters need neither a reference nor leaving out: decided inline, before the
-// switches below.
-bool isPlain(char16_t c)
+using Escape = XmlTextWriter::Escape;
+
+// The longest reference written for one character ("&quot;").
+constexpr qsizetype MaxReferenceLength = 6;
+
+// Bit c is set for each character below 64 that needs a reference or leaving out in
+// that place: every control character, the markup characters, and the quote that
+// delimits the value. Line feeds and tabs stand as they are in texts only.
+constexpr quint64 specialCharacters(Escape escape)
 {
-    if (c > u'>')
-        return c < 0xFFFE;
-    return c >= u' ' && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+    quint64 mask = (quint64(1) << 0x20) - 1;
+    if (escape == Escape::Text)
+        mask &= ~((quint64(1) << '\n') | (quint64(1) << '\t'));
+    mask |= (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>');
+    if (escape == Escape::Attribute)
+        mask |= quint64(1) << '"';
+    if (escape == Escape::SingleQuotedAttribute)
+        mask |= quint64(1) << '\'';
+    return mask;
 }
 
 // The reference for a character that must not stand as it is, or nullptr. Quotes stand
 // as they are in texts and in attribute values delimited by the other quote.
-const char *referenceFor(char16_t c, XmlTextWriter::Escape escape)
+const char *referenceFor(char16_t c, Escape escape)
 {
-    using Escape = XmlTextWriter::Escape;
     const bool inAttribute = escape != Escape::Text;
     switch (c) {
     case u'&':
@@ -41,6 +52,47 @@ const char *referenceFor(char16_t c, XmlTextWriter::Escape escape)
         return nullptr;
     }
 }
+
+// Writes the reference for c at out, or leaves c out; returns the new end.
+char16_t *writeSpecial(char16_t *out, char16_t c, Escape escape, QString *leftOut)
+{
+    if (const char *reference = referenceFor(c, escape)) {
+        while (*reference)
+            *out++ = char16_t(*reference++);
+    } else if (leftOut) {
+        *leftOut += QChar(c);
+    }
+    return out;
+}
+
+// Writes the escaped text at out, which has room for MaxReferenceLength characters for
+// each of the text's; returns the new end. One pass that copies as it checks, since
+// most texts are short and have nothing to escape.
+template<Escape escape> char16_t *writeEscaped(char16_t *out, QStringView text, QString *leftOut)
+{
+    constexpr quint64 special = specialCharacters(escape);
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (c < 64 ? (special >> c) & 1 : c >= 0xFFFE)
+            out = writeSpecial(out, c, escape, leftOut);
+        else
+            *out++ = c;
+    }
+    return out;
+}
+
+char16_t *writeEscaped(char16_t *out, QStringView text, Escape escape, QString *leftOut)
+{
+    switch (escape) {
+    case Escape::Text:
+        return writeEscaped<Escape::Text>(out, text, leftOut);
+    case Escape::Attribute:
+        return writeEscaped<Escape::Attribute>(out, text, leftOut);
+    case Escape::SingleQuotedAttribute:
+        return writeEscaped<Escape::SingleQuotedAttribute>(out, text, leftOut);
+    }
+    return out;
+}
 } // namespace
 
 bool XmlTextWriter::isStorable(char16_t c)
@@ -50,37 +102,33 @@ bool XmlTextWriter::isStorable(char16_t c)
 
 void XmlTextWriter::appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut)
 {
-    // Copies runs of plain characters in one go.
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (isPlain(c))
-            continue;
-        const char *reference = referenceFor(c, escape);
-        const bool storable = isStorable(c);
-        if (!reference && storable)
-            continue;
-        output += text.sliced(runStart, i - runStart);
-        if (reference)
-            output += QLatin1String(reference);
-        else if (leftOut)
-            *leftOut += QChar(c);
-        runStart = i + 1;
-    }
-    output += text.sliced(runStart);
+    const qsizetype start = output.size();
+    output.resize(start + text.size() * MaxReferenceLength);
+    char16_t *begin = reinterpret_cast<char16_t *>(output.data());
+    output.truncate(writeEscaped(begin + start, text, escape, leftOut) - begin);
+}
+
+void XmlTextWriter::reserve(qsizetype size)
+{
+    if (m_end - m_begin < size)
+        grow(size - (m_cursor - m_begin));
+}
+
+QString XmlTextWriter::takeText()
+{
+    m_text.truncate(m_cursor - m_begin);
+    m_begin = m_cursor = m_end = nullptr;
+    return std::exchange(m_text, QString());
 }
 
 void XmlTextWriter::writeStartDocument()
 {
-    m_output += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>");
+    append(u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>");
 }
 
 void XmlTextWriter::writeStartElement(const QString &name)
 {
-    closeStartTag();
-    startLine();
-    m_output += u'<';
-    m_output += name;
+    writeStartTag(name);
     m_openElements.append(name);
     m_startTagOpen = true;
     m_hasChildElements = false;
@@ -88,27 +136,25 @@ void XmlTextWriter::writeStartElement(const QString &name)
 
 void XmlTextWriter::writeAttribute(QStringView name, QStringView value)
 {
-    m_output += u' ';
-    m_output += name;
-    m_output += QLatin1String("=\"");
-    appendEscaped(m_output, value, Escape::Attribute, &m_leftOut);
-    m_output += u'"';
+    append(u' ');
+    append(name);
+    append(u"=\"");
+    appendEscaped(value, Escape::Attribute);
+    append(u'"');
 }
 
-void XmlTextWriter::writeTextElement(const QString &name, const QString &text)
+void XmlTextWriter::writeTextElement(const QString &name, QStringView text)
 {
-    writeStartElement(name);
+    writeStartTag(name);
     if (text.isEmpty()) {
-        m_output += QLatin1String("/>");
+        append(u"/>");
     } else {
-        m_output += u'>';
-        appendEscaped(m_output, text, Escape::Text, &m_leftOut);
-        m_output += QLatin1String("</");
-        m_output += name;
-        m_output += u'>';
+        append(u'>');
+        appendEscaped(text, Escape::Text);
+        append(u"</");
+        append(name);
+        append(u'>');
     }
-    m_openElements.removeLast();
-    m_startTagOpen = false;
     m_hasChildElements = true;
 }
 
@@ -116,35 +162,59 @@ void XmlTextWriter::writeEndElement()
 {
     const QString name = m_openElements.takeLast();
     if (m_startTagOpen) {
-        m_output += QLatin1String("/>");
+        append(u"/>");
     } else {
         if (m_hasChildElements)
             startLine();
-        m_output += QLatin1String("</");
-        m_output += name;
-        m_output += u'>';
+        append(u"</");
+        append(name);
+        append(u'>');
     }
     m_startTagOpen = false;
     m_hasChildElements = true;
     if (m_openElements.isEmpty())
-        m_output += u'\n';
+        append(u'\n');
 }
 
-void XmlTextWriter::closeStartTag()
+void XmlTextWriter::writeStartTag(QStringView name)
 {
     if (m_startTagOpen)
-        m_output += u'>';
+        append(u'>');
     m_startTagOpen = false;
+    startLine();
+    append(u'<');
+    append(name);
 }
 
 void XmlTextWriter::startLine()
 {
-    // The line break and the usual depths of indentation in one append.
-    static const QString lineStart = QLatin1Char('\n') + QString(64, u' ');
-    const QStringView spaces = QStringView(lineStart).sliced(1);
-    qsizetype left = m_openElements.size() * 4;
-    const qsizetype first = std::min(left, spaces.size());
-    m_output += QStringView(lineStart).first(1 + first);
-    for (left -= first; left > 0; left -= spaces.size())
-        m_output += spaces.left(left);
+    // The line break and the usual depths of indentation in one copy.
+    static constexpr char16_t lineStart[] = u"\n                                                                ";
+    constexpr qsizetype maxSpaces = std::size(lineStart) - 2;
+    qsizetype spaces = m_openElements.size() * 4;
+    append(QStringView(lineStart, 1 + std::min(spaces, maxSpaces)));
+    for (spaces -= maxSpaces; spaces > 0; spaces -= maxSpaces)
+        append(QStringView(lineStart + 1, std::min(spaces, maxSpaces)));
+}
+
+void XmlTextWriter::append(QStringView text)
+{
+    ensureRoom(text.size());
+    m_cursor = std::copy(text.utf16(), text.utf16() + text.size(), m_cursor);
+}
+
+void XmlTextWriter::appendEscaped(QStringView text, Escape escape)
+{
+    ensureRoom(text.size() * MaxReferenceLength);
+    m_cursor = writeEscaped(m_cursor, text, escape, &m_leftOut);
+}
+
+// Doubles the room at least, so that a large document is copied only a few times.
+void XmlTextWriter::grow(qsizetype size)
+{
+    const qsizetype used = m_cursor - m_begin;
+    m_text.resize(std::max(used + size, 2 * m_text.size() + 4096));
+    m_begin = reinterpret_cast<char16_t *>(m_text.data());
+    m_cursor = m_begin + used;
+    m_end = m_begin + m_text.size();
 }

@@ -1,8 +1,10 @@
 #include "platform/TextEncoding.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -118,6 +120,33 @@ QByteArray TextEncoding::encode(const QString &text) const
     QStringEncoder encoder(converterEncoding(m_scheme));
     QByteArray bytes = encoder.encode(text);
     return m_hasBom ? bom() + bytes : bytes;
+}
+
+bool TextEncoding::write(QIODevice &device, QStringView text) const
+{
+    if (!isWritable())
+        return false;
+    if (m_hasBom) {
+        const QByteArray mark = bom();
+        if (device.write(mark) != mark.size())
+            return false;
+    }
+    // Large enough that the device passes each piece straight to the system.
+    constexpr qsizetype PieceLength = 32 * 1024;
+    QStringEncoder encoder(converterEncoding(m_scheme));
+    QByteArray buffer(encoder.requiredSpace(PieceLength), Qt::Uninitialized);
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = std::min(PieceLength, text.size() - start);
+        // A surrogate pair stays in one piece.
+        if (start + length < text.size() && text[start + length - 1].isHighSurrogate())
+            --length;
+        const char *end = encoder.appendToBuffer(buffer.data(), text.sliced(start, length));
+        const qsizetype size = end - buffer.constData();
+        if (device.write(buffer.constData(), size) != size)
+            return false;
+        start += length;
+    }
+    return true;
 }
 
 QString TextEncoding::decode(QByteArrayView bytes) const

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // How a text file's bytes encode its characters, and whether it starts with a byte
 // order mark; remembered on read so that a write can give the bytes back unchanged.
 class TextEncoding
@@ -23,6 +25,10 @@ public:
     QByteArray bom() const;
     // The text's bytes, with the mark when hasBom(); empty for Windows-1252.
     QByteArray encode(const QString &text) const;
+    // Writes the text's bytes as encode() gives them, a piece at a time, so that a large
+    // text is never held a second time in full and the bytes are still in the cache when
+    // the system copies them. False when the device fails or for Windows-1252.
+    bool write(QIODevice &device, QStringView text) const;
     // The text of bytes that carry no mark.
     QString decode(QByteArrayView bytes) const;
 

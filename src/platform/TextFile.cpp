@@ -123,11 +123,8 @@ bool TextFile::write(const QString &path, const QString &text, TextEncoding enco
             fileError(ErrorCode::UnwritableEncoding, path,
                 QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.").arg(path, encoding.name())));
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = encoding.encode(text);
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-    }
+    if (file.open(QIODevice::WriteOnly) && encoding.write(file, text) && file.commit())
+        return true;
     return Error::set(error,
         fileError(ErrorCode::WriteFailed, path,
             QStringLiteral("The file “%1” couldn’t be saved: %2").arg(path, file.errorString())));

@@ -96,6 +96,36 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), bytes);
     }
 
+    // Large texts are encoded piece by piece: a pair of surrogates, or a lone one, where
+    // a piece may end must come out as when the text is encoded at once.
+    void writesLargeTextsAsEncodedAtOnce_data()
+    {
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+
+        const QString pairs = QStringLiteral("\U0001F600").repeated(150000);
+        const QString loneSurrogates = QStringLiteral("\xD83Dx\xDE00").repeated(100000);
+        const TextEncoding encodings[]
+            = { TextEncoding(Scheme::Utf8), TextEncoding(Scheme::Utf16LE, true), TextEncoding(Scheme::Utf32BE, true) };
+        for (const TextEncoding &encoding : encodings) {
+            const QByteArray name = encoding.name().toUtf8();
+            QTest::addRow("%s, pairs at even offsets", name.constData()) << encoding << pairs;
+            QTest::addRow("%s, pairs at odd offsets", name.constData()) << encoding << u'a' + pairs;
+            QTest::addRow("%s, lone surrogates", name.constData()) << encoding << loneSurrogates;
+        }
+    }
+
+    void writesLargeTextsAsEncodedAtOnce()
+    {
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Large.strings"));
+        Error error;
+        QVERIFY2(TextFile::write(path, text, encoding, &error), qPrintable(error.localizedDescription()));
+        QCOMPARE(readBytes(path), encoding.encode(text));
+    }
+
     void fallsBackToWindows1252_data()
     {
         QTest::addColumn<QByteArray>("bytes");
