@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -13,15 +14,35 @@ bool isWhitespace(char16_t c)
     return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
 }
 
-// Names are ASCII here; a name with other characters is left to the full parser.
+enum CharacterClass : unsigned char { PlainText = 1, NameStart = 2, NamePart = 4 };
+
+// Of ASCII characters: which need no second look in text, and which make names. Names
+// are ASCII here; a name with other characters is left to the full parser.
+constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> classes {};
+    for (char16_t c = 0x20; c < 128; ++c)
+        classes[c] = c == u'<' || c == u'&' || c == u']' ? 0 : PlainText;
+    classes[u'\t'] = classes[u'\n'] = PlainText;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        classes[c] |= NameStart | NamePart;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        classes[c] |= NameStart | NamePart;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        classes[c] |= NamePart;
+    classes[u'_'] |= NameStart | NamePart;
+    classes[u'-'] |= NamePart;
+    classes[u'.'] |= NamePart;
+    return classes;
+}();
+
 bool isNameStart(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    return c < 128 && (asciiClasses[c] & NameStart);
 }
 
 bool isNameChar(char16_t c)
 {
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+    return c < 128 && (asciiClasses[c] & NamePart);
 }
 
 bool isXmlCodePoint(char32_t c)
@@ -44,17 +65,6 @@ bool skipXmlChar(const char16_t *&position, const char16_t *end)
     return isXmlCodePoint(c);
 }
 
-QStringView localName(QStringView qualifiedName)
-{
-    return qualifiedName.sliced(qualifiedName.indexOf(u':') + 1);
-}
-
-// The prefix of a qualified name; null when it has none.
-QStringView prefix(QStringView qualifiedName)
-{
-    const qsizetype colon = qualifiedName.indexOf(u':');
-    return colon < 0 ? QStringView() : qualifiedName.first(colon);
-}
 } // namespace
 
 bool XliffFastParser::parse(const QByteArray &data, XliffContentBuilder &builder)
@@ -108,7 +118,7 @@ bool XliffFastParser::parseXmlDeclaration()
         if (!spaced || count == 3 || !parseName(&names[count]))
             return false;
         skipWhitespace();
-        if (!skipLiteral(u"="))
+        if (!skipChar(u'='))
             return false;
         skipWhitespace();
         if (m_position == m_end || (*m_position != u'"' && *m_position != u'\''))
@@ -118,7 +128,7 @@ bool XliffFastParser::parseXmlDeclaration()
         while (m_position < m_end && isNameChar(*m_position))
             ++m_position;
         values[count++] = QStringView(start, m_position);
-        if (!skipLiteral(QStringView(&quote, 1)))
+        if (!skipChar(quote))
             return false;
     }
     if (count == 0 || names[0] != u"version" || values[0] != u"1.0")
@@ -191,14 +201,14 @@ bool XliffFastParser::parseStartTag()
 {
     ++m_position;
     const qsizetype declaredPrefixCount = qsizetype(m_declaredPrefixes.size());
-    QStringView name;
+    QualifiedName name;
     if (!parseQualifiedName(&name))
         return false;
     qsizetype count = 0;
     bool isEmpty = false;
     for (;;) {
         const bool spaced = skipWhitespace();
-        if (skipLiteral(u">"))
+        if (skipChar(u'>'))
             break;
         if ((isEmpty = skipLiteral(u"/>")))
             break;
@@ -210,7 +220,7 @@ bool XliffFastParser::parseStartTag()
         if (!parseQualifiedName(&attribute.qualifiedName))
             return false;
         skipWhitespace();
-        if (!skipLiteral(u"="))
+        if (!skipChar(u'='))
             return false;
         skipWhitespace();
         if (!parseAttributeValue(attribute))
@@ -218,18 +228,17 @@ bool XliffFastParser::parseStartTag()
     }
     if (!declareNamespaces(count) || !hasValidPrefixes(count))
         return false;
-    const QStringView elementPrefix = prefix(name);
-    if (!elementPrefix.isNull() && (elementPrefix == u"xml" || elementPrefix == u"xmlns" || !isDeclared(elementPrefix)))
+    if (!name.prefix.isNull() && (name.prefix == u"xml" || name.prefix == u"xmlns" || !isDeclared(name.prefix)))
         return false;
 
-    m_builder.startElement(localName(name));
+    m_builder.startElement(name.localName);
     for (qsizetype i = 0; i < count; ++i)
-        m_builder.attribute(m_attributes[i].qualifiedName, m_attributes[i].value);
+        m_builder.attribute(m_attributes[i].qualifiedName.name, m_attributes[i].value);
     if (isEmpty) {
         m_builder.endElement();
         m_declaredPrefixes.resize(declaredPrefixCount);
     } else {
-        m_openElements.push_back({ name, declaredPrefixCount });
+        m_openElements.push_back({ name.name, declaredPrefixCount });
     }
     return true;
 }
@@ -275,9 +284,9 @@ bool XliffFastParser::declareNamespaces(qsizetype attributeCount)
 {
     for (qsizetype i = 0; i < attributeCount; ++i) {
         const Attribute &attribute = m_attributes[i];
-        if (prefix(attribute.qualifiedName) != u"xmlns")
+        if (attribute.qualifiedName.prefix != u"xmlns")
             continue;
-        const QStringView declared = localName(attribute.qualifiedName);
+        const QStringView declared = attribute.qualifiedName.localName;
         if (attribute.value.isEmpty() || declared == u"xml" || declared == u"xmlns")
             return false;
         m_declaredPrefixes.push_back(declared);
@@ -291,14 +300,13 @@ bool XliffFastParser::declareNamespaces(qsizetype attributeCount)
 bool XliffFastParser::hasValidPrefixes(qsizetype attributeCount) const
 {
     for (qsizetype i = 0; i < attributeCount; ++i) {
-        const QStringView name = m_attributes[i].qualifiedName;
-        const QStringView namePrefix = prefix(name);
-        if (!namePrefix.isNull() && namePrefix != u"xml" && namePrefix != u"xmlns" && !isDeclared(namePrefix))
+        const QualifiedName &name = m_attributes[i].qualifiedName;
+        if (!name.prefix.isNull() && name.prefix != u"xml" && name.prefix != u"xmlns" && !isDeclared(name.prefix))
             return false;
         for (qsizetype j = 0; j < i; ++j) {
-            const QStringView other = m_attributes[j].qualifiedName;
-            if (other == name
-                || (!namePrefix.isNull() && !prefix(other).isNull() && localName(other) == localName(name)))
+            const QualifiedName &other = m_attributes[j].qualifiedName;
+            if (other.name == name.name
+                || (!name.prefix.isNull() && !other.prefix.isNull() && other.localName == name.localName))
                 return false;
         }
     }
@@ -308,11 +316,11 @@ bool XliffFastParser::hasValidPrefixes(qsizetype attributeCount) const
 bool XliffFastParser::parseEndTag()
 {
     m_position += 2;
-    QStringView name;
+    QualifiedName name;
     if (!parseQualifiedName(&name))
         return false;
     skipWhitespace();
-    if (!skipLiteral(u">") || name != m_openElements.back().qualifiedName)
+    if (!skipChar(u'>') || name.name != m_openElements.back().qualifiedName)
         return false;
     m_declaredPrefixes.resize(m_openElements.back().declaredPrefixCount);
     m_openElements.pop_back();
@@ -323,22 +331,24 @@ bool XliffFastParser::parseEndTag()
 bool XliffFastParser::parseText()
 {
     const char16_t *start = m_position;
+    const char16_t *position = m_position;
     bool hasCarriageReturn = false;
-    while (m_position < m_end) {
-        const char16_t c = *m_position;
-        if (c == u'<' || c == u'&')
-            break;
-        if (c >= 0x20 && c < 0xD800 && c != u']') {
-            ++m_position;
+    while (position < m_end) {
+        const char16_t c = *position;
+        if (c < 128 ? (asciiClasses[c] & PlainText) != 0 : c < 0xD800) {
+            ++position;
             continue;
         }
-        if (c == u']' && m_end - m_position >= 3 && m_position[1] == u']' && m_position[2] == u'>')
+        if (c == u'<' || c == u'&')
+            break;
+        if (c == u']' && m_end - position >= 3 && position[1] == u']' && position[2] == u'>')
             return false;
         hasCarriageReturn |= c == u'\r';
-        if (!skipXmlChar(m_position, m_end))
+        if (!skipXmlChar(position, m_end))
             return false;
     }
-    emitCharacters(QStringView(start, m_position), hasCarriageReturn);
+    m_position = position;
+    emitCharacters(QStringView(start, position), hasCarriageReturn);
     return true;
 }
 
@@ -360,13 +370,13 @@ bool XliffFastParser::parseReference(QString &resolved)
                 break;
             code = code * (isHex ? 16 : 10) + char32_t(digit);
         }
-        if (m_position == digits || !skipLiteral(u";") || !isXmlCodePoint(code))
+        if (m_position == digits || !skipChar(u';') || !isXmlCodePoint(code))
             return false;
         resolved.append(QChar::fromUcs4(code));
         return true;
     }
     QStringView name;
-    if (!parseName(&name) || !skipLiteral(u";"))
+    if (!parseName(&name) || !skipChar(u';'))
         return false;
     static constexpr std::pair<const char16_t *, char16_t> predefined[]
         = { { u"lt", u'<' }, { u"gt", u'>' }, { u"amp", u'&' }, { u"apos", u'\'' }, { u"quot", u'"' } };
@@ -404,7 +414,7 @@ bool XliffFastParser::parseComment()
     while (m_position < m_end) {
         if (*m_position == u'-' && m_end - m_position >= 2 && m_position[1] == u'-') {
             m_position += 2;
-            return skipLiteral(u">");
+            return skipChar(u'>');
         }
         if (!skipXmlChar(m_position, m_end))
             return false;
@@ -434,21 +444,30 @@ bool XliffFastParser::parseProcessingInstruction()
 bool XliffFastParser::parseName(QStringView *name)
 {
     const char16_t *start = m_position;
-    if (m_position == m_end || !isNameStart(*m_position))
+    const char16_t *position = m_position;
+    if (position == m_end || !isNameStart(*position))
         return false;
-    while (++m_position < m_end && isNameChar(*m_position)) { }
-    *name = QStringView(start, m_position);
+    while (++position < m_end && isNameChar(*position)) { }
+    *name = QStringView(start, position);
+    m_position = position;
     return true;
 }
 
 // A name with at most one colon, between two names.
-bool XliffFastParser::parseQualifiedName(QStringView *name)
+bool XliffFastParser::parseQualifiedName(QualifiedName *name)
 {
     const char16_t *start = m_position;
-    QStringView part;
-    if (!parseName(&part) || (skipLiteral(u":") && !parseName(&part)))
+    QStringView first;
+    if (!parseName(&first))
         return false;
-    *name = QStringView(start, m_position);
+    name->prefix = QStringView();
+    name->localName = first;
+    if (skipChar(u':')) {
+        name->prefix = first;
+        if (!parseName(&name->localName))
+            return false;
+    }
+    name->name = QStringView(start, m_position);
     return true;
 }
 
@@ -460,11 +479,19 @@ bool XliffFastParser::skipWhitespace()
     return m_position != start;
 }
 
-bool XliffFastParser::skipLiteral(QStringView literal)
+bool XliffFastParser::skipLiteral(std::u16string_view literal)
 {
-    if (!QStringView(m_position, m_end).startsWith(literal))
+    if (m_end - m_position < qsizetype(literal.size()) || !std::equal(literal.begin(), literal.end(), m_position))
         return false;
     m_position += literal.size();
+    return true;
+}
+
+bool XliffFastParser::skipChar(char16_t c)
+{
+    if (m_position == m_end || *m_position != c)
+        return false;
+    ++m_position;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
 #include <vector>
 
 class XliffContentBuilder;
@@ -22,9 +23,16 @@ public:
     static bool parse(const QByteArray &data, XliffContentBuilder &builder);
 
 private:
+    struct QualifiedName
+    {
+        QStringView name;
+        // Null without a prefix.
+        QStringView prefix;
+        QStringView localName;
+    };
     struct Attribute
     {
-        QStringView qualifiedName;
+        QualifiedName qualifiedName;
         QStringView value;
         // Holds the value when references or line ends had to be resolved.
         QString resolved;
@@ -52,9 +60,10 @@ private:
     bool parseComment();
     bool parseProcessingInstruction();
     bool parseName(QStringView *name);
-    bool parseQualifiedName(QStringView *name);
+    bool parseQualifiedName(QualifiedName *name);
     bool skipWhitespace();
-    bool skipLiteral(QStringView literal);
+    bool skipLiteral(std::u16string_view literal);
+    bool skipChar(char16_t c);
     bool isDeclared(QStringView prefix) const;
     void emitCharacters(QStringView text, bool hasCarriageReturn);
 
