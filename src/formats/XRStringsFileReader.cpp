@@ -403,14 +403,13 @@ Token *XRStringsFileReader::firstCandidateWithName(const QString &name)
 
 Token *XRStringsFileReader::nextUnfilledCandidateWithName(const QString &name)
 {
+    // A name the file holds once has that token as its only candidate: tokens this reader
+    // added would be the file's, too.
+    if (Token *sole = soleTokenWithName(name))
+        return sole->localizedStringForLanguage(m_currentLanguage) ? nullptr : sole;
     // The n-th occurrence of a key in each language lands on the same token. Texts are
     // only added while a file is read, so candidates passed over stay filled: the search
     // goes on where the last one stopped, which keeps a key repeated n times linear.
-    if (!m_candidates.contains(name)) {
-        const QList<Token *> tokens = m_currentFile->tokensWithName(name);
-        if (tokens.size() == 1 && !tokens.first()->localizedStringForLanguage(m_currentLanguage))
-            return tokens.first();
-    }
     Candidates &candidates = candidatesWithName(name);
     while (candidates.next < candidates.tokens.size()) {
         Token *candidate = candidates.tokens[candidates.next++];
@@ -418,6 +417,20 @@ Token *XRStringsFileReader::nextUnfilledCandidateWithName(const QString &name)
             return candidate;
     }
     return nullptr;
+}
+
+Token *XRStringsFileReader::soleTokenWithName(const QString &name)
+{
+    // Languages mostly list a file's keys in one order: the token after the last one
+    // found is tried first, which spares the look-up by name.
+    const QList<Token *> &tokens = m_currentFile->tokens();
+    if (!m_currentFile->hasRepeatedNames() && m_expectedPosition < tokens.size()
+        && tokens[m_expectedPosition]->name() == name)
+        return tokens[m_expectedPosition++];
+    Token *sole = m_currentFile->soleTokenWithName(name);
+    if (sole)
+        m_expectedPosition = sole->index(); // a hint only: the index counts from one
+    return sole;
 }
 
 Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
@@ -453,6 +466,7 @@ Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File
 void XRStringsFileReader::setCurrentFile(File *file)
 {
     m_currentFile = file;
+    m_expectedPosition = 0;
     m_candidates.clear();
     m_addedContexts.clear();
 }

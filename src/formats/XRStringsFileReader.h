@@ -135,12 +135,16 @@ private:
     };
     QList<Token *> fileTokensWithName(const QString &name) const;
     Candidates &candidatesWithName(const QString &name);
+    // The file's only token with the name, or nullptr.
+    Token *soleTokenWithName(const QString &name);
 
     // Only names met twice or added by this reader: a name the file holds once needs no
     // copy, which keeps reading a further language of the file cheap.
     QHash<QString, Candidates> m_candidates;
     QHash<QString, Context *> m_addedContexts;
     File *m_currentFile = nullptr;
+    // Where in the current file's tokens the next key is expected.
+    qsizetype m_expectedPosition = 0;
     Language *m_currentLanguage = nullptr;
     Context *m_currentContext = nullptr;
     // The name of the group that the last comment opened, until currentContext() needs it.

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <iterator>
+
 const QString File::EntityName = QStringLiteral("File");
 
 QList<File *> File::findAllFilesInContext(ManagedObjectContext *context)
@@ -246,4 +248,23 @@ void File::removeFromIndex()
         index->filesByPath.remove(m_path, this);
         index->filesByDirectoryAndPath.remove({ m_localizedDirectory, m_path }, this);
     }
+}
+
+Token *File::soleTokenWithName(const QString &name) const
+{
+    const auto [first, last] = m_tokensByName.equal_range(name);
+    return first != last && std::next(first) == last ? first.value() : nullptr;
+}
+
+void File::indexTokenName(const QString &name, Token *token)
+{
+    if (m_tokensByName.contains(name))
+        ++m_repeatedNames;
+    m_tokensByName.insert(name, token);
+}
+
+void File::unindexTokenName(const QString &name, Token *token)
+{
+    if (m_tokensByName.remove(name, token) > 0 && m_tokensByName.contains(name))
+        --m_repeatedNames;
 }

@@ -55,6 +55,11 @@ public:
     // "findContextWithNameAndFile".
     QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.values(name); }
     QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.values(name); }
+    // The token with the name when the file holds exactly one, else nullptr; the common
+    // case of the readers' look-ups, answered without building a list.
+    Token *soleTokenWithName(const QString &name) const;
+    // Whether two of the file's tokens share a name.
+    bool hasRepeatedNames() const { return m_repeatedNames > 0; }
 
     // Change tracking per language: Save writes only the languages whose file on disk
     // lags behind the store. True marks every language of the file, false none.
@@ -88,6 +93,8 @@ private:
     friend class Token;
     enum class Property { Path, FileHeader, VirtualFile, LocalizedDirectory, LanguageMembership };
 
+    void indexTokenName(const QString &name, Token *token);
+    void unindexTokenName(const QString &name, Token *token);
     void addToIndex();
     void removeFromIndex();
     // The file's path for the language below the folder that holds the language folders.
@@ -101,6 +108,9 @@ private:
     QList<Language *> m_languages;
     QList<Context *> m_contexts;
     QList<Token *> m_tokens;
+    // Kept by Token through indexTokenName() and unindexTokenName().
     QMultiHash<QString, Token *> m_tokensByName;
+    // Entries of m_tokensByName beyond the first of each name.
+    qsizetype m_repeatedNames = 0;
     QMultiHash<QString, Context *> m_contextsByName;
 };

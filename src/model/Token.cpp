@@ -7,6 +7,8 @@
 #include "platform/CaseInsensitiveMatcher.h"
 #include "platform/ManagedObjectContext.h"
 
+#include <algorithm>
+
 const QString Token::EntityName = QStringLiteral("Token");
 
 Token *Token::addTokenWithName(const QString &name, File *file, ManagedObjectContext *context)
@@ -154,10 +156,10 @@ void Token::exchangeValue(int property, StoreValue &value)
     switch (Property(property)) {
     case Property::Name:
         if (attached && m_file)
-            m_file->m_tokensByName.remove(m_name, this);
+            m_file->unindexTokenName(m_name, this);
         std::swap(m_name, value.text);
         if (attached && m_file)
-            m_file->m_tokensByName.insert(m_name, this);
+            m_file->indexTokenName(m_name, this);
         break;
     case Property::Comments:
         std::swap(m_comments, value.text);
@@ -210,7 +212,7 @@ void Token::joinFile()
     if (!m_file)
         return;
     m_file->m_tokens.append(this);
-    m_file->m_tokensByName.insert(m_name, this);
+    m_file->indexTokenName(m_name, this);
 }
 
 void Token::leaveFile()
@@ -218,11 +220,18 @@ void Token::leaveFile()
     if (!m_file)
         return;
     removeFromToMany(m_file->m_tokens, this);
-    m_file->m_tokensByName.remove(m_name, this);
+    m_file->unindexTokenName(m_name, this);
 }
 
 void Token::appendLocalizedString(LocalizedString *string)
 {
+    // A key has about one text per language of its file: room for them at once spares
+    // the copies and the slack of growing one by one.
+    if (m_localizedStrings.isEmpty() && m_file) {
+        const qsizetype expected = std::max<qsizetype>(m_file->languages().size(), 1);
+        m_localizedStrings.reserve(expected);
+        m_stringLanguages.reserve(expected);
+    }
     m_localizedStrings.append(string);
     m_stringLanguages.append(string->language());
 }

@@ -138,11 +138,14 @@ QString resolve(QStringView text, Mode mode)
     // buffer of the text's size, then cut to length.
     QString result(text.size(), Qt::Uninitialized);
     QChar *out = std::copy_n(text.begin(), first, result.data());
+    // From escape to escape: the runs between them are copied whole.
     for (qsizetype i = first; i < text.size();) {
-        if (text[i] == Backslash)
-            i += writeEscape(text, i, mode, out);
-        else
-            *out++ = text[i++];
+        i += writeEscape(text, i, mode, out);
+        qsizetype next = text.indexOf(QChar(Backslash), i);
+        if (next < 0)
+            next = text.size();
+        out = std::copy(text.begin() + i, text.begin() + next, out);
+        i = next;
     }
     result.truncate(out - result.constData());
     return result;

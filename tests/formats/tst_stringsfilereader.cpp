@@ -6,6 +6,7 @@
 #include "model/Context.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
 
 #include <QSignalSpy>
@@ -92,6 +93,63 @@ private Q_SLOTS:
         QCOMPARE(tokens[3]->name(), QStringLiteral("k"));
         QCOMPARE(StringsTestProject::text(tokens[3], en), QStringLiteral("<none>"));
         QCOMPARE(StringsTestProject::text(tokens[3], de), QStringLiteral("drei"));
+    }
+
+    // The second language finds each key's token by name whatever its order, telling
+    // apart names that differ in case or normalization only.
+    void secondLanguageFindsItsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("en");
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("same order") << QByteArray("\"a\" = \"A\";\n\"b\" = \"B\";\n\"c\" = \"C\";\n")
+                                    << QByteArray("\"a\" = \"1\";\n\"b\" = \"2\";\n\"c\" = \"3\";\n")
+                                    << QStringList({ "a:A/1", "b:B/2", "c:C/3" });
+        QTest::newRow("other order") << QByteArray("\"a\" = \"A\";\n\"b\" = \"B\";\n\"c\" = \"C\";\n")
+                                     << QByteArray("\"c\" = \"3\";\n\"a\" = \"1\";\n\"b\" = \"2\";\n")
+                                     << QStringList({ "a:A/1", "b:B/2", "c:C/3" });
+        QTest::newRow("a key left out and one added")
+            << QByteArray("\"a\" = \"A\";\n\"b\" = \"B\";\n\"c\" = \"C\";\n")
+            << QByteArray("\"a\" = \"1\";\n\"new\" = \"4\";\n\"c\" = \"3\";\n")
+            << QStringList({ "a:A/1", "b:B/-", "c:C/3", "new:-/4" });
+        QTest::newRow("case") << QByteArray("\"Key\" = \"A\";\n\"key\" = \"B\";\n")
+                              << QByteArray("\"key\" = \"2\";\n\"Key\" = \"1\";\n")
+                              << QStringList({ "Key:A/1", "key:B/2" });
+        QTest::newRow("normalization") << QByteArray("\"caf\xC3\xA9\" = \"A\";\n\"cafe\xCC\x81\" = \"B\";\n")
+                                       << QByteArray("\"cafe\xCC\x81\" = \"2\";\n\"caf\xC3\xA9\" = \"1\";\n")
+                                       << QStringList({ "caf\u00E9:A/1", "cafe\u0301:B/2" });
+        QTest::newRow("repeated in the second language only")
+            << QByteArray("\"a\" = \"A\";\n\"b\" = \"B\";\n")
+            << QByteArray("\"a\" = \"1\";\n\"a\" = \"again\";\n\"b\" = \"2\";\n")
+            << QStringList({ "a:A/1", "b:B/2", "a:-/again" });
+        QTest::newRow("repeated in both") << QByteArray("\"a\" = \"A1\";\n\"b\" = \"B\";\n\"a\" = \"A2\";\n")
+                                          << QByteArray("\"b\" = \"2\";\n\"a\" = \"1\";\n\"a\" = \"1b\";\n")
+                                          << QStringList({ "a:A1/1", "b:B/2", "a:A2/1b" });
+    }
+
+    void secondLanguageFindsItsKeys()
+    {
+        QFETCH(QByteArray, en);
+        QFETCH(QByteArray, de);
+        QFETCH(QStringList, expected);
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        project.writeBytes(file, QStringLiteral("en"), en);
+        project.writeBytes(file, QStringLiteral("de"), de);
+        QVERIFY(read(project, file, QStringLiteral("en")));
+        QVERIFY(read(project, file, QStringLiteral("de")));
+
+        Language *english = project.language(QStringLiteral("en"));
+        Language *german = project.language(QStringLiteral("de"));
+        const auto text = [](const Token *token, Language *language) {
+            const LocalizedString *string = token->localizedStringForLanguage(language);
+            return string ? string->localizedString() : QStringLiteral("-");
+        };
+        QStringList actual;
+        for (const Token *token : StringsTestProject::tokens(file))
+            actual.append(token->name() + ":" + text(token, english) + "/" + text(token, german));
+        QCOMPARE(actual, expected);
     }
 
     // A key's group is the last comment above it in the first language read that has
