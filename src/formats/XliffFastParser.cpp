@@ -14,6 +14,8 @@ bool isWhitespace(char16_t c)
     return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
 }
 
+constexpr qsizetype MaximumAttributeCount = 64;
+
 enum CharacterClass : unsigned char { PlainText = 1, NameStart = 2, NamePart = 4 };
 
 // Of ASCII characters: which need no second look in text, and which make names. Names
@@ -212,7 +214,9 @@ bool XliffFastParser::parseStartTag()
             break;
         if ((isEmpty = skipLiteral(u"/>")))
             break;
-        if (!spaced)
+        // Duplicates are looked for pair by pair: hostile numbers of attributes are left
+        // to the full parser.
+        if (!spaced || count == MaximumAttributeCount)
             return false;
         if (count == qsizetype(m_attributes.size()))
             m_attributes.emplace_back();

@@ -137,6 +137,10 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII name") << document("<\xC3\xA9l\xC3\xA9ment/>");
         QTest::newRow("two colons") << document("<a:b:c xmlns:a=\"u\"/>");
         QTest::newRow("unquoted attribute") << document("<trans-unit id=a/>");
+        QByteArray manyAttributes = "<trans-unit";
+        for (int i = 0; i < 1000; ++i)
+            manyAttributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("very many attributes") << document(manyAttributes + "/>");
         QTest::newRow("empty document") << QByteArray();
     }
 

@@ -241,6 +241,11 @@ private Q_SLOTS:
         QTest::newRow("whitespace kept") << unit("  two  spaces\t ") << QStringLiteral("  two  spaces\t ")
                                          << QStringLiteral("n");
         QTest::newRow("empty and absent note") << unit("", "") << QString() << QString();
+        // Hostile nesting must not exhaust the stack, in our parser or QXmlStreamReader's.
+        const QByteArray nested = QByteArray("<g>").repeated(50000) + "x" + QByteArray("</g>").repeated(50000);
+        QTest::newRow("deeply nested") << unit(nested) << QStringLiteral("x") << QStringLiteral("n");
+        QTest::newRow("deeply nested, with a DTD")
+            << unit(nested).replace("?>\n", "?>\n<!DOCTYPE xliff>\n") << QStringLiteral("x") << QStringLiteral("n");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + unit("\xC3\xA9t\xC3\xA9"))
                                         << QStringLiteral("\u00e9t\u00e9") << QStringLiteral("n");
         const QByteArray prefixed = "<x:xliff version=\"1.2\" xmlns:x=\"urn:oasis:names:tc:xliff:document:1.2\">"
