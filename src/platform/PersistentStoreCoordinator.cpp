@@ -4,6 +4,8 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/ManagedObjectModel.h"
 
+#include <algorithm>
+
 const QString PersistentStoreCoordinator::ErrorDomain = QStringLiteral("PersistentStoreCoordinator");
 
 PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
@@ -48,8 +50,13 @@ ManagedObject *PersistentStoreCoordinator::objectForID(const ObjectID &id) const
 QList<ManagedObject *> PersistentStoreCoordinator::attachedObjectsOfEntity(const QString &entityName) const
 {
     QList<ManagedObject *> result;
-    for (ManagedObject *object : m_objects) {
-        if (object && object->isAttached() && object->entityName() == entityName)
+    const auto entity = std::find_if(m_serialsByEntity.begin(), m_serialsByEntity.end(),
+        [&entityName](const EntitySerials &entry) { return entry.entityName == entityName; });
+    if (entity == m_serialsByEntity.end())
+        return result;
+    for (const quint32 serial : entity->serials) {
+        ManagedObject *object = m_objects[serial - 1];
+        if (object && object->isAttached())
             result.append(object);
     }
     return result;
@@ -60,6 +67,12 @@ void PersistentStoreCoordinator::registerObject(ManagedObject *object)
     m_objects.push_back(object);
     object->m_coordinator = this;
     object->m_serial = quint32(m_objects.size());
+    const QString entityName = object->entityName();
+    auto entity = std::find_if(m_serialsByEntity.begin(), m_serialsByEntity.end(),
+        [&entityName](const EntitySerials &entry) { return entry.entityName == entityName; });
+    if (entity == m_serialsByEntity.end())
+        entity = m_serialsByEntity.insert(entity, { entityName, {} });
+    entity->serials.push_back(object->m_serial);
 }
 
 void PersistentStoreCoordinator::releaseObject(ManagedObject *object)

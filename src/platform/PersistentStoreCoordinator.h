@@ -49,8 +49,8 @@ public:
 
     // The attached object with that identifier, or nullptr.
     ManagedObject *objectForID(const ObjectID &id) const;
-    // Every attached object of the entity, in creation order. A scan: for the rare
-    // fetches without template.
+    // Every attached object of the entity, in creation order: for the fetches without
+    // template. Visits the entity's own objects only.
     QList<ManagedObject *> attachedObjectsOfEntity(const QString &entityName) const;
 
 private:
@@ -70,6 +70,14 @@ private:
     bool m_hasStore = false;
     // Slot = serial - 1; nullptr once freed. Owns the objects.
     std::vector<ManagedObject *> m_objects;
+    // The serials of each entity's objects in creation order; an entity's few objects
+    // (languages among a million texts) are found without visiting the others.
+    struct EntitySerials
+    {
+        QString entityName;
+        std::vector<quint32> serials;
+    };
+    std::vector<EntitySerials> m_serialsByEntity;
     ManagedObjectContext *m_mainContext = nullptr;
     QList<ManagedObjectContext *> m_importContexts;
 };
