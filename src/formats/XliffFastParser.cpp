@@ -84,8 +84,9 @@ bool XliffFastParser::parse(const QByteArray &data, XliffContentBuilder &builder
     } else if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0')) {
         return false;
     }
-    // A second byte order mark is text, and text before the root is not allowed.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    // A second byte order mark is text, and text before the root is not allowed. The
+    // whole text is at hand: a sequence cut off at its end is an error.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return false;

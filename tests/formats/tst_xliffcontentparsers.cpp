@@ -67,7 +67,7 @@ private Q_SLOTS:
             "</x:body></x:file></x:xliff>");
         QTest::newRow("whitespace in tags")
             << document("<trans-unit\n id = \"k\"\t><source >A</source\n><note\r\n/></trans-unit >");
-        QTest::newRow("non-ASCII text") << unit("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xEF\xBF\xBD");
+        QTest::newRow("non-ASCII text") << unit("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xB7\x90\xF4\x8F\xBF\xBF\xC2\x85\x7F");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + unit("A"));
         QTest::newRow("UTF-16LE with BOM")
             << utf16(QStringConverter::Utf16LE, unit("\xE6\xBC\xA2\xF0\x9F\x98\x80").replace("UTF-8", "UTF-16"));
@@ -105,6 +105,9 @@ private Q_SLOTS:
         QTest::newRow("declaration later") << QByteArray("\n" + unit("A"));
         QTest::newRow("malformed UTF-8") << unit("\xC3(");
         QTest::newRow("encoded surrogate") << unit("\xED\xA0\x80");
+        QTest::newRow("truncated UTF-8 at the end") << QByteArray(unit("A") + "\xC3");
+        QTest::newRow("high surrogate at the end")
+            << QByteArray(utf16(QStringConverter::Utf16LE, unit("A")) + QByteArray("\x3D\xD8", 2));
         QTest::newRow("lone UTF-16 surrogate")
             << utf16(QStringConverter::Utf16LE, unit("@")).replace(QByteArray("@\0", 2), QByteArray("\x00\xD8", 2));
         QTest::newRow("control character") << unit("\x01");
