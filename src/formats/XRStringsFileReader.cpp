@@ -239,7 +239,7 @@ void XRStringsFileReader::parseContent(const QString &content)
                     // A key alone stands for itself, as Apple's parser reads it; skipping it
                     // would drop the key from the file at the next save.
                     handleTokenWithName(key, key, counter++);
-                    m_comment.clear();
+                    m_comment.truncate(0);
                     state = ReaderState::ExpectKey;
                 } else {
                     raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected '='"));
@@ -256,7 +256,8 @@ void XRStringsFileReader::parseContent(const QString &content)
                 if (StringsTokenText::cleanStringView(token) != u";")
                     raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected ';'"));
                 handleTokenWithName(key, value, counter++);
-                m_comment.clear();
+                // Keeps the buffer for the next statement's comments.
+                m_comment.truncate(0);
                 state = ReaderState::ExpectKey;
                 break;
             }
@@ -305,23 +306,24 @@ void XRStringsFileReader::addFileHeader(const QString &comment)
 
 void XRStringsFileReader::handleComment(const QString &comment)
 {
-    const QString name = StringsTokenText::cleanString(comment);
+    const QStringView name = StringsTokenText::cleanStringView(comment);
     // Comments above one key are joined by a line break so that their words stay apart
     // when the comment is written back as one.
     if (!m_comment.isEmpty() && !name.isEmpty())
         m_comment += QLatin1Char('\n');
     m_comment += name;
     m_currentContext = nullptr;
-    m_pendingContextName = name;
+    m_pendingContextComment = comment;
 }
 
 Context *XRStringsFileReader::currentContext()
 {
-    if (m_pendingContextName) {
-        m_currentContext = cachedContextWithName(*m_pendingContextName);
+    if (m_pendingContextComment) {
+        const QString name = StringsTokenText::cleanString(*m_pendingContextComment);
+        m_currentContext = cachedContextWithName(name);
         if (!m_currentContext)
-            m_currentContext = addCachedContextWithName(*m_pendingContextName, m_currentFile);
-        m_pendingContextName.reset();
+            m_currentContext = addCachedContextWithName(name, m_currentFile);
+        m_pendingContextComment.reset();
     }
     return m_currentContext;
 }
@@ -329,7 +331,7 @@ Context *XRStringsFileReader::currentContext()
 void XRStringsFileReader::setCurrentContext(Context *context)
 {
     m_currentContext = context;
-    m_pendingContextName.reset();
+    m_pendingContextComment.reset();
 }
 
 void XRStringsFileReader::handleTokenWithName(const QString &name, const QString &tokenValue, int index)

@@ -147,8 +147,8 @@ private:
     qsizetype m_expectedPosition = 0;
     Language *m_currentLanguage = nullptr;
     Context *m_currentContext = nullptr;
-    // The name of the group that the last comment opened, until currentContext() needs it.
-    std::optional<QString> m_pendingContextName;
+    // The last comment, whose group currentContext() looks up when a key needs it.
+    std::optional<QString> m_pendingContextComment;
     QString m_comment;
     bool m_skipFileHeader = false;
 };
