@@ -11,7 +11,8 @@
 # the npm parsers strings-file@0.0.5 and i18n-strings-files@2.0.0 in WORK/node.
 # Environment: RUNS (default 5), RUNS_SLOW (default 2, translate-toolkit), CPU (pin
 # every row to this core with taskset), SKIP (regex of row names to leave out),
-# BASELINE (another projectbench binary, timed in the same run as rows "*-baseline").
+# BASELINE (another projectbench binary, timed in the same run as rows "*-baseline"),
+# XLIFF (the file of the XLIFF rows instead of the kit's first, e.g. a larger export).
 set -euo pipefail
 KIT="$(cd "${1:?usage: compare-peers.sh PEER_KIT [WORK] [PROJECTBENCH]}" && pwd)"
 W="${2:-/tmp/peerbench}"
@@ -28,7 +29,7 @@ cd "$W"
 [ -d large16/App ] || python3 "$KIT/gen_project.py" large16 --languages 100 --files 10 --keys 500 --encoding utf16
 find "$W/large8/App" -name '*.strings' | sort > lists/s8.txt
 find "$W/large16/App" -name '*.strings' | sort > lists/s16.txt
-XLIFF="$(find "$W/large8/xliff" -name '*.xliff' | sort | head -1)"
+XLIFF="${XLIFF:-$(find "$W/large8/xliff" -name '*.xliff' | sort | head -1)}"
 echo "$XLIFF" > lists/x1.txt
 g++ -O2 -std=c++17 -o "$W/floor" "$KIT/floor.cpp"
 
