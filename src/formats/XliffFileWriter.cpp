@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
+
 const QString XliffFileWriter::ErrorDomain = QStringLiteral("XliffFileWriter");
 
 namespace {
@@ -105,8 +108,7 @@ QString XliffFileWriter::contentForFiles(
             writer.writeAttribute(u"target-language", languageTag(targetLanguage));
         writeHeader(writer);
         writer.writeStartElement(QStringLiteral("body"));
-        for (const Token *token : file->tokens())
-            writeUnit(writer, token, original, textLanguage, targetLanguage);
+        writeUnits(writer, file->tokens(), original, textLanguage, targetLanguage);
         writer.writeEndElement();
         writer.writeEndElement();
     }
@@ -114,20 +116,43 @@ QString XliffFileWriter::contentForFiles(
     return writer.takeText();
 }
 
+// Keys and texts lie all over the heap, and a look-up walks a key's texts: the look-ups
+// of a batch of keys run one after another, so that the processor waits for their memory
+// together, and the texts are asked for before they are written.
+void XliffFileWriter::writeUnits(XmlTextWriter &writer, const QList<Token *> &tokens, const QString &original,
+    const Language *sourceLanguage, const Language *targetLanguage)
+{
+    constexpr qsizetype BatchSize = 16;
+    std::array<UnitTexts, BatchSize> batch;
+    for (qsizetype first = 0; first < tokens.size(); first += BatchSize) {
+        const qsizetype end = std::min(first + BatchSize, tokens.size());
+        for (qsizetype next = end; next < std::min(end + BatchSize, tokens.size()); ++next)
+            __builtin_prefetch(tokens[next]);
+        for (qsizetype position = first; position < end; ++position) {
+            const Token *token = tokens[position];
+            UnitTexts &texts = batch[position - first];
+            texts = { textForLanguage(token, sourceLanguage), textForLanguage(token, targetLanguage) };
+            __builtin_prefetch(token->name().constData());
+            __builtin_prefetch(token->comments().constData());
+            __builtin_prefetch(texts.source.data());
+            __builtin_prefetch(texts.target.data());
+        }
+        for (qsizetype position = first; position < end; ++position)
+            writeUnit(writer, tokens[position], batch[position - first], original);
+    }
+}
+
 // Every unit preserves white space, so that line breaks and spaces at the ends of texts
 // survive any XLIFF tool; every unit has a source, which XLIFF requires.
-void XliffFileWriter::writeUnit(XmlTextWriter &writer, const Token *token, const QString &original,
-    const Language *sourceLanguage, const Language *targetLanguage)
+void XliffFileWriter::writeUnit(
+    XmlTextWriter &writer, const Token *token, const UnitTexts &texts, const QString &original)
 {
     writer.writeStartElement(UnitElement);
     writer.writeAttribute(IdAttribute, token->name());
     writer.writeAttribute(SpaceAttribute, PreserveSpace);
-    writer.writeTextElement(SourceElement, textForLanguage(token, sourceLanguage));
-    if (targetLanguage) {
-        const QStringView target = textForLanguage(token, targetLanguage);
-        if (!target.isEmpty())
-            writer.writeTextElement(TargetElement, target);
-    }
+    writer.writeTextElement(SourceElement, texts.source);
+    if (!texts.target.isEmpty())
+        writer.writeTextElement(TargetElement, texts.target);
     if (!token->comments().isEmpty())
         writer.writeTextElement(NoteElement, token->comments());
     writer.writeEndElement();

@@ -39,8 +39,16 @@ public:
     const QList<Error> &warnings() const { return m_warnings; }
 
 private:
-    void writeUnit(XmlTextWriter &writer, const Token *token, const QString &original, const Language *sourceLanguage,
-        const Language *targetLanguage);
+    // A key's texts in the source and target languages; empty where it has none.
+    struct UnitTexts
+    {
+        QStringView source;
+        QStringView target;
+    };
+
+    void writeUnits(XmlTextWriter &writer, const QList<Token *> &tokens, const QString &original,
+        const Language *sourceLanguage, const Language *targetLanguage);
+    void writeUnit(XmlTextWriter &writer, const Token *token, const UnitTexts &texts, const QString &original);
 
     QList<Error> m_warnings;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 using Escape = XmlTextWriter::Escape;
 
@@ -65,14 +69,44 @@ char16_t *writeSpecial(char16_t *out, char16_t c, Escape escape, QString *leftOu
     return out;
 }
 
+#if defined(__SSE2__)
+// Whether none of the eight characters at `in` needs care; some that need none may be
+// taken for ones that do (line feeds in texts), which the caller then looks at one by one.
+template<Escape escape> bool isPlainBlock(const char16_t *in)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const auto equal = [&](char16_t c) { return _mm_cmpeq_epi16(block, _mm_set1_epi16(short(c))); };
+    // Control characters: below 0x20, nothing is left after subtracting 0x1F.
+    __m128i care = _mm_cmpeq_epi16(_mm_subs_epu16(block, _mm_set1_epi16(0x1F)), _mm_setzero_si128());
+    care = _mm_or_si128(care, _mm_or_si128(equal(u'&'), _mm_or_si128(equal(u'<'), equal(u'>'))));
+    // U+FFFE and U+FFFF.
+    care = _mm_or_si128(care, _mm_cmpeq_epi16(_mm_or_si128(block, _mm_set1_epi16(1)), _mm_set1_epi16(-1)));
+    if constexpr (escape == Escape::Attribute)
+        care = _mm_or_si128(care, equal(u'"'));
+    if constexpr (escape == Escape::SingleQuotedAttribute)
+        care = _mm_or_si128(care, equal(u'\''));
+    return _mm_movemask_epi8(care) == 0;
+}
+#endif
+
 // Writes the escaped text at out, which has room for MaxReferenceLength characters for
-// each of the text's; returns the new end. One pass that copies as it checks, since
-// most texts are short and have nothing to escape.
+// each of the text's; returns the new end. One pass that copies as it checks, blocks of
+// characters at a time where the processor can check them together.
 template<Escape escape> char16_t *writeEscaped(char16_t *out, QStringView text, QString *leftOut)
 {
     constexpr quint64 special = specialCharacters(escape);
-    for (const QChar character : text) {
-        const char16_t c = character.unicode();
+    const char16_t *in = text.utf16();
+    const char16_t *const end = in + text.size();
+    while (in != end) {
+#if defined(__SSE2__)
+        if (end - in >= 8 && isPlainBlock<escape>(in)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_loadu_si128(reinterpret_cast<const __m128i *>(in)));
+            in += 8;
+            out += 8;
+            continue;
+        }
+#endif
+        const char16_t c = *in++;
         if (c < 64 ? (special >> c) & 1 : c >= 0xFFFE)
             out = writeSpecial(out, c, escape, leftOut);
         else
