@@ -1,72 +1,15 @@
 #include "formats/XliffFastParser.h"
 
 #include "formats/XliffContentBuilder.h"
+#include "formats/XmlCharacters.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
-bool isWhitespace(char16_t c)
-{
-    return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
-}
-
 constexpr qsizetype MaximumAttributeCount = 64;
-
-enum CharacterClass : unsigned char { PlainText = 1, NameStart = 2, NamePart = 4 };
-
-// Of ASCII characters: which need no second look in text, and which make names. Names
-// are ASCII here; a name with other characters is left to the full parser.
-constexpr std::array<unsigned char, 128> asciiClasses = [] {
-    std::array<unsigned char, 128> classes {};
-    for (char16_t c = 0x20; c < 128; ++c)
-        classes[c] = c == u'<' || c == u'&' || c == u']' ? 0 : PlainText;
-    classes[u'\t'] = classes[u'\n'] = PlainText;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        classes[c] |= NameStart | NamePart;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        classes[c] |= NameStart | NamePart;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        classes[c] |= NamePart;
-    classes[u'_'] |= NameStart | NamePart;
-    classes[u'-'] |= NamePart;
-    classes[u'.'] |= NamePart;
-    return classes;
-}();
-
-bool isNameStart(char16_t c)
-{
-    return c < 128 && (asciiClasses[c] & NameStart);
-}
-
-bool isNameChar(char16_t c)
-{
-    return c < 128 && (asciiClasses[c] & NamePart);
-}
-
-bool isXmlCodePoint(char32_t c)
-{
-    return c >= 0x20 ? (c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF))
-                     : (c == 0x9 || c == 0xA || c == 0xD);
-}
-
-// Steps over one character that XML allows; a surrogate pair is one character.
-bool skipXmlChar(const char16_t *&position, const char16_t *end)
-{
-    const char16_t c = *position;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-        if (position + 1 == end || position[1] < 0xDC00 || position[1] > 0xDFFF)
-            return false;
-        position += 2;
-        return true;
-    }
-    ++position;
-    return isXmlCodePoint(c);
-}
-
 } // namespace
 
 bool XliffFastParser::parse(const QByteArray &data, XliffContentBuilder &builder)
@@ -99,8 +42,8 @@ XliffFastParser::XliffFastParser(QStringView text, bool isUtf16, XliffContentBui
 
 bool XliffFastParser::parseDocument()
 {
-    if (QStringView(m_position, m_end).startsWith(u"<?xml") && m_end - m_position > 5 && isWhitespace(m_position[5])
-        && !parseXmlDeclaration())
+    if (QStringView(m_position, m_end).startsWith(u"<?xml") && m_end - m_position > 5
+        && XmlCharacters::isWhitespace(m_position[5]) && !parseXmlDeclaration())
         return false;
     if (!parseMisc() || m_position == m_end || *m_position != u'<' || !parseContent())
         return false;
@@ -128,7 +71,7 @@ bool XliffFastParser::parseXmlDeclaration()
             return false;
         const char16_t quote = *m_position++;
         const char16_t *start = m_position;
-        while (m_position < m_end && isNameChar(*m_position))
+        while (m_position < m_end && XmlCharacters::isNameChar(*m_position))
             ++m_position;
         values[count++] = QStringView(start, m_position);
         if (!skipChar(quote))
@@ -274,7 +217,7 @@ bool XliffFastParser::parseAttributeValue(Attribute &attribute)
                 ++m_position;
         } else {
             const char16_t *character = m_position;
-            if (!skipXmlChar(m_position, m_end))
+            if (!XmlCharacters::skipCharacter(m_position, m_end))
                 return false;
             if (isResolved)
                 attribute.resolved.append(QStringView(character, m_position));
@@ -340,7 +283,7 @@ bool XliffFastParser::parseText()
     bool hasCarriageReturn = false;
     while (position < m_end) {
         const char16_t c = *position;
-        if (c < 128 ? (asciiClasses[c] & PlainText) != 0 : c < 0xD800) {
+        if (c < 128 ? XmlCharacters::isPlainAsciiText(c) : c < 0xD800) {
             ++position;
             continue;
         }
@@ -349,7 +292,7 @@ bool XliffFastParser::parseText()
         if (c == u']' && m_end - position >= 3 && position[1] == u']' && position[2] == u'>')
             return false;
         hasCarriageReturn |= c == u'\r';
-        if (!skipXmlChar(position, m_end))
+        if (!XmlCharacters::skipCharacter(position, m_end))
             return false;
     }
     m_position = position;
@@ -375,7 +318,7 @@ bool XliffFastParser::parseReference(QString &resolved)
                 break;
             code = code * (isHex ? 16 : 10) + char32_t(digit);
         }
-        if (m_position == digits || !skipChar(u';') || !isXmlCodePoint(code))
+        if (m_position == digits || !skipChar(u';') || !XmlCharacters::isCodePoint(code))
             return false;
         resolved.append(QChar::fromUcs4(code));
         return true;
@@ -405,7 +348,7 @@ bool XliffFastParser::parseCData()
         if (*m_position == u']' && m_end - m_position >= 3 && m_position[1] == u']' && m_position[2] == u'>')
             break;
         hasCarriageReturn |= *m_position == u'\r';
-        if (!skipXmlChar(m_position, m_end))
+        if (!XmlCharacters::skipCharacter(m_position, m_end))
             return false;
     }
     emitCharacters(QStringView(start, m_position), hasCarriageReturn);
@@ -421,7 +364,7 @@ bool XliffFastParser::parseComment()
             m_position += 2;
             return skipChar(u'>');
         }
-        if (!skipXmlChar(m_position, m_end))
+        if (!XmlCharacters::skipCharacter(m_position, m_end))
             return false;
     }
     return false;
@@ -440,7 +383,7 @@ bool XliffFastParser::parseProcessingInstruction()
     while (m_position < m_end) {
         if (skipLiteral(u"?>"))
             return true;
-        if (!skipXmlChar(m_position, m_end))
+        if (!XmlCharacters::skipCharacter(m_position, m_end))
             return false;
     }
     return false;
@@ -450,9 +393,9 @@ bool XliffFastParser::parseName(QStringView *name)
 {
     const char16_t *start = m_position;
     const char16_t *position = m_position;
-    if (position == m_end || !isNameStart(*position))
+    if (position == m_end || !XmlCharacters::isNameStart(*position))
         return false;
-    while (++position < m_end && isNameChar(*position)) { }
+    while (++position < m_end && XmlCharacters::isNameChar(*position)) { }
     *name = QStringView(start, position);
     m_position = position;
     return true;
@@ -479,7 +422,7 @@ bool XliffFastParser::parseQualifiedName(QualifiedName *name)
 bool XliffFastParser::skipWhitespace()
 {
     const char16_t *start = m_position;
-    while (m_position < m_end && isWhitespace(*m_position))
+    while (m_position < m_end && XmlCharacters::isWhitespace(*m_position))
         ++m_position;
     return m_position != start;
 }
