@@ -437,11 +437,13 @@ Token *XRStringsFileReader::soleTokenWithName(const QString &name)
 
 Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
 {
-    // Cached before the token exists, so that the file's own tokens are not counted twice.
-    Candidates &candidates = candidatesWithName(name);
     Token *token = Token::addTokenWithName(name, file, importContext());
-    candidates.tokens.append(token);
-    candidates.next = candidates.tokens.size();
+    // Candidates already gathered for the name take the new token as passed over; a name
+    // without them needs none: the file's index finds the token.
+    if (const auto cached = m_candidates.find(name); cached != m_candidates.end()) {
+        cached->tokens.append(token);
+        cached->next = cached->tokens.size();
+    }
     return token;
 }
 
