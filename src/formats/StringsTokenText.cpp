@@ -80,6 +80,11 @@ QString cleanToken(QStringView text, bool convertUnicode)
     return cleanTranslation(text, convertUnicode);
 }
 
+void cleanToken(QStringView text, bool convertUnicode, QString &into)
+{
+    SlashEscapes::replaceSlashEscapes(cleanStringView(text), convertUnicode, into);
+}
+
 QString cleanTranslation(QStringView text, bool convertUnicode)
 {
     return unescapedString(cleanStringView(text), convertUnicode);

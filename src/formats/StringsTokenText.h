@@ -28,6 +28,8 @@ QString cleanString(QStringView text);
 // Keys get the same unescaping as values, \U sequences included when converted, so that
 // every key can be written back once backslashes are escaped.
 QString cleanToken(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+// The same into a reused buffer (see SlashEscapes::replaceSlashEscapes).
+void cleanToken(QStringView text, bool convertUnicode, QString &into);
 QString cleanTranslation(QStringView text, bool convertUnicode = convertUnicodeCharacters());
 
 QString unescapedString(QStringView text, bool convertUnicode = convertUnicodeCharacters());

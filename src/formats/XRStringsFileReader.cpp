@@ -209,6 +209,7 @@ void XRStringsFileReader::parseContent(const QString &content)
     int counter = 0;
     QString key;
     QString value;
+    QString commentText;
     qsizetype noted = 0;
     // Read once: the setting lives in QSettings, too slow to ask for every statement.
     const bool convertUnicode = StringsTokenText::convertUnicodeCharacters();
@@ -218,17 +219,23 @@ void XRStringsFileReader::parseContent(const QString &content)
             const TokenType type = tokenizer.tokenType();
             const QStringView token = tokenizer.nextToken();
             if (isComment(type)) {
-                if (counter == 0 && m_skipFileHeader && isFileHeader(token))
+                if (counter == 0 && m_skipFileHeader && isFileHeader(token)) {
                     addFileHeader(token.toString());
-                else
-                    handleComment(token.toString());
+                } else {
+                    // A reused buffer: a hook that keeps the comment shares it.
+                    commentText.resize(0);
+                    commentText += token;
+                    handleComment(commentText);
+                }
                 continue;
             }
             switch (state) {
             case ReaderState::ExpectKey:
                 if (!isKeyOrValue(type))
                     raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translation key"));
-                key = StringsTokenText::cleanToken(token, convertUnicode);
+                // Into the same buffer each time: only a key that becomes a token's name
+                // keeps (shares) it.
+                StringsTokenText::cleanToken(token, convertUnicode, key);
                 state = ReaderState::ExpectEquals;
                 break;
             case ReaderState::ExpectEquals: {
@@ -313,17 +320,19 @@ void XRStringsFileReader::handleComment(const QString &comment)
         m_comment += QLatin1Char('\n');
     m_comment += name;
     m_currentContext = nullptr;
-    m_pendingContextComment = comment;
+    // Kept in a buffer of its own, which only a group made from it shares.
+    m_pendingContextName.resize(0);
+    m_pendingContextName += name;
+    m_hasPendingContext = true;
 }
 
 Context *XRStringsFileReader::currentContext()
 {
-    if (m_pendingContextComment) {
-        const QString name = StringsTokenText::cleanString(*m_pendingContextComment);
-        m_currentContext = cachedContextWithName(name);
+    if (m_hasPendingContext) {
+        m_currentContext = cachedContextWithName(m_pendingContextName);
         if (!m_currentContext)
-            m_currentContext = addCachedContextWithName(name, m_currentFile);
-        m_pendingContextComment.reset();
+            m_currentContext = addCachedContextWithName(m_pendingContextName, m_currentFile);
+        m_hasPendingContext = false;
     }
     return m_currentContext;
 }
@@ -331,7 +340,7 @@ Context *XRStringsFileReader::currentContext()
 void XRStringsFileReader::setCurrentContext(Context *context)
 {
     m_currentContext = context;
-    m_pendingContextComment.reset();
+    m_hasPendingContext = false;
 }
 
 void XRStringsFileReader::handleTokenWithName(const QString &name, const QString &tokenValue, int index)

@@ -147,8 +147,10 @@ private:
     qsizetype m_expectedPosition = 0;
     Language *m_currentLanguage = nullptr;
     Context *m_currentContext = nullptr;
-    // The last comment, whose group currentContext() looks up when a key needs it.
-    std::optional<QString> m_pendingContextComment;
+    // The name of the last comment's group, which currentContext() looks up when a key
+    // needs it.
+    QString m_pendingContextName;
+    bool m_hasPendingContext = false;
     QString m_comment;
     bool m_skipFileHeader = false;
 };

@@ -129,15 +129,17 @@ qsizetype writeEscape(QStringView text, qsizetype at, Mode mode, QChar *&out)
     return 2;
 }
 
-QString resolve(QStringView text, Mode mode)
+// Writes into `result`, whose buffer is reused when it is not shared; `text` must not
+// view into it.
+void resolveInto(QStringView text, Mode mode, QString &result)
 {
-    const qsizetype first = text.indexOf(QChar(Backslash));
-    if (first < 0)
-        return text.toString();
     // No escape resolves to more characters than it takes: the result is written into a
     // buffer of the text's size, then cut to length.
-    QString result(text.size(), Qt::Uninitialized);
-    QChar *out = std::copy_n(text.begin(), first, result.data());
+    result.resize(text.size());
+    const qsizetype first = text.indexOf(QChar(Backslash));
+    QChar *out = std::copy_n(text.begin(), first < 0 ? text.size() : first, result.data());
+    if (first < 0)
+        return;
     // From escape to escape: the runs between them are copied whole.
     for (qsizetype i = first; i < text.size();) {
         i += writeEscape(text, i, mode, out);
@@ -148,6 +150,12 @@ QString resolve(QStringView text, Mode mode)
         i = next;
     }
     result.truncate(out - result.constData());
+}
+
+QString resolve(QStringView text, Mode mode)
+{
+    QString result;
+    resolveInto(text, mode, result);
     return result;
 }
 
@@ -200,6 +208,11 @@ namespace SlashEscapes {
 QString stringByReplacingSlashEscapes(QStringView text, bool decodeUnicodeSequences)
 {
     return resolve(text, decodeUnicodeSequences ? Mode::EscapesAndUnicode : Mode::Escapes);
+}
+
+void replaceSlashEscapes(QStringView text, bool decodeUnicodeSequences, QString &into)
+{
+    resolveInto(text, decodeUnicodeSequences ? Mode::EscapesAndUnicode : Mode::Escapes, into);
 }
 
 QString stringByDecodingUnicodeSequences(QStringView text)

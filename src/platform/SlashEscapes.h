@@ -15,6 +15,9 @@ namespace SlashEscapes {
 // gave it. A \U sequence naming a lone surrogate stays as text, since a lone surrogate
 // cannot be stored in a file; without decoding every \U sequence stays as text.
 QString stringByReplacingSlashEscapes(QStringView text, bool decodeUnicodeSequences);
+// The same into `into`, whose buffer is reused when it is not shared (a reader's key
+// buffer); `text` must not view into `into`.
+void replaceSlashEscapes(QStringView text, bool decodeUnicodeSequences, QString &into);
 
 // Decodes only the \U and \u sequences; other escapes stay as they stand, \\ included.
 QString stringByDecodingUnicodeSequences(QStringView text);
