@@ -42,9 +42,13 @@ void LocalizedString::setLanguage(Language *language)
 void LocalizedString::exchangeValue(int property, StoreValue &value)
 {
     switch (Property(property)) {
-    case Property::LocalizedString:
+    case Property::LocalizedString: {
+        const bool wasEmpty = m_localizedString.isEmpty();
         std::swap(m_localizedString, value.text);
+        if (m_token && isAttached() && wasEmpty != m_localizedString.isEmpty())
+            m_token->changeEmptinessOfLocalizedString(m_localizedString.isEmpty());
         break;
+    }
     case Property::Token: {
         auto *token = static_cast<Token *>(value.object);
         const bool attached = isAttached();

@@ -234,6 +234,8 @@ void Token::appendLocalizedString(LocalizedString *string)
     }
     m_localizedStrings.append(string);
     m_stringLanguages.append(string->language());
+    if (string->localizedString().isEmpty())
+        ++m_emptyStringCount;
 }
 
 void Token::removeLocalizedString(const LocalizedString *string)
@@ -242,6 +244,8 @@ void Token::removeLocalizedString(const LocalizedString *string)
     const qsizetype position = m_localizedStrings.lastIndexOf(const_cast<LocalizedString *>(string));
     if (position < 0)
         return;
+    if (string->localizedString().isEmpty())
+        --m_emptyStringCount;
     m_localizedStrings.remove(position);
     m_stringLanguages.remove(position);
 }

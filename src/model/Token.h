@@ -45,6 +45,11 @@ public:
     // Maintained from the LocalizedString side (LocalizedString::setToken); in order of
     // arrival.
     const QList<LocalizedString *> &localizedStrings() const { return m_localizedStrings; }
+    // The language of each of localizedStrings(), index for index.
+    const QList<const Language *> &localizedStringLanguages() const { return m_stringLanguages; }
+    // How many of localizedStrings() are empty: with none, a check of every language's
+    // texts needs only the languages, not the texts themselves.
+    qsizetype emptyLocalizedStringCount() const { return m_emptyStringCount; }
 
     // The first text whose language is that very object, or nullptr.
     LocalizedString *localizedStringForLanguage(const Language *language) const;
@@ -94,6 +99,7 @@ private:
     void appendLocalizedString(LocalizedString *string);
     void removeLocalizedString(const LocalizedString *string);
     void changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language);
+    void changeEmptinessOfLocalizedString(bool empty) { m_emptyStringCount += empty ? 1 : -1; }
 
     QString m_name;
     QString m_comments;
@@ -111,4 +117,5 @@ private:
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;
+    qsizetype m_emptyStringCount = 0;
 };

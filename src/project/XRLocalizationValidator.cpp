@@ -98,10 +98,13 @@ bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool
     // Counted by object: a project has one Language per name (every reader and scanner
     // looks a language up by name before it adds one), and pointers hash much faster.
     QHash<const Language *, int> textCounts;
-    textCounts.reserve(token->localizedStrings().size());
-    for (const LocalizedString *text : token->localizedStrings()) {
-        if (!text->localizedString().isEmpty() && text->language())
-            ++textCounts[text->language()];
+    const QList<const Language *> &languages = token->localizedStringLanguages();
+    textCounts.reserve(languages.size());
+    // The texts themselves are visited only when some are empty.
+    const bool someEmpty = token->emptyLocalizedStringCount() > 0;
+    for (qsizetype position = 0; position < languages.size(); ++position) {
+        if (languages[position] && (!someEmpty || !token->localizedStrings()[position]->localizedString().isEmpty()))
+            ++textCounts[languages[position]];
     }
 
     token->setHasMissingTranslations(false);

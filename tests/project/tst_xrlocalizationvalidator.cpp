@@ -4,6 +4,8 @@
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/UndoStack.h"
 #include "project/XRLocalizationValidator.h"
 
 #include "StoreFixture.h"
@@ -211,6 +213,68 @@ private Q_SLOTS:
         QVERIFY(token->warningImage().isEmpty());
         QVERIFY(!token->hasMissingTranslations());
         QVERIFY(group->warningImage().isEmpty());
+    }
+
+    // An empty text counts as missing however it became or stopped being empty: edited,
+    // undone, redone, deleted, or moved to another key.
+    void emptyTextsAreMissing_data()
+    {
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("read empty") << "" << QStringList() << QStringList({ "de" });
+        QTest::newRow("emptied") << "B" << QStringList({ "empty" }) << QStringList({ "de" });
+        QTest::newRow("emptied, undone") << "B" << QStringList({ "empty", "undo" }) << QStringList();
+        QTest::newRow("emptied, undone, redone")
+            << "B" << QStringList({ "empty", "undo", "redo" }) << QStringList({ "de" });
+        QTest::newRow("filled") << "" << QStringList({ "fill" }) << QStringList();
+        QTest::newRow("filled, undone") << "" << QStringList({ "fill", "undo" }) << QStringList({ "de" });
+        QTest::newRow("empty one deleted") << "" << QStringList({ "delete" }) << QStringList({ "de" });
+        QTest::newRow("empty one deleted, then filled anew") << "" << QStringList({ "delete", "add" }) << QStringList();
+        QTest::newRow("empty one moved away, then filled anew")
+            << "" << QStringList({ "move", "add" }) << QStringList();
+    }
+
+    void emptyTextsAreMissing()
+    {
+        QFETCH(QString, german);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, missing);
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        File *file = project.addFile(QStringLiteral("Localizable.strings"));
+        Token *token = project.addToken(
+            file, QStringLiteral("key"), { QStringLiteral("en=A"), "de=" + german, QStringLiteral("fr=C") });
+        Token *other = project.addToken(file, QStringLiteral("other"), {});
+        store.main()->processPendingChanges();
+        Language *de = project.languages.value(QStringLiteral("de"));
+        LocalizedString *text = token->localizedStringForLanguage(de);
+        for (const QString &step : std::as_const(steps)) {
+            if (step == u"empty")
+                text->setLocalizedString(QString());
+            else if (step == u"fill")
+                text->setLocalizedString(QStringLiteral("B"));
+            else if (step == u"delete")
+                store.main()->deleteObject(text);
+            else if (step == u"move")
+                text->setToken(other);
+            else if (step == u"add")
+                LocalizedString::addLocalizedString(QStringLiteral("B"), token, de, store.main());
+            else if (step == u"undo")
+                store.main()->undoStack()->undo();
+            else if (step == u"redo")
+                store.main()->undoStack()->redo();
+            store.main()->processPendingChanges();
+        }
+
+        XRLocalizationValidator validator(store.main());
+        validator.validateTranslations();
+        QVariantList findings = validator.tokenWithMissingTranslations();
+        findings.removeIf([token](const QVariant &finding) {
+            return finding.toMap().value(XRLocalizationValidator::TokenKey).value<Token *>() != token;
+        });
+        QCOMPARE(findingLanguages(findings), missing);
     }
 };
 
