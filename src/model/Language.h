@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <atomic>
+
 class File;
 class LocalizedDirectory;
 class ManagedObjectContext;
@@ -69,7 +71,12 @@ protected:
 private:
     friend class File;
     friend class LocalizedDirectory;
+    friend class Token;
     enum class Property { Name, NotLocalized };
+
+    // Where this language's text stood among the texts of the last key that had one:
+    // keys mostly hold their texts in one order, so Token's look-up tries there first.
+    mutable std::atomic<qsizetype> m_textPositionHint { 0 };
 
     QString m_name;
     bool m_notLocalized = false;

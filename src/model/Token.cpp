@@ -2,10 +2,13 @@
 
 #include "model/Context.h"
 #include "model/File.h"
+#include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/ProjectModel.h"
 #include "platform/CaseInsensitiveMatcher.h"
 #include "platform/ManagedObjectContext.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -99,8 +102,30 @@ void Token::setContext(Context *context)
 
 LocalizedString *Token::localizedStringForLanguage(const Language *language) const
 {
+    // The hint answers only where no language has two texts: then the text there is the
+    // first (and only) one of its language.
+    if (language) {
+        const qsizetype hint = language->m_textPositionHint.load(std::memory_order_relaxed);
+        if (hint < m_stringLanguages.size() && m_stringLanguages[hint] == language && !hasRepeatedLanguages())
+            return m_localizedStrings[hint];
+    }
     const qsizetype position = m_stringLanguages.indexOf(language);
-    return position < 0 ? nullptr : m_localizedStrings[position];
+    if (position < 0)
+        return nullptr;
+    if (language)
+        language->m_textPositionHint.store(position, std::memory_order_relaxed);
+    return m_localizedStrings[position];
+}
+
+bool Token::hasRepeatedLanguages() const
+{
+    if (m_languageRepeats == LanguageRepeats::Unknown) {
+        QVarLengthArray<const Language *, 128> languages(m_stringLanguages.begin(), m_stringLanguages.end());
+        std::sort(languages.begin(), languages.end());
+        const bool repeated = std::adjacent_find(languages.begin(), languages.end()) != languages.end();
+        m_languageRepeats = repeated ? LanguageRepeats::Some : LanguageRepeats::None;
+    }
+    return m_languageRepeats == LanguageRepeats::Some;
 }
 
 QList<LocalizedString *> Token::localizedStringsForLanguage(const Language *language) const
@@ -234,6 +259,7 @@ void Token::appendLocalizedString(LocalizedString *string)
     }
     m_localizedStrings.append(string);
     m_stringLanguages.append(string->language());
+    m_languageRepeats = LanguageRepeats::Unknown;
     if (string->localizedString().isEmpty())
         ++m_emptyStringCount;
 }
@@ -248,13 +274,17 @@ void Token::removeLocalizedString(const LocalizedString *string)
         --m_emptyStringCount;
     m_localizedStrings.remove(position);
     m_stringLanguages.remove(position);
+    if (m_languageRepeats == LanguageRepeats::Some)
+        m_languageRepeats = LanguageRepeats::Unknown;
 }
 
 void Token::changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language)
 {
     const qsizetype position = m_localizedStrings.lastIndexOf(const_cast<LocalizedString *>(string));
-    if (position >= 0)
+    if (position >= 0) {
         m_stringLanguages[position] = language;
+        m_languageRepeats = LanguageRepeats::Unknown;
+    }
 }
 
 void Token::prepareForDeletion(ManagedObjectContext *context)

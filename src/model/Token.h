@@ -100,6 +100,8 @@ private:
     void removeLocalizedString(const LocalizedString *string);
     void changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language);
     void changeEmptinessOfLocalizedString(bool empty) { m_emptyStringCount += empty ? 1 : -1; }
+    // Whether a language has two of the texts; worked out when asked after a change.
+    bool hasRepeatedLanguages() const;
 
     QString m_name;
     QString m_comments;
@@ -118,4 +120,6 @@ private:
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;
     qsizetype m_emptyStringCount = 0;
+    enum class LanguageRepeats : quint8 { Unknown, None, Some };
+    mutable LanguageRepeats m_languageRepeats = LanguageRepeats::None;
 };

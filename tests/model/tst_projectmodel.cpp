@@ -178,6 +178,74 @@ private slots:
         QCOMPARE(token->localizedStringForLanguage(en), created);
     }
 
+    // A key's text in a language is its first one there, whatever order the key holds its
+    // texts in and wherever another key held that language's text.
+    void firstTextOfEachLanguage_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("other order") << QStringList({ "de=1", "en=2", "fr=3" }) << QString()
+                                     << QStringList({ "en=2", "fr=3", "de=1" });
+        QTest::newRow("language missing")
+            << QStringList({ "en=1", "fr=2" }) << QString() << QStringList({ "en=1", "fr=2", "de=-" });
+        QTest::newRow("repeated where the other key had it") << QStringList(
+            { "en=1", "de=first", "de=second" }) << QString() << QStringList({ "en=1", "fr=-", "de=first" });
+        QTest::newRow("first of a repeat removed") << QStringList({ "en=1", "de=first", "de=second" }) << "remove 1"
+                                                   << QStringList({ "en=1", "fr=-", "de=second" });
+        QTest::newRow("changed into a repeat")
+            << QStringList({ "en=1", "fr=x", "de=y" }) << "de 1" << QStringList({ "en=1", "fr=-", "de=x" });
+        QTest::newRow("changed out of a repeat")
+            << QStringList({ "en=1", "de=x", "de=y" }) << "fr 1" << QStringList({ "en=1", "fr=x", "de=y" });
+    }
+
+    void firstTextOfEachLanguage()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, change);
+        QFETCH(QStringList, expected);
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), context);
+        QMap<QString, Language *> languages;
+        for (const QString &name : { QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("de") })
+            languages.insert(name, Language::addLanguageWithName(name, context));
+        const auto addToken = [&](const QString &name, const QStringList &pairs) {
+            Token *token = Token::addTokenWithName(name, file, context);
+            for (const QString &pair : pairs)
+                LocalizedString::addLocalizedString(
+                    pair.section(u'=', 1), token, languages.value(pair.section(u'=', 0, 0)), context);
+            return token;
+        };
+        // Another key first, whose look-ups leave en, fr and de at places 0, 1 and 2.
+        Token *other = addToken(QStringLiteral("other"), { "en=a", "fr=b", "de=c" });
+        for (Language *language : std::as_const(languages))
+            QVERIFY(other->localizedStringForLanguage(language));
+        Token *token = addToken(QStringLiteral("key"), texts);
+        // Looked up before the change too, so that what the key knew of its texts must
+        // follow the change.
+        for (Language *language : std::as_const(languages))
+            token->localizedStringForLanguage(language);
+        if (!change.isEmpty()) {
+            LocalizedString *text = token->localizedStrings()[change.section(u' ', 1).toInt()];
+            if (change.startsWith(u"remove")) {
+                text->setToken(nullptr);
+                context->deleteObject(text);
+            } else {
+                text->setLanguage(languages.value(change.section(u' ', 0, 0)));
+            }
+        }
+        // Twice: the first round's look-ups move the places the second round tries first.
+        for (int round = 0; round < 2; ++round) {
+            QStringList actual;
+            for (const QString &name : { QStringLiteral("en"), QStringLiteral("fr"), QStringLiteral("de") }) {
+                const LocalizedString *text = token->localizedStringForLanguage(languages.value(name));
+                actual.append(name + "=" + (text ? text->localizedString() : QStringLiteral("-")));
+            }
+            QCOMPARE(actual, expected);
+        }
+    }
+
     void singleLocalizedStringInAnImportIsTakenBackWithIt()
     {
         StoreFixture store;
