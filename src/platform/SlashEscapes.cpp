@@ -134,8 +134,12 @@ qsizetype writeEscape(QStringView text, qsizetype at, Mode mode, QChar *&out)
 void resolveInto(QStringView text, Mode mode, QString &result)
 {
     // No escape resolves to more characters than it takes: the result is written into a
-    // buffer of the text's size, then cut to length.
-    result.resize(text.size());
+    // buffer of the text's size, then cut to length. A new buffer has exactly that size
+    // (resize() would add room to grow, which every kept text would carry).
+    if (result.isDetached() && result.capacity() >= text.size())
+        result.resize(text.size());
+    else
+        result = QString(text.size(), Qt::Uninitialized);
     const qsizetype first = text.indexOf(QChar(Backslash));
     QChar *out = std::copy_n(text.begin(), first < 0 ? text.size() : first, result.data());
     if (first < 0)

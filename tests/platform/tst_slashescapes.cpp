@@ -38,7 +38,21 @@ private Q_SLOTS:
         QFETCH(QString, escaped);
         QFETCH(bool, decodeUnicode);
         QFETCH(QString, expected);
-        QCOMPARE(SlashEscapes::stringByReplacingSlashEscapes(escaped, decodeUnicode), expected);
+        const QString resolved = SlashEscapes::stringByReplacingSlashEscapes(escaped, decodeUnicode);
+        QCOMPARE(resolved, expected);
+        // A text the store keeps carries no room to grow.
+        QVERIFY(resolved.capacity() <= escaped.size());
+
+        // Into a reader's buffer: one with room left from a longer text, and one that
+        // shares its characters with a text that must stay as it is.
+        QString reused(escaped.size() + 64, u'x');
+        SlashEscapes::replaceSlashEscapes(escaped, decodeUnicode, reused);
+        QCOMPARE(reused, expected);
+        const QString kept = QStringLiteral("kept");
+        QString sharing = kept;
+        SlashEscapes::replaceSlashEscapes(escaped, decodeUnicode, sharing);
+        QCOMPARE(sharing, expected);
+        QCOMPARE(kept, QStringLiteral("kept"));
     }
 
     void decodingUnicodeOnlyLeavesOtherEscapes()
