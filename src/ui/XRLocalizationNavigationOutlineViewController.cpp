@@ -79,8 +79,26 @@ void XRLocalizationNavigationOutlineViewController::setTokenTableViewController(
 void XRLocalizationNavigationOutlineViewController::showSelectionInTable()
 {
     const QList<XRFolderNode *> nodes = selectedNodes();
-    const bool lastScan = !nodes.isEmpty() && nodes.constFirst() == m_lastImportedStringsNode;
-    m_tokenTableViewController->setCurrentFile(selectedFile(), lastScan);
+    if (nodes.isEmpty() || nodes.constFirst() != m_lastImportedStringsNode) {
+        m_tokenTableViewController->setCurrentFile(selectedFile());
+        return;
+    }
+    // The scan's keys and languages as far as the project still holds them: one may have
+    // been deleted since the scan, and its pointer must not be followed.
+    const QVariantMap scan = m_lastImportedStringsNode->representedObject().toMap();
+    const auto scannedTokens = scan.value(LastScanTokensKey).value<QSet<Token *>>();
+    const auto scannedLanguages = scan.value(LastScanLanguagesKey).value<QSet<Language *>>();
+    ManagedObjectContext *context = documentContext();
+    QList<Token *> tokens;
+    for (File *file : File::findAllFilesInContext(context)) {
+        for (Token *token : file->tokens()) {
+            if (scannedTokens.contains(token))
+                tokens.append(token);
+        }
+    }
+    QList<Language *> languages = Language::findLanguagesInContext(context);
+    languages.removeIf([&scannedLanguages](Language *language) { return !scannedLanguages.contains(language); });
+    m_tokenTableViewController->showLastScan(tokens, languages);
 }
 
 void XRLocalizationNavigationOutlineViewController::presentToken(Token *token)

@@ -66,6 +66,16 @@ void XRTokenLocalizationController::setCurrentFile(File *file, bool isLastScan)
 {
     m_currentFile = file;
     m_lastScanSelected = isLastScan;
+    m_lastScanLanguages.clear();
+    rebuildLanguageColumns();
+}
+
+void XRTokenLocalizationController::showLastScan(const QList<Token *> &tokens, const QList<Language *> &languages)
+{
+    Q_UNUSED(tokens) // the rows are the concrete table's
+    m_currentFile = nullptr;
+    m_lastScanSelected = true;
+    m_lastScanLanguages = languages;
     rebuildLanguageColumns();
 }
 
@@ -101,11 +111,9 @@ void XRTokenLocalizationController::tableColumnChanged(int column)
 void XRTokenLocalizationController::rebuildLanguageColumns()
 {
     QList<Language *> languages;
-    if (m_currentFile) {
-        for (Language *language : orderedLanguages()) {
-            if (m_currentFile->languages().contains(language))
-                languages.append(language);
-        }
+    for (Language *language : orderedLanguages()) {
+        if (m_currentFile ? m_currentFile->languages().contains(language) : m_lastScanLanguages.contains(language))
+            languages.append(language);
     }
     m_dataSource->setLanguageColumns(languages);
     for (qsizetype position = 0; position < languages.size(); ++position) {

@@ -37,11 +37,13 @@ public:
     QLineEdit *searchTextField() const { return m_searchTextField; }
     void setSearchTextField(QLineEdit *field) { m_searchTextField = field; }
 
-    // The file whose keys the table shows (the navigation's selection); the "Last Scan"
-    // node's keys cannot be removed from the table.
+    // The file whose keys the table shows (the navigation's selection), or the keys and
+    // languages of the last source scan (the "Last Scan" node), whose keys cannot be
+    // removed from the table.
     File *currentFile() const { return m_currentFile; }
     bool isLastScanSelected() const { return m_lastScanSelected; }
     virtual void setCurrentFile(File *file, bool isLastScan = false);
+    virtual void showLastScan(const QList<Token *> &tokens, const QList<Language *> &languages);
 
     // Every language of the store, in the languages' sort order.
     QList<Language *> orderedLanguages() const;
@@ -80,6 +82,7 @@ private:
     QLineEdit *m_searchTextField = nullptr;
     File *m_currentFile = nullptr;
     bool m_lastScanSelected = false;
+    QList<Language *> m_lastScanLanguages;
     bool m_observingActive = false;
     bool m_awakeFromNibDone = false;
 };

@@ -85,12 +85,26 @@ void XRTokenLocalizationTableViewController::setCurrentFile(File *file, bool isL
     XRTokenLocalizationController::setCurrentFile(file, isLastScan);
 }
 
+void XRTokenLocalizationTableViewController::showLastScan(
+    const QList<Token *> &tokens, const QList<Language *> &languages)
+{
+    m_tokenArrayController->setContent(tokens);
+    XRTokenLocalizationController::showLastScan(tokens, languages);
+}
+
 void XRTokenLocalizationTableViewController::contextObjectsDidChange(const ObjectsChange &change)
 {
-    // Keys added to or removed from the shown file change the rows.
+    // Keys added to or removed from the shown file change the rows; the scan's keys only
+    // go when they are deleted.
     File *file = currentFile();
-    if (file && (listsTokenOfFile(change.inserted, file) || listsTokenOfFile(change.deleted, file)))
+    if (file && (listsTokenOfFile(change.inserted, file) || listsTokenOfFile(change.deleted, file))) {
         m_tokenArrayController->setContent(file->tokens());
+    } else if (isLastScanSelected() && !change.deleted.isEmpty()) {
+        const QSet<ManagedObject *> deleted(change.deleted.cbegin(), change.deleted.cend());
+        QList<Token *> tokens = m_tokenArrayController->content();
+        if (tokens.removeIf([&deleted](Token *token) { return deleted.contains(token); }) > 0)
+            m_tokenArrayController->setContent(tokens);
+    }
 }
 
 QList<Token *> XRTokenLocalizationTableViewController::selectedTokens() const

@@ -1,13 +1,17 @@
 #include "TokenTableFixture.h"
 
+#include "model/Language.h"
 #include "ui/LPExpandingTextField.h"
 #include "ui/XRDocumentWindow.h"
+#include "ui/XRLocalizationNavigationOutlineViewController.h"
+#include "ui/XRNavigationTreeModel.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTreeView>
 
 namespace {
 const QString Apple = QStringLiteral("apple");
@@ -46,6 +50,7 @@ private slots:
     void addTokenOpensItsNameForEditing();
     void removeTakesTheCursorRowsKeyAsOneUndoStep();
     void removeDoesNothingOnTheLastScan();
+    void lastScanNodeShowsTheScannedKeysAndLanguages();
     void copyAndPasteTheCursorCell();
     void pasteWithoutTextOnTheClipboardChangesNothing_data();
     void pasteWithoutTextOnTheClipboardChangesNothing();
@@ -315,6 +320,41 @@ void TokenTableControllerTest::removeDoesNothingOnTheLastScan()
     fixture.controller->removeSelectedTokens();
 
     QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Banana, Cherry }));
+}
+
+void TokenTableControllerTest::lastScanNodeShowsTheScannedKeysAndLanguages()
+{
+    TokenTableFixture fixture;
+    XRLocalizationNavigationOutlineViewController navigation;
+    navigation.setDocumentContext(fixture.document.managedObjectContext());
+    navigation.setIncludeLastScan(true);
+    QTreeView view;
+    navigation.setNavigationOutlineView(&view);
+    navigation.setTokenTableViewController(fixture.controller);
+    navigation.refreshNavigation();
+    Language *german = Language::findLanguageWithName(German, fixture.document.managedObjectContext());
+    navigation.setLastImportedStrings({ fixture.token(Banana), fixture.token(Cherry) }, { german });
+    const auto selectLastScan = [&] {
+        view.selectionModel()->setCurrentIndex(navigation.model()->indexForNode(navigation.lastImportedStringsNode()),
+            QItemSelectionModel::ClearAndSelect);
+    };
+
+    selectLastScan();
+    QVERIFY(fixture.controller->isLastScanSelected());
+    QCOMPARE(fixture.rowKeys(), QStringList({ Banana, Cherry }));
+    QCOMPARE(fixture.model()->columnCount(), TokenTableFixture::EnglishColumn + 1);
+    QCOMPARE(fixture.cell(0, TokenTableFixture::EnglishColumn), QStringLiteral("Banane"));
+
+    // A scanned key deleted meanwhile leaves the rows, also when the node is chosen again.
+    ManagedObjectContext *context = fixture.document.managedObjectContext();
+    context->deleteObject(fixture.token(Cherry));
+    context->processPendingChanges();
+    QCOMPARE(fixture.rowKeys(), QStringList({ Banana }));
+    navigation.selectNodeWithFile(fixture.file());
+    QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Banana }));
+    QCOMPARE(fixture.model()->columnCount(), TokenTableFixture::GermanColumn + 1);
+    selectLastScan();
+    QCOMPARE(fixture.rowKeys(), QStringList({ Banana }));
 }
 
 void TokenTableControllerTest::copyAndPasteTheCursorCell()
