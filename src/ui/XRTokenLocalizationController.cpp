@@ -62,10 +62,10 @@ void XRTokenLocalizationController::documentLoadingFinished()
         &XRTokenLocalizationController::postCurrentTokenChanged);
 }
 
-void XRTokenLocalizationController::setCurrentFile(File *file, bool isLastScan)
+void XRTokenLocalizationController::setCurrentFile(File *file)
 {
     m_currentFile = file;
-    m_lastScanSelected = isLastScan;
+    m_lastScanSelected = false;
     m_lastScanLanguages.clear();
     rebuildLanguageColumns();
 }

@@ -42,7 +42,7 @@ public:
     // removed from the table.
     File *currentFile() const { return m_currentFile; }
     bool isLastScanSelected() const { return m_lastScanSelected; }
-    virtual void setCurrentFile(File *file, bool isLastScan = false);
+    virtual void setCurrentFile(File *file);
     virtual void showLastScan(const QList<Token *> &tokens, const QList<Language *> &languages);
 
     // Every language of the store, in the languages' sort order.

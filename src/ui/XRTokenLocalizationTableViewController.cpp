@@ -79,10 +79,10 @@ ManagedObjectContext *XRTokenLocalizationTableViewController::context() const
     return m_tokenArrayController->managedObjectContext();
 }
 
-void XRTokenLocalizationTableViewController::setCurrentFile(File *file, bool isLastScan)
+void XRTokenLocalizationTableViewController::setCurrentFile(File *file)
 {
     m_tokenArrayController->setContent(file ? file->tokens() : QList<Token *>());
-    XRTokenLocalizationController::setCurrentFile(file, isLastScan);
+    XRTokenLocalizationController::setCurrentFile(file);
 }
 
 void XRTokenLocalizationTableViewController::showLastScan(

@@ -28,7 +28,7 @@ public:
 
     FilteredTokenArrayController *contentController() const override { return m_tokenArrayController; }
     FilteredTokenArrayController *tokenArrayController() const { return m_tokenArrayController; }
-    void setCurrentFile(File *file, bool isLastScan = false) override;
+    void setCurrentFile(File *file) override;
     void showLastScan(const QList<Token *> &tokens, const QList<Language *> &languages) override;
 
     QList<Token *> selectedTokens() const override;

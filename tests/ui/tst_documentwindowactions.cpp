@@ -143,8 +143,10 @@ void DocumentWindowActionsTest::editCommandsFollowFocusSelectionAndCursor()
     QFETCH(bool, deleteAndPaste);
     WindowFixture fixture;
     QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
-    if (situation == "last scan")
-        fixture.table->setCurrentFile(fixture.file("Localizable.strings"), true);
+    if (situation == "last scan") {
+        File *file = fixture.file("Localizable.strings");
+        fixture.table->showLastScan(file->tokens(), file->languages());
+    }
     XRLocalizationTableView *tableView = fixture.tableView();
     tableView->setFocus();
     tableView->setCursorColumn(3);

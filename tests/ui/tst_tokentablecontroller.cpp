@@ -314,7 +314,7 @@ void TokenTableControllerTest::removeTakesTheCursorRowsKeyAsOneUndoStep()
 void TokenTableControllerTest::removeDoesNothingOnTheLastScan()
 {
     TokenTableFixture fixture;
-    fixture.controller->setCurrentFile(fixture.file(), true);
+    fixture.controller->showLastScan(fixture.file()->tokens(), fixture.file()->languages());
     fixture.placeCursor(1, TokenTableFixture::EnglishColumn);
 
     fixture.controller->removeSelectedTokens();
