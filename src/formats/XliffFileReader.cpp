@@ -149,9 +149,7 @@ void XliffFileReader::setText(Token *token, Language *language, const QString &t
         existing->setLocalizedString(text);
         return;
     }
-    LocalizedString *localizedString = LocalizedString::addLocalizedStringWithLocalizedString(text, m_mainContext);
-    localizedString->setToken(token);
-    localizedString->setLanguage(language);
+    LocalizedString::addLocalizedString(text, token, language, m_mainContext);
 }
 
 XliffFileReader::ProjectPaths XliffFileReader::projectPathsOfOriginal(const QString &original)

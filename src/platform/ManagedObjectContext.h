@@ -51,9 +51,7 @@ public:
 
     template<class T> T *insertNewObject()
     {
-        auto *object = new T;
-        insertObject(object);
-        return object;
+        return insertNewObject<T>([](T *) {});
     }
     // Sets the new object's fields before it joins the graph: the setters then neither
     // journal nor update indexes, and attach() files the object once with its values.
