@@ -8,6 +8,13 @@
 
 const QString PersistentStoreCoordinator::ErrorDomain = QStringLiteral("PersistentStoreCoordinator");
 
+// The entry of the entity in either constness of the list; end() when it has none.
+template<class Entries> auto PersistentStoreCoordinator::findEntitySerials(Entries &entries, const QString &entityName)
+{
+    return std::find_if(entries.begin(), entries.end(),
+        [&entityName](const EntitySerials &entry) { return entry.entityName == entityName; });
+}
+
 PersistentStoreCoordinator::PersistentStoreCoordinator(std::shared_ptr<const ManagedObjectModel> model)
     : m_model(std::move(model)), m_index(m_model->makeIndex())
 { }
@@ -50,8 +57,7 @@ ManagedObject *PersistentStoreCoordinator::objectForID(const ObjectID &id) const
 QList<ManagedObject *> PersistentStoreCoordinator::attachedObjectsOfEntity(const QString &entityName) const
 {
     QList<ManagedObject *> result;
-    const auto entity = std::find_if(m_serialsByEntity.begin(), m_serialsByEntity.end(),
-        [&entityName](const EntitySerials &entry) { return entry.entityName == entityName; });
+    const auto entity = findEntitySerials(m_serialsByEntity, entityName);
     if (entity == m_serialsByEntity.end())
         return result;
     for (const quint32 serial : entity->serials) {
@@ -68,8 +74,7 @@ void PersistentStoreCoordinator::registerObject(ManagedObject *object)
     object->m_coordinator = this;
     object->m_serial = quint32(m_objects.size());
     const QString entityName = object->entityName();
-    auto entity = std::find_if(m_serialsByEntity.begin(), m_serialsByEntity.end(),
-        [&entityName](const EntitySerials &entry) { return entry.entityName == entityName; });
+    auto entity = findEntitySerials(m_serialsByEntity, entityName);
     if (entity == m_serialsByEntity.end())
         entity = m_serialsByEntity.insert(entity, { entityName, {} });
     entity->serials.push_back(object->m_serial);

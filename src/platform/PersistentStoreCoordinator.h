@@ -78,6 +78,7 @@ private:
         std::vector<quint32> serials;
     };
     std::vector<EntitySerials> m_serialsByEntity;
+    template<class Entries> static auto findEntitySerials(Entries &entries, const QString &entityName);
     ManagedObjectContext *m_mainContext = nullptr;
     QList<ManagedObjectContext *> m_importContexts;
 };
