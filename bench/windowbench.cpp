@@ -1,0 +1,53 @@
+// windowbench: opens a project in the document window offscreen, every pane shown,
+// and prints one JSON report of what the user waits for.
+//   windowbench PATH [--file NAME] [--search TERM] [--repeat N]
+
+#include "WindowBenchmark.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures the document window on a project."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("Project folder, .xcodeproj, or file."));
+    parser.addOption(
+        { QStringLiteral("file"), QStringLiteral("The file to switch to, search and edit."), QStringLiteral("NAME") });
+    parser.addOption({ QStringLiteral("search"), QStringLiteral("The term typed into the search field."),
+        QStringLiteral("TERM"), QStringLiteral("zq#") });
+    parser.addOption({ QStringLiteral("repeat"), QStringLiteral("Runs of each measure; the median is reported."),
+        QStringLiteral("N"), QStringLiteral("5") });
+    parser.process(app);
+    WindowBenchmark::Options options;
+    options.fileName = parser.value(QStringLiteral("file"));
+    options.searchTerm = parser.value(QStringLiteral("search"));
+    options.repeat = parser.value(QStringLiteral("repeat")).toInt();
+    if (parser.positionalArguments().size() != 1 || options.repeat < 1 || options.searchTerm.isEmpty())
+        parser.showHelp(2);
+    options.path = parser.positionalArguments().first();
+
+    // Registered defaults only: results must not depend on who runs the benchmark.
+    QTemporaryDir settingsDir;
+    UserDefaults::resetStandardUserDefaults(settingsDir.filePath(QStringLiteral("settings.ini")));
+    UserDefaults::standardUserDefaults().registerDefaultPreferences();
+    // The change tracking's lines about every marked file are not what is measured.
+    static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (type != QtInfoMsg)
+            defaultHandler(type, context, message);
+    });
+
+    const QJsonObject report = WindowBenchmark(options).run();
+    QTextStream(stdout) << QJsonDocument(report).toJson(QJsonDocument::Compact) << '\n';
+    return report.contains(QStringLiteral("error")) ? 1 : 0;
+}
