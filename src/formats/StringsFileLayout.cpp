@@ -1,6 +1,6 @@
 #include "formats/StringsFileLayout.h"
 
-#include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
 #include "platform/Exception.h"
 
@@ -10,33 +10,11 @@
 
 namespace {
 
-using TokenType = SimpleStringsFileTokenizer::TokenType;
-
 const QString LayoutErrorName = QStringLiteral("StringsFileLayoutError");
-
-enum class State { ExpectKey, ExpectEquals, ExpectValue, ExpectSemicolon };
-
-bool isComment(TokenType type)
-{
-    return type == TokenType::LineComment || type == TokenType::BlockComment;
-}
-
-bool isKeyOrValue(TokenType type)
-{
-    return type == TokenType::QuotedString || type == TokenType::BareWord;
-}
 
 bool spansLines(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), StringsTokenText::isLineBreak);
-}
-
-[[noreturn]] void raise(const char *reason, const QString &text, qsizetype position)
-{
-    throw Exception(LayoutErrorName,
-        QCoreApplication::translate("StringsFileLayout", "%1 at line %2")
-            .arg(QCoreApplication::translate("StringsFileLayout", reason))
-            .arg(StringsTokenText::lineInFile(text, position) + 1));
 }
 
 } // namespace
@@ -52,73 +30,45 @@ StringsFileLayout::StringsFileLayout(QString text) : m_text(std::move(text))
     try {
         parse();
     } catch (const Exception &exception) {
-        const QVariant position = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey);
-        if (!position.isValid())
-            throw;
-        raise(QT_TRANSLATE_NOOP("StringsFileLayout", "unterminated string or comment"), m_text, position.toLongLong());
+        const qsizetype position
+            = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey).toLongLong();
+        throw Exception(LayoutErrorName,
+            QCoreApplication::translate("StringsFileLayout", "%1 at line %2")
+                .arg(exception.reason())
+                .arg(StringsTokenText::lineInFile(m_text, position) + 1));
     }
 }
 
 void StringsFileLayout::parse()
 {
-    SimpleStringsFileTokenizer tokenizer(m_text);
-    State state = State::ExpectKey;
+    StringsStatementParser parser(m_text, StringsStatementParser::FileHeader::Detect);
+    while (parser.next())
+        addEntry(parser.statement());
+    if (parser.header())
+        m_headerEnd = parser.header()->span.end;
+    if (!parser.prologue().isEmpty())
+        m_prologueEnd = parser.prologue().last().span.end;
+}
+
+void StringsFileLayout::addEntry(const StringsStatement &statement)
+{
     Entry entry;
-    while (tokenizer.hasNextToken()) {
-        const TokenType type = tokenizer.tokenType();
-        const qsizetype start = tokenizer.scanLocation();
-        const QStringView content = tokenizer.nextToken();
-        const qsizetype end = tokenizer.scanLocation();
-        if (isComment(type)) {
-            if (m_entries.isEmpty() && m_headerEnd < 0 && spansLines(content)) {
-                // Comments before the header stay where they are, as the header does.
-                m_headerEnd = end;
-                entry.commentStart = entry.commentEnd = -1;
-                entry.commentSpansLines = false;
-            } else if (state == State::ExpectKey) {
-                entry.commentStart = entry.commentStart < 0 ? start : entry.commentStart;
-                entry.commentEnd = end;
-                entry.commentSpansLines = entry.commentSpansLines || spansLines(content);
-            }
-            continue;
-        }
-        switch (state) {
-        case State::ExpectKey:
-            if (!isKeyOrValue(type))
-                raise(QT_TRANSLATE_NOOP("StringsFileLayout", "expected translation key"), m_text, start);
-            entry.keyStart = start;
-            entry.keyEnd = end;
-            state = State::ExpectEquals;
-            break;
-        case State::ExpectEquals:
-        case State::ExpectSemicolon: {
-            const QStringView control = StringsTokenText::cleanStringView(content);
-            if (state == State::ExpectEquals && control == u"=") {
-                state = State::ExpectValue;
-                break;
-            }
-            if (control != u";")
-                raise(state == State::ExpectEquals ? QT_TRANSLATE_NOOP("StringsFileLayout", "expected '='")
-                                                   : QT_TRANSLATE_NOOP("StringsFileLayout", "expected ';'"),
-                    m_text, start);
-            entry.start = entry.commentStart >= 0 ? entry.commentStart : entry.keyStart;
-            entry.end = end;
-            m_entries.append(entry);
-            entry = Entry();
-            state = State::ExpectKey;
-            break;
-        }
-        case State::ExpectValue:
-            if (!isKeyOrValue(type))
-                raise(QT_TRANSLATE_NOOP("StringsFileLayout", "expected translated string"), m_text, start);
-            entry.valueStart = start;
-            entry.valueEnd = end;
-            state = State::ExpectSemicolon;
-            break;
-        }
+    entry.start = statement.start();
+    if (!statement.comments.isEmpty()) {
+        entry.commentStart = statement.comments.first().span.start;
+        entry.commentEnd = statement.comments.last().span.end;
     }
-    if (state != State::ExpectKey || tokenizer.tokenType() == TokenType::Undefined)
-        raise(QT_TRANSLATE_NOOP("StringsFileLayout", "unexpected end of input"), m_text, tokenizer.scanLocation());
+    entry.ownComments = statement.comments;
+    entry.innerComments = statement.innerComments;
+    const auto spanning = [this](const StringsComment &comment) { return spansLines(comment.content(m_text)); };
+    entry.commentSpansLines = std::any_of(entry.ownComments.cbegin(), entry.ownComments.cend(), spanning)
+        || std::any_of(entry.innerComments.cbegin(), entry.innerComments.cend(), spanning);
+    entry.keyStart = statement.key.start;
+    entry.keyEnd = statement.key.end;
+    entry.valueStart = statement.value.start;
+    entry.valueEnd = statement.value.end;
+    entry.end = statement.end();
+    m_entries.append(entry);
 }
 
 int StringsFileLayout::lineBreaksBetweenEntries() const
@@ -146,17 +96,11 @@ QString StringsFileLayout::value(const Entry &entry, bool convertUnicode) const
 
 QString StringsFileLayout::comment(const Entry &entry) const
 {
-    if (entry.commentStart < 0)
-        return {};
-    // The reader's join: cleaned comments, one line each.
-    SimpleStringsFileTokenizer tokenizer(slice(entry.commentStart, entry.commentEnd).toString());
     QString comment;
-    while (tokenizer.hasNextToken()) {
-        const QString line = StringsTokenText::cleanString(tokenizer.nextToken());
-        if (!comment.isEmpty() && !line.isEmpty())
-            comment += QLatin1Char('\n');
-        comment += line;
-    }
+    for (const StringsComment &part : entry.ownComments)
+        StringsTokenText::appendCommentLine(comment, part.content(m_text));
+    for (const StringsComment &part : entry.innerComments)
+        StringsTokenText::appendCommentLine(comment, part.content(m_text));
     return comment;
 }
 

@@ -135,6 +135,14 @@ void StringsFilePatch::patchComment(const StringsFileLayout::Entry &entry, const
         m_edits.append({ entry.commentStart, block.isEmpty() ? entry.keyStart : entry.commentEnd, block });
     else if (!block.isEmpty())
         m_edits.append({ entry.keyStart, entry.keyStart, block + m_layout.lineEnd() + indentation.toString() });
+    // The reader joins comments inside the statement to the key's: the new one replaces them too.
+    const QString &text = m_layout.text();
+    for (const StringsComment &inner : entry.innerComments) {
+        qsizetype end = inner.span.end;
+        while (end < text.size() && (text[end] == u' ' || text[end] == u'\t'))
+            ++end;
+        m_edits.append({ inner.span.start, end, {} });
+    }
 }
 
 void StringsFilePatch::deleteEntries(const QList<bool> &kept)

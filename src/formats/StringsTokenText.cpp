@@ -90,6 +90,14 @@ QString cleanTranslation(QStringView text, bool convertUnicode)
     return unescapedString(cleanStringView(text), convertUnicode);
 }
 
+void appendCommentLine(QString &comment, QStringView content)
+{
+    const QStringView line = cleanStringView(content);
+    if (!comment.isEmpty() && !line.isEmpty())
+        comment += QLatin1Char('\n');
+    comment += line;
+}
+
 QString unescapedString(QStringView text, bool convertUnicode)
 {
     return SlashEscapes::stringByReplacingSlashEscapes(text, convertUnicode);

@@ -32,6 +32,11 @@ QString cleanToken(QStringView text, bool convertUnicode = convertUnicodeCharact
 void cleanToken(QStringView text, bool convertUnicode, QString &into);
 QString cleanTranslation(QStringView text, bool convertUnicode = convertUnicodeCharacters());
 
+// Adds a comment's text (markers removed) to the comment of a key: cleaned once more,
+// which trims it, and joined to the comments before by a line break so that their words
+// stay apart when the comment is written back as one.
+void appendCommentLine(QString &comment, QStringView content);
+
 QString unescapedString(QStringView text, bool convertUnicode = convertUnicodeCharacters());
 QString escapedString(QStringView text);
 QString blockCommentedString(QStringView text);

@@ -1,6 +1,7 @@
 #include "formats/XRStringsFileReader.h"
 
 #include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
 #include "model/Context.h"
 #include "model/File.h"
@@ -19,7 +20,6 @@
 #include <iterator>
 
 const QString XRStringsFileReader::ExceptionName = QStringLiteral("XRStringsFileReader");
-const QString XRStringsFileReader::ParseErrorName = QStringLiteral("XRStringsFileReaderParseError");
 const QString XRStringsFileReader::TokenizerErrorName = QStringLiteral("XRStringsFileReaderTokenizerError");
 const QString XRStringsFileReader::ErrorCodeKey = QStringLiteral("XRStringsFileReaderErrorCode");
 const QString XRStringsFileReader::ErrorPositionInFileKey = QStringLiteral("XRStringsFileReaderErrorPositionInFile");
@@ -31,40 +31,6 @@ const QString XRStringsFileReader::ErrorKeyKey = QStringLiteral("XRStringsFileRe
 const QString XRStringsFileReader::ErrorDomain = QStringLiteral("StringsFileReader");
 
 namespace {
-
-enum class ReaderState { ExpectKey = 0, ExpectEquals = 2, ExpectValue = 3, ExpectSemicolon = 4 };
-
-using TokenType = SimpleStringsFileTokenizer::TokenType;
-
-[[noreturn]] void raiseParseError(const char *reason)
-{
-    throw Exception(XRStringsFileReader::ParseErrorName, QCoreApplication::translate("XRStringsFileReader", reason));
-}
-
-// Names the refused character, a whole surrogate pair included.
-[[noreturn]] void raiseUnexpectedCharacter(const QString &text, qsizetype position)
-{
-    const qsizetype length = text[position].isHighSurrogate() && position + 1 < text.size() ? 2 : 1;
-    throw Exception(XRStringsFileReader::ParseErrorName,
-        QCoreApplication::translate("XRStringsFileReader", "unexpected character '%1'")
-            .arg(QStringView(text).sliced(position, length)));
-}
-
-bool isKeyOrValue(TokenType type)
-{
-    return type == TokenType::QuotedString || type == TokenType::BareWord;
-}
-
-bool isComment(TokenType type)
-{
-    return type == TokenType::LineComment || type == TokenType::BlockComment;
-}
-
-// Before the first statement, a comment that spans lines is the file's header.
-bool isFileHeader(QStringView comment)
-{
-    return std::any_of(comment.begin(), comment.end(), StringsTokenText::isLineBreak);
-}
 
 // Tokens of one name in the order their texts are filled: by index, ties (left by
 // deletions) in the file's order.
@@ -191,21 +157,17 @@ void XRStringsFileReader::parseContent(const QString &content, File *file, Langu
 
 QString XRStringsFileReader::fileHeaderInContent(const QString &content)
 {
-    SimpleStringsFileTokenizer tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(content);
+    StringsStatementParser parser(content, StringsStatementParser::FileHeader::Detect);
     try {
-        while (tokenizer.hasNextToken() && isComment(tokenizer.tokenType())) {
-            const QStringView comment = tokenizer.nextToken();
-            if (isFileHeader(comment))
-                return comment.toString();
-        }
+        parser.next();
     } catch (const Exception &) { }
-    return {};
+    return parser.header() ? parser.header()->content(content).toString() : QString();
 }
 
 void XRStringsFileReader::parseContent(const QString &content)
 {
-    SimpleStringsFileTokenizer tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(content);
-    ReaderState state = ReaderState::ExpectKey;
+    StringsStatementParser parser(content,
+        m_skipFileHeader ? StringsStatementParser::FileHeader::Detect : StringsStatementParser::FileHeader::Ignore);
     int counter = 0;
     QString key;
     QString value;
@@ -213,72 +175,54 @@ void XRStringsFileReader::parseContent(const QString &content)
     qsizetype noted = 0;
     // Read once: the setting lives in QSettings, too slow to ask for every statement.
     const bool convertUnicode = StringsTokenText::convertUnicodeCharacters();
+    const auto passComments = [&](const QList<StringsComment> &comments) {
+        for (const StringsComment &comment : comments) {
+            noted = comment.span.start;
+            // A reused buffer: a hook that keeps the comment shares it.
+            commentText.resize(0);
+            commentText += comment.content(content);
+            handleComment(commentText);
+        }
+    };
     try {
-        while (tokenizer.hasNextToken()) {
-            noted = tokenizer.scanLocation();
-            const TokenType type = tokenizer.tokenType();
-            const QStringView token = tokenizer.nextToken();
-            if (isComment(type)) {
-                if (counter == 0 && m_skipFileHeader && isFileHeader(token)) {
-                    addFileHeader(token.toString());
-                } else {
-                    // A reused buffer: a hook that keeps the comment shares it.
-                    commentText.resize(0);
-                    commentText += token;
-                    handleComment(commentText);
-                }
-                continue;
-            }
-            switch (state) {
-            case ReaderState::ExpectKey:
-                if (!isKeyOrValue(type))
-                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translation key"));
-                // Into the same buffer each time: only a key that becomes a token's name
-                // keeps (shares) it.
-                StringsTokenText::cleanToken(token, convertUnicode, key);
-                state = ReaderState::ExpectEquals;
-                break;
-            case ReaderState::ExpectEquals: {
-                const QStringView control = StringsTokenText::cleanStringView(token);
-                if (control == u"=") {
-                    state = ReaderState::ExpectValue;
-                } else if (control == u";") {
-                    // A key alone stands for itself, as Apple's parser reads it; skipping it
-                    // would drop the key from the file at the next save.
-                    handleTokenWithName(key, key, counter++);
-                    m_comment.truncate(0);
-                    state = ReaderState::ExpectKey;
-                } else {
-                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected '='"));
-                }
-                break;
-            }
-            case ReaderState::ExpectValue:
-                if (!isKeyOrValue(type))
-                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected translated string"));
-                value = StringsTokenText::cleanTranslation(token, convertUnicode);
-                state = ReaderState::ExpectSemicolon;
-                break;
-            case ReaderState::ExpectSemicolon:
-                if (StringsTokenText::cleanStringView(token) != u";")
-                    raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "expected ';'"));
+        while (parser.next()) {
+            if (counter == 0)
+                takeFileHeader(parser);
+            const StringsStatement &statement = parser.statement();
+            passComments(statement.comments);
+            passComments(statement.innerComments);
+            noted = statement.semicolon.start;
+            // Into the same buffer each time: only a key that becomes a token's name
+            // keeps (shares) it.
+            StringsTokenText::cleanToken(statement.key.in(content), convertUnicode, key);
+            if (statement.value.isAbsent()) {
+                // A key alone stands for itself, as Apple's parser reads it; skipping it
+                // would drop the key from the file at the next save.
+                handleTokenWithName(key, key, counter++);
+            } else {
+                value = StringsTokenText::cleanTranslation(statement.value.in(content), convertUnicode);
                 handleTokenWithName(key, value, counter++);
-                // Keeps the buffer for the next statement's comments.
-                m_comment.truncate(0);
-                state = ReaderState::ExpectKey;
-                break;
             }
+            // Keeps the buffer for the next statement's comments.
+            m_comment.truncate(0);
         }
-        if (tokenizer.tokenType() == TokenType::Undefined) {
-            // Reported where it stands, not at the token before it.
-            noted = tokenizer.scanLocation();
-            raiseUnexpectedCharacter(tokenizer.string(), noted);
-        }
-        if (state != ReaderState::ExpectKey)
-            raiseParseError(QT_TRANSLATE_NOOP("XRStringsFileReader", "unexpected end of input"));
+        if (counter == 0)
+            takeFileHeader(parser);
+        passComments(parser.trailingComments());
     } catch (const Exception &exception) {
-        rethrowAsParseError(exception, noted, tokenizer.string(), key);
+        const StringsSpan lastKey = parser.lastKey();
+        rethrowAsParseError(exception, noted, content,
+            lastKey.isAbsent() ? QString() : StringsTokenText::cleanToken(lastKey.in(content), convertUnicode));
     }
+}
+
+void XRStringsFileReader::takeFileHeader(const StringsStatementParser &parser)
+{
+    if (!m_skipFileHeader || !parser.header())
+        return;
+    if (m_currentFile->fileHeader().isEmpty())
+        m_currentFile->setFileHeader(parser.header()->content(parser.text()).toString());
+    m_skipFileHeader = false;
 }
 
 void XRStringsFileReader::rethrowAsParseError(
@@ -304,21 +248,10 @@ void XRStringsFileReader::rethrowAsParseError(
     throw Exception(TokenizerErrorName, exception.reason(), userInfo);
 }
 
-void XRStringsFileReader::addFileHeader(const QString &comment)
-{
-    if (m_currentFile->fileHeader().isEmpty())
-        m_currentFile->setFileHeader(comment);
-    m_skipFileHeader = false;
-}
-
 void XRStringsFileReader::handleComment(const QString &comment)
 {
     const QStringView name = StringsTokenText::cleanStringView(comment);
-    // Comments above one key are joined by a line break so that their words stay apart
-    // when the comment is written back as one.
-    if (!m_comment.isEmpty() && !name.isEmpty())
-        m_comment += QLatin1Char('\n');
-    m_comment += name;
+    StringsTokenText::appendCommentLine(m_comment, comment);
     m_currentContext = nullptr;
     // Kept in a buffer of its own, which only a group made from it shares.
     m_pendingContextName.resize(0);

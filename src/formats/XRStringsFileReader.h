@@ -15,6 +15,7 @@ class File;
 class Language;
 class ManagedObjectContext;
 class ProjectDocumentInterface;
+class StringsStatementParser;
 class Token;
 
 // Reads one .strings file in one language into the document's store through an import
@@ -25,7 +26,6 @@ class XRStringsFileReader
 public:
     // Exception names; the error of a failed parse takes the tokenizer error's name.
     static const QString ExceptionName;
-    static const QString ParseErrorName;
     static const QString TokenizerErrorName;
     // User-info keys of parse errors and of errors that name a file and language.
     static const QString ErrorCodeKey;
@@ -67,8 +67,8 @@ public:
     // ReadErrorCode for the file in the language, from the error of the file system.
     static Error readError(File *file, Language *language, const Error &underlying);
 
-    // The header of a .strings text: the first comment before any statement that spans
-    // lines, markers removed; empty when there is none or the text does not tokenize.
+    // The header of a .strings text (see StringsStatementParser), markers removed; empty
+    // when there is none or the text does not read.
     static QString fileHeaderInContent(const QString &content);
 
     void parseContent(const QString &content, File *file, Language *language);
@@ -120,7 +120,8 @@ protected:
 
 private:
     static Error incompleteCharacterWarning(File *file, Language *language, const QString &text);
-    void addFileHeader(const QString &comment);
+    // The parser's header becomes the current file's, unless it has one.
+    void takeFileHeader(const StringsStatementParser &parser);
     void rethrowAsParseError(
         const Exception &exception, qsizetype noted, const QString &text, const QString &lastKey) const;
 

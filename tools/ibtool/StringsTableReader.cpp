@@ -1,30 +1,12 @@
 #include "StringsTableReader.h"
 
-#include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
 #include "platform/Error.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-using TokenType = SimpleStringsFileTokenizer::TokenType;
-
-const QString ParseErrorName = u"StringsTableReaderParseError"_s;
-
-[[noreturn]] void fail(const QString &reason, qsizetype position)
-{
-    throw Exception(ParseErrorName, reason, { { SimpleStringsFileTokenizer::ErrorFilePositionKey, position } });
-}
-
-bool isText(TokenType type)
-{
-    return type == TokenType::QuotedString || type == TokenType::BareWord;
-}
-
-} // namespace
 
 bool StringsTableReader::read(const QString &path, QHash<QString, QString> *texts, QString *error)
 {
@@ -49,52 +31,18 @@ bool StringsTableReader::read(const QString &path, QHash<QString, QString> *text
 
 QHash<QString, QString> StringsTableReader::parse(const QString &text)
 {
-    enum class Expect { Key, Equals, Value, Semicolon };
-
     // Texts are taken as written: \U sequences stay as they are, as the editor writes them
     // when it does not decode them.
     constexpr bool convertUnicode = false;
-    SimpleStringsFileTokenizer tokenizer(text);
+    StringsStatementParser parser(text, StringsStatementParser::FileHeader::Ignore);
     QHash<QString, QString> texts;
-    Expect expect = Expect::Key;
-    QString key;
-    QString value;
-    while (tokenizer.hasNextToken()) {
-        const TokenType type = tokenizer.tokenType();
-        const qsizetype position = tokenizer.scanLocation();
-        const QStringView token = tokenizer.nextToken();
-        if (type == TokenType::LineComment || type == TokenType::BlockComment)
+    while (parser.next()) {
+        const StringsStatement &statement = parser.statement();
+        // A key that stands alone carries no text to merge.
+        if (statement.value.isAbsent())
             continue;
-        switch (expect) {
-        case Expect::Key:
-            if (!isText(type))
-                fail(u"expected translation key"_s, position);
-            key = StringsTokenText::cleanToken(token, convertUnicode);
-            expect = Expect::Equals;
-            break;
-        case Expect::Equals:
-            if (token == u";")
-                expect = Expect::Key;
-            else if (token == u"=")
-                expect = Expect::Value;
-            else
-                fail(u"expected '='"_s, position);
-            break;
-        case Expect::Value:
-            if (!isText(type))
-                fail(u"expected translated string"_s, position);
-            value = StringsTokenText::cleanTranslation(token, convertUnicode);
-            expect = Expect::Semicolon;
-            break;
-        case Expect::Semicolon:
-            if (token != u";")
-                fail(u"expected ';'"_s, position);
-            texts.insert(key, value);
-            expect = Expect::Key;
-            break;
-        }
+        texts.insert(StringsTokenText::cleanToken(statement.key.in(text), convertUnicode),
+            StringsTokenText::cleanTranslation(statement.value.in(text), convertUnicode));
     }
-    if (expect != Expect::Key || tokenizer.tokenType() == TokenType::Undefined)
-        fail(u"unexpected end of input"_s, tokenizer.scanLocation());
     return texts;
 }

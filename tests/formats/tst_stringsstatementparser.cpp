@@ -1,0 +1,137 @@
+#include "formats/StringsStatementParser.h"
+#include "platform/Exception.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// moc misreads raw strings that hold a double quote, so such texts are spelled with escapes.
+using FileHeader = StringsStatementParser::FileHeader;
+
+namespace {
+
+QString joined(const QList<StringsComment> &comments, QStringView text)
+{
+    QStringList parts;
+    for (const StringsComment &comment : comments)
+        parts.append(comment.span.in(text).toString());
+    return parts.join(u'|');
+}
+
+// The parse as one line per part: "prologue:", "header:", each statement as
+// "comments|... key = value ; inner|..." and "trailing:".
+QStringList partsOf(const QString &text, FileHeader fileHeader)
+{
+    StringsStatementParser parser(text, fileHeader);
+    QStringList parts;
+    while (parser.next()) {
+        const StringsStatement &statement = parser.statement();
+        QString line = u'[' + joined(statement.comments, text) + u"] "_s + statement.key.in(text).toString();
+        if (!statement.value.isAbsent())
+            line += u' ' + statement.equals.in(text).toString() + u' ' + statement.value.in(text).toString();
+        line += u' ' + statement.semicolon.in(text).toString() + u" ["_s + joined(statement.innerComments, text) + u']';
+        parts.append(line);
+    }
+    parts.prepend(u"header:"_s + (parser.header() ? parser.header()->span.in(text).toString() : QString()));
+    parts.prepend(u"prologue:"_s + joined(parser.prologue(), text));
+    parts.append(u"trailing:"_s + joined(parser.trailingComments(), text));
+    return parts;
+}
+
+} // namespace
+
+class TestStringsStatementParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statements_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("detectHeader");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("empty") << QString() << true << QStringList { u"prologue:"_s, u"header:"_s, u"trailing:"_s };
+        QTest::newRow("spans of every part")
+            << u"\"k\"=v ;\nk2;"_s << true
+            << QStringList { u"prologue:"_s, u"header:"_s, u"[] \"k\" = v ; []"_s, u"[] k2 ; []"_s, u"trailing:"_s };
+        QTest::newRow("comments before and inside a statement are the key's")
+            << u"/* a */\n// b\n\"k\" = /* c */ \"v\" // d\n;"_s << true
+            << QStringList { u"prologue:"_s, u"header:"_s, u"[/* a */|// b] \"k\" = \"v\" ; [/* c */|// d]"_s,
+                   u"trailing:"_s };
+        QTest::newRow("header spans lines; comments before it are the file's")
+            << u"// tool: off\n/* Title\n   App */\n/* c */\n\"k\" = \"v\";\n/* orphan */"_s << true
+            << QStringList { u"prologue:// tool: off|/* Title\n   App */"_s, u"header:/* Title\n   App */"_s,
+                   u"[/* c */] \"k\" = \"v\" ; []"_s, u"trailing:/* orphan */"_s };
+        QTest::newRow("a blank line parts a description from the first key")
+            << u"/* Info.plist keys */\r\n\r\n/* Bundle name */\r\nCFBundleName = \"Skim\";"_s << true
+            << QStringList { u"prologue:/* Info.plist keys */"_s, u"header:"_s,
+                   u"[/* Bundle name */] CFBundleName = \"Skim\" ; []"_s, u"trailing:"_s };
+        QTest::newRow("a blank line after a later key's comment keeps it the key's")
+            << u"\"a\" = \"1\";\n/* b */\n\n\"b\" = \"2\";"_s << true
+            << QStringList { u"prologue:"_s, u"header:"_s, u"[] \"a\" = \"1\" ; []"_s,
+                   u"[/* b */] \"b\" = \"2\" ; []"_s, u"trailing:"_s };
+        QTest::newRow("a one-line header written over two lines")
+            << u"/* Localizable.strings\n */\n\n\"k\" = \"v\";"_s << true
+            << QStringList { u"prologue:/* Localizable.strings\n */"_s, u"header:/* Localizable.strings\n */"_s,
+                   u"[] \"k\" = \"v\" ; []"_s, u"trailing:"_s };
+        QTest::newRow("only comments: the header and orphans")
+            << u"/* a */\n/* H\n */\n/* b */"_s << true
+            << QStringList { u"prologue:/* a */|/* H\n */"_s, u"header:/* H\n */"_s, u"trailing:/* b */"_s };
+        QTest::newRow("a line break other than LF spans lines")
+            << u"/* H\u2028x */\n\"k\" = \"v\";"_s << true
+            << QStringList { u"prologue:/* H\u2028x */"_s, u"header:/* H\u2028x */"_s, u"[] \"k\" = \"v\" ; []"_s,
+                   u"trailing:"_s };
+        QTest::newRow("without header detection every comment is the next key's")
+            << u"/*\n   @FILE a \n*/\n\n/* c */\n\"k\" = \"v\";\n/* tail */"_s << false
+            << QStringList { u"prologue:"_s, u"header:"_s, u"[/*\n   @FILE a \n*/|/* c */] \"k\" = \"v\" ; []"_s,
+                   u"trailing:/* tail */"_s };
+    }
+
+    void statements()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, detectHeader);
+        QFETCH(QStringList, expected);
+        QCOMPARE(partsOf(text, detectHeader ? FileHeader::Detect : FileHeader::Ignore), expected);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<qsizetype>("position");
+        QTest::addColumn<QString>("lastKey");
+
+        QTest::newRow("no key") << u"= \"v\";"_s << u"expected translation key"_s << qsizetype(0) << QString();
+        QTest::newRow("no equals") << u"\"k\" \"v\";"_s << u"expected '='"_s << qsizetype(4) << u"\"k\""_s;
+        QTest::newRow("no value") << u"k = ;"_s << u"expected translated string"_s << qsizetype(4) << u"k"_s;
+        QTest::newRow("no semicolon") << u"a = b;\nk = v k2"_s << u"expected ';'"_s << qsizetype(13) << u"k"_s;
+        QTest::newRow("ends inside a statement")
+            << u"a = b;\nk = v /* c */"_s << u"unexpected end of input"_s << qsizetype(13) << u"k"_s;
+        QTest::newRow("refused character") << u"a = b;\n#"_s << u"unexpected character '#'"_s << qsizetype(7) << u"a"_s;
+        QTest::newRow("unterminated comment")
+            << u"a = b;\n/* c"_s << u"Unterminated comment at position 7"_s << qsizetype(7) << u"a"_s;
+    }
+
+    void faults()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        QFETCH(qsizetype, position);
+        QFETCH(QString, lastKey);
+        StringsStatementParser parser(text, FileHeader::Detect);
+        try {
+            while (parser.next()) { }
+            QFAIL("no fault reported");
+        } catch (const Exception &exception) {
+            QCOMPARE(exception.reason(), reason);
+            QCOMPARE(
+                exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey).toLongLong(), position);
+        }
+        QCOMPARE(parser.lastKey().isAbsent() ? QString() : parser.lastKey().in(text).toString(), lastKey);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStringsStatementParser)
+#include "tst_stringsstatementparser.moc"
