@@ -7,12 +7,15 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
+#include "platform/PathUtilities.h"
 #include "platform/SlashEscapes.h"
 #include "platform/TextFile.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,6 +48,14 @@ QString withoutHeaderLikeComment(const QString &statements)
     return split;
 }
 
+// The folder a File's paths are relative to; empty without a document.
+QString projectFolderOf(const File *file)
+{
+    const ProjectDocumentInterface *document
+        = ProjectDocumentInterface::documentWithPersistentStoreCoordinator(file->persistentStoreCoordinator());
+    return document ? document->projectDirectoryPath() : QString();
+}
+
 bool hasNonEmptyText(const Token *token, const Language *language)
 {
     for (const LocalizedString *text : token->localizedStrings()) {
@@ -70,6 +81,15 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
     Q_ASSERT_X(
         file->languages().contains(language), "XRStringsFileWriter", "file must be available in defined language");
     const QString path = file->absolutePathForLanguage(language);
+    // Paths come from files others wrote (an imported XLIFF, a cloned project): whatever
+    // they name, and wherever links in the project lead, nothing is written outside it.
+    if (!PathUtilities::isInsideFolder(path, projectFolderOf(file))) {
+        return Error::set(error,
+            XRStringsFileWriter::error(WriteError, file, language,
+                QCoreApplication::translate(
+                    "XRStringsFileWriter", "%1 lies outside the project folder and is not written")
+                    .arg(path)));
+    }
     Error readError;
     const std::optional<TextFile> current = TextFile::read(path, &readError);
     // Something that cannot be read (a folder, no permission, invalid text) is never

@@ -10,10 +10,12 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/PathUtilities.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -23,6 +25,15 @@ namespace {
 QString translated(const char *text)
 {
     return QCoreApplication::translate("XliffFileReader", text);
+}
+
+// Language names become folder names: only the characters of language tags.
+bool isLanguageTag(const QString &name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'_';
+    });
 }
 
 // Our own parser reads what XLIFF files hold; QXmlStreamReader reads everything else and
@@ -52,6 +63,8 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
         return false;
     if (!content->isXliff)
         return Error::set(error, reportErrorWithMessage(translated("Invalid format of XLIFF file")));
+    if (!checkPlacement(*content, path, error))
+        return false;
     readContent(*content);
     Error saveError;
     if (!m_mainContext->save(&saveError)) {
@@ -81,6 +94,25 @@ std::optional<XliffContent> XliffFileReader::parsedContent(const QByteArray &dat
                       .arg(failure->reason) },
                 { Error::FilePathKey, path } }));
     return std::nullopt;
+}
+
+bool XliffFileReader::checkPlacement(const XliffContent &content, const QString &path, Error *error)
+{
+    const auto refuse = [&](const char *message, const QString &value) {
+        Error refusal = reportErrorWithMessage(translated(message).arg(path, value));
+        refusal.setUserInfoValue(Error::FilePathKey, path);
+        return Error::set(error, refusal);
+    };
+    for (const XliffContent::FileElement &fileElement : content.files) {
+        if (!PathUtilities::staysInsideFolder(fileElement.original))
+            return refuse("The XLIFF file %1 names a file outside the project: %2", fileElement.original);
+        const QString folderLanguage = projectPathsOfOriginal(fileElement.original).language;
+        for (const QString *name : { &fileElement.sourceLanguage, &fileElement.targetLanguage, &folderLanguage }) {
+            if (!name->isNull() && !isLanguageTag(*name))
+                return refuse("The XLIFF file %1 names an invalid language: %2", *name);
+        }
+    }
+    return true;
 }
 
 void XliffFileReader::readContent(const XliffContent &content)

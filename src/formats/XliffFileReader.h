@@ -49,6 +49,8 @@ private:
     // The content of an XLIFF text; an error when it is not well-formed, even after
     // bare ampersands were escaped.
     static std::optional<XliffContent> parsedContent(const QByteArray &data, const QString &path, Error *error);
+    // Refuses a document whose files or languages would lie outside the project folder.
+    static bool checkPlacement(const XliffContent &content, const QString &path, Error *error);
     void readContent(const XliffContent &content);
     // Reads the attributes of a `file` element.
     void selectFileAndLanguages(const XliffContent::FileElement &fileElement);

@@ -1,6 +1,7 @@
 #include "platform/PathUtilities.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 QString PathUtilities::expandingTildeInPath(const QString &path)
@@ -49,4 +50,49 @@ QString PathUtilities::appendingPathComponent(const QString &path, const QString
     if (!result.endsWith(QLatin1Char('/')))
         result += QLatin1Char('/');
     return result + component;
+}
+
+bool PathUtilities::staysInsideFolder(const QString &relativePath)
+{
+    if (QDir::isAbsolutePath(relativePath))
+        return false;
+    const QString clean = QDir::cleanPath(relativePath);
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
+}
+
+QString PathUtilities::canonicalPathAllowingMissing(const QString &path)
+{
+    // As many links as the system itself follows before it gives up.
+    constexpr int MaximumLinks = 40;
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    int links = 0;
+    for (;;) {
+        const QFileInfo info(existing);
+        if (info.isSymLink() && !info.exists()) {
+            if (++links > MaximumLinks)
+                return {};
+            existing = QDir::cleanPath(info.symLinkTarget());
+            continue;
+        }
+        const QString canonical = info.canonicalFilePath();
+        if (!canonical.isEmpty())
+            return appendingPathComponent(canonical, missing.join(QLatin1Char('/')));
+        const QString parent = info.path();
+        if (parent == existing)
+            return {};
+        missing.prepend(info.fileName());
+        existing = parent;
+    }
+}
+
+bool PathUtilities::isInsideFolder(const QString &path, const QString &folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalPath = canonicalPathAllowingMissing(path);
+    if (canonicalFolder.isEmpty() || canonicalPath.isEmpty())
+        return false;
+    if (canonicalPath == canonicalFolder || canonicalFolder == QLatin1String("/"))
+        return true;
+    return canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
 }

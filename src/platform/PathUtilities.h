@@ -14,4 +14,15 @@ public:
     static QString expandingTildeInPath(const QString &path);
     // `path` and `component` joined by one slash; `path` alone for an empty component.
     static QString appendingPathComponent(const QString &path, const QString &component);
+
+    // Whether a path named inside a file stays below the folder it is relative to:
+    // neither absolute nor climbing out with "..", once normalised.
+    static bool staysInsideFolder(const QString &relativePath);
+    // Whether `path`, with every link resolved (dangling ones too, which a write would
+    // follow), is `folder` itself or lies below it. Parts that do not exist yet count as
+    // plain names.
+    static bool isInsideFolder(const QString &path, const QString &folder);
+    // The canonical form of `path` where parts of it may not exist yet; empty when a
+    // link cannot be resolved.
+    static QString canonicalPathAllowingMissing(const QString &path);
 };

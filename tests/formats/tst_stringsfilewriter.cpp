@@ -303,6 +303,66 @@ private Q_SLOTS:
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
         QVERIFY(!error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString().isEmpty());
     }
+
+    // Whatever path a File holds and wherever links in the project lead, the writer
+    // writes only inside the project folder.
+    void writesNothingOutsideTheProjectFolder_data()
+    {
+        QTest::addColumn<QString>("filePath");
+        // A link made at this place of the project, to a place outside it (or inside it,
+        // when the target starts with "App/"); none when empty.
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("linkTarget");
+        QTest::addColumn<bool>("written");
+
+        QTest::newRow("path climbing out") << "<outside>/Planted.strings" << QString() << QString() << false;
+        QTest::newRow("language folder linked outside") << "L.strings"
+                                                        << "App/de.lproj"
+                                                        << "" << false;
+        QTest::newRow("dangling link in place of the file") << "L.strings"
+                                                            << "App/de.lproj/L.strings"
+                                                            << "Planted.strings" << false;
+        QTest::newRow("language folder linked inside") << "L.strings"
+                                                       << "App/de.lproj"
+                                                       << "App/shared.lproj" << true;
+    }
+
+    void writesNothingOutsideTheProjectFolder()
+    {
+        QFETCH(QString, filePath);
+        QFETCH(QString, link);
+        QFETCH(QString, linkTarget);
+        QFETCH(bool, written);
+        TestDefaults defaults;
+        StringsTestProject project;
+        QTemporaryDir outside;
+        const QString languageFolder = project.projectDirectoryPath() + QStringLiteral("/App/de.lproj");
+        filePath.replace(QStringLiteral("<outside>"), QDir(languageFolder).relativeFilePath(outside.path()));
+        if (!link.isEmpty()) {
+            const QString target = linkTarget.startsWith(QStringLiteral("App/"))
+                ? project.projectDirectoryPath() + QLatin1Char('/') + linkTarget
+                : outside.filePath(linkTarget);
+            QDir().mkpath(project.projectDirectoryPath() + QStringLiteral("/App/shared.lproj"));
+            QDir().mkpath(QFileInfo(project.projectDirectoryPath() + QLatin1Char('/') + link).path());
+            QVERIFY(QFile::link(target, project.projectDirectoryPath() + QLatin1Char('/') + link));
+        }
+        File *file = project.addFile(filePath, { QStringLiteral("de") });
+        project.addToken(file, QStringLiteral("k"), { { QStringLiteral("de"), QStringLiteral("v") } });
+
+        XRStringsFileWriter writer;
+        Error error;
+        QCOMPARE(writer.writeFile(file, project.language(QStringLiteral("de")), &error), written);
+        QVERIFY(QDir(outside.path()).isEmpty());
+        if (!written) {
+            QCOMPARE(error.code(), 2);
+            QVERIFY2(error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey)
+                         .toString()
+                         .contains(QStringLiteral("outside the project folder")),
+                qPrintable(error.userInfoValue(XRStringsFileWriter::ErrorDescriptionKey).toString()));
+        } else {
+            QCOMPARE(project.bytes(file, QStringLiteral("de")), QByteArray("\"k\" = \"v\";\n\n"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStringsFileWriter)

@@ -416,6 +416,55 @@ private Q_SLOTS:
         QVERIFY(Language::findLanguagesInContext(store.main()).isEmpty());
     }
 
+    // Paths and language codes become folders and files of the project: nothing may
+    // lead out of it.
+    void refusesFilesAndLanguagesOutsideTheProject_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QString>("named");
+
+        QTest::newRow("original climbing out")
+            << QByteArray(R"(original="../../planted/en.lproj/Dropped.strings" source-language="en")")
+            << QStringLiteral("../../planted/en.lproj/Dropped.strings");
+        QTest::newRow("original climbing out below a language folder")
+            << QByteArray(R"(original="App/en.lproj/../../../x.strings" source-language="en")")
+            << QStringLiteral("App/en.lproj/../../../x.strings");
+        QTest::newRow("absolute original") << QByteArray(R"(original="/tmp/p/en.lproj/D.strings" source-language="en")")
+                                           << QStringLiteral("/tmp/p/en.lproj/D.strings");
+        QTest::newRow("target language with a slash")
+            << QByteArray(R"(original="L.strings" source-language="en" target-language="de/../../x")")
+            << QStringLiteral("de/../../x");
+        QTest::newRow("target language climbing out")
+            << QByteArray(R"(original="L.strings" source-language="en" target-language="..")") << QStringLiteral("..");
+        QTest::newRow("empty source language")
+            << QByteArray(R"(original="L.strings" source-language="")") << QStringLiteral("invalid language");
+        QTest::newRow("language folder that is no tag")
+            << QByteArray(R"(original="App/..lproj/L.strings" source-language="en")") << QStringLiteral(": .");
+    }
+
+    void refusesFilesAndLanguagesOutsideTheProject()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir,
+            "<xliff version=\"1.2\"><file original=\"App/en.lproj/Fine.strings\" source-language=\"en\"><body>"
+            "<trans-unit id=\"a\"><source>A</source></trans-unit></body></file>\n<file "
+                + attributes
+                + "><body><trans-unit id=\"k\"><source>Hi</source><target>Hallo</target></trans-unit></body></file>"
+                  "</xliff>\n");
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        Error error;
+        QVERIFY(!reader.readFileWithPath(path, &error));
+        QCOMPARE(error.code(), 301);
+        QVERIFY2(error.localizedDescription().contains(named), qPrintable(error.localizedDescription()));
+        QVERIFY2(error.localizedDescription().contains(path), qPrintable(error.localizedDescription()));
+        QVERIFY(File::findAllFilesInContext(store.main()).isEmpty());
+        QVERIFY(Language::findLanguagesInContext(store.main()).isEmpty());
+    }
+
     void reportsLineAndColumnOfTheFirstFault()
     {
         StoreFixture store;

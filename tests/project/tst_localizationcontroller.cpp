@@ -201,6 +201,51 @@ private Q_SLOTS:
         }
     }
 
+    // A translator's XLIFF file names the files it fills in; importing and saving it must
+    // not create or change anything outside the project folder.
+    void hostileXliffImportWritesNothingOutsideTheProject_data()
+    {
+        QTest::addColumn<QString>("fileAttributes");
+        QTest::newRow("original climbing out")
+            << R"(original="../planted/en.lproj/Dropped.strings" source-language="en" target-language="de")";
+        QTest::newRow("absolute original")
+            << R"(original="<outside>/en.lproj/Dropped.strings" source-language="en" target-language="de")";
+        QTest::newRow("target language climbing out")
+            << R"(original="L.strings" source-language="en" target-language="../planted")";
+    }
+
+    void hostileXliffImportWritesNothingOutsideTheProject()
+    {
+        QFETCH(QString, fileAttributes);
+        TestDefaults defaults;
+        FolderDocument document;
+        XRLocalizationController controller(&document);
+        File *existing = document.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
+        document.setText(existing, QStringLiteral("k"), QStringLiteral("en"), QStringLiteral("Hi"));
+        QTemporaryDir outside;
+        fileAttributes.replace(QStringLiteral("<outside>"), outside.path());
+        document.write(QStringLiteral("T.xliff"),
+            QStringLiteral("<xliff version=\"1.2\"><file %1><body><trans-unit id=\"k\"><source>Hi</source>"
+                           "<target>Hallo</target></trans-unit></body></file></xliff>\n")
+                .arg(fileAttributes)
+                .toUtf8());
+        const QString projectParent = QFileInfo(document.projectDirectoryPath()).path();
+
+        Error error;
+        QVERIFY(!controller.importTranslationFileWithPath(document.pathOf(QStringLiteral("T.xliff")), &error));
+        QCOMPARE(error.code(), 301);
+        for (File *file : File::findAllFilesInContext(document.managedObjectContext()))
+            controller.writeFile(file, nullptr);
+
+        QVERIFY(QDir(outside.path()).isEmpty());
+        QDirIterator written(
+            projectParent, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (written.hasNext()) {
+            const QString path = written.next();
+            QVERIFY2(path.startsWith(document.projectDirectoryPath()), qPrintable(path));
+        }
+    }
+
     void validationFindingsTravelInOneError()
     {
         TestDefaults defaults;
