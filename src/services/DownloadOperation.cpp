@@ -1,5 +1,6 @@
 #include "services/DownloadOperation.h"
 
+#include "services/ReplyGuard.h"
 #include "services/ServiceReply.h"
 
 #include <QNetworkAccessManager>
@@ -20,7 +21,10 @@ QNetworkAccessManager *DownloadOperation::session()
 
 void DownloadOperation::execute()
 {
-    m_downloadTask = session()->get(QNetworkRequest(m_sourceURL));
+    QNetworkRequest request(m_sourceURL);
+    ReplyGuard::prepare(request);
+    m_downloadTask = session()->get(request);
+    m_guard = new ReplyGuard(m_downloadTask);
     connect(m_downloadTask, &QNetworkReply::downloadProgress, this, &DownloadOperation::reportProgress);
     connect(m_downloadTask, &QNetworkReply::finished, this, &DownloadOperation::downloadFinished);
 }
@@ -41,10 +45,10 @@ void DownloadOperation::storeDownload()
 {
     const int status = m_downloadTask->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_downloadTask->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-        ServiceReply::printLine(
-            QStringLiteral("Unable to download %1: %2")
-                .arg(m_sourceURL.toString(),
-                    status ? QStringLiteral("status %1").arg(status) : m_downloadTask->errorString()));
+        QString reason = m_guard->failureDescription();
+        if (reason.isEmpty())
+            reason = status ? QStringLiteral("status %1").arg(status) : m_downloadTask->errorString();
+        ServiceReply::printLine(QStringLiteral("Unable to download %1: %2").arg(m_sourceURL.toString(), reason));
         return;
     }
     QSaveFile file(m_targetPath);

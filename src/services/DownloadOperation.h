@@ -8,6 +8,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class ReplyGuard;
 
 // Fetches one address into a file. The file is replaced only by a complete reply with
 // a 2xx status, atomically, so a failed or partial download leaves the old file as it was.
@@ -37,6 +38,7 @@ private:
     QUrl m_sourceURL;
     QString m_targetPath;
     QNetworkReply *m_downloadTask = nullptr;
+    ReplyGuard *m_guard = nullptr;
     ProgressBlock m_progressBlock;
     QNetworkAccessManager *m_session = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "services/HttpRequestTask.h"
 #include "services/MultipartFormData.h"
+#include "services/ReplyGuard.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -17,6 +18,7 @@ QNetworkRequest HttpManager::networkRequest(const HttpRequest &request) const
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     networkRequest.setTransferTimeout(int(m_transferTimeout.count()));
+    ReplyGuard::prepare(networkRequest);
     return networkRequest;
 }
 

@@ -1,5 +1,7 @@
 #include "services/HttpRequestTask.h"
 
+#include "services/ReplyGuard.h"
+
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkReply>
@@ -38,7 +40,7 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 } // namespace
 
 HttpRequestTask::HttpRequestTask(const HttpRequest &request, QNetworkReply *reply, QObject *parent)
-    : QObject(parent), m_request(request), m_reply(reply)
+    : QObject(parent), m_request(request), m_reply(reply), m_guard(new ReplyGuard(reply))
 {
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequestTask::replyFinished);
@@ -72,8 +74,10 @@ void HttpRequestTask::replyFinished()
     m_response.statusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_response.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     m_response.data = m_reply->readAll();
-    if (isTransportFailure(m_reply->error()))
-        m_response.error = makeError(ErrorCode::TransportFailed, m_reply->errorString());
+    if (isTransportFailure(m_reply->error())) {
+        const QString bound = m_guard->failureDescription();
+        m_response.error = makeError(ErrorCode::TransportFailed, bound.isEmpty() ? m_reply->errorString() : bound);
+    }
     if (m_handler)
         deliver();
 }

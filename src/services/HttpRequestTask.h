@@ -7,6 +7,7 @@
 #include <functional>
 
 class QNetworkReply;
+class ReplyGuard;
 
 // One request in flight (our stand-in for the HTTP framework's request): validation is
 // switched on with validate(), and the handler given to responseJSON() or response()
@@ -41,6 +42,7 @@ private:
 
     HttpRequest m_request;
     QNetworkReply *m_reply;
+    ReplyGuard *m_guard;
     bool m_validates = false;
     bool m_parsesJSON = false;
     Handler m_handler;

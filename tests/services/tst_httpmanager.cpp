@@ -70,6 +70,8 @@ private slots:
     void jsonReplies();
     void transportFailures_data();
     void transportFailures();
+    void redirectsStayWithinTheOrigin_data();
+    void redirectsStayWithinTheOrigin();
     void multipartUploadKeepsPartOrder();
     void uploadOfUnreadableFileSendsNothing();
 };
@@ -255,6 +257,60 @@ void TestHttpManager::transportFailures()
     const auto response = send(manager, route(server.url("/t")), true, !rawResponse);
     QVERIFY(response);
     QCOMPARE(response->error.code(), int(HttpRequestTask::ErrorCode::TransportFailed));
+}
+
+void TestHttpManager::redirectsStayWithinTheOrigin_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<bool>("sameOrigin");
+
+    for (const int status : { 301, 302, 303, 307, 308 }) {
+        QTest::addRow("%d to another origin", status) << status << QByteArray("POST") << false;
+        QTest::addRow("%d within the origin", status) << status << QByteArray("POST") << true;
+    }
+    QTest::newRow("GET to another origin") << 302 << QByteArray("GET") << false;
+}
+
+// The credentials of a request (a basic authorization header, a signed body) must
+// never reach a host the request was not made for.
+void TestHttpManager::redirectsStayWithinTheOrigin()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, method);
+    QFETCH(bool, sameOrigin);
+
+    FakeHttpServer other;
+    other.setHandler([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Reply { 200, "application/json", "{}" };
+    });
+    FakeHttpServer server;
+    const QByteArray elsewhere = sameOrigin ? server.url("/moved").toEncoded() : other.url("/stolen").toEncoded();
+    server.setHandler([&](const FakeHttpServer::Request &request) {
+        if (request.path() == "/moved")
+            return FakeHttpServer::Reply { 200, "application/json", "{}" };
+        FakeHttpServer::Reply reply { status, "text/plain", "moved" };
+        reply.location = elsewhere;
+        return reply;
+    });
+    HttpManager manager;
+    TestRoute request = route(server.url("/api/order"), method);
+    request.request.setHeader("Authorization", "Basic c2VjcmV0");
+    if (method == "POST")
+        request.request.body = "api_key=k&api_sign=s";
+    const auto response = send(manager, request, true);
+    QVERIFY(response);
+
+    QVERIFY(other.requests().isEmpty());
+    if (sameOrigin) {
+        QVERIFY2(response->isSuccess(), qPrintable(response->error.localizedDescription()));
+        QCOMPARE(server.requests().size(), 2);
+        return;
+    }
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(response->error.code(), int(HttpRequestTask::ErrorCode::TransportFailed));
+    const QString description = response->error.localizedDescription();
+    QVERIFY2(description.contains(other.url(QString()).authority()), qPrintable(description));
 }
 
 void TestHttpManager::multipartUploadKeepsPartOrder()

@@ -61,6 +61,8 @@ void FakeHttpServer::sendReply(QTcpSocket *socket, const Reply &reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head + (reply.truncated ? reply.body.left(reply.body.size() / 2) : reply.body));
     socket->disconnectFromHost();

@@ -33,6 +33,8 @@ public:
         int delayMs = 0;
         // Announces the whole body but closes the connection after half of it.
         bool truncated = false;
+        // Sent as the `Location` header when not empty (redirects).
+        QByteArray location;
     };
     using Handler = std::function<Reply(const Request &request)>;
 
