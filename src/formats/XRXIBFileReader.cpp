@@ -5,6 +5,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "platform/TextFile.h"
+#include "platform/XmlEntityGuard.h"
 
 #include <QFile>
 
@@ -20,6 +21,19 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
                 Error(TextFile::ErrorDomain, int(TextFile::ErrorCode::ReadFailed),
                     { { Error::FilePathKey, path },
                         { Error::LocalizedFailureReasonKey, interfaceFile.errorString() } })));
+        return std::nullopt;
+    }
+    // Whatever tool "ibtoolPath" names never sees a file that declares entities.
+    if (const std::optional<XmlEntityGuard::Refusal> refusal = XmlEntityGuard::checkProlog(&interfaceFile)) {
+        Error::set(error,
+            Error(XRIBToolTask::ErrorDomain, int(ErrorCode::ExtractionFailed),
+                { { Error::FilePathKey, path },
+                    { Error::LocalizedDescriptionKey,
+                        tr("Could not extract strings from %1, line %2, column %3: %4")
+                            .arg(file->relativePathForLanguage(language))
+                            .arg(refusal->line)
+                            .arg(refusal->column)
+                            .arg(refusal->reason) } }));
         return std::nullopt;
     }
     interfaceFile.close();

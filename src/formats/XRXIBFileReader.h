@@ -16,7 +16,7 @@ public:
     enum class ErrorCode { ExtractionFailed = 205 };
 
     // The extracted text; nullopt with ExtractionFailed when ibtool is missing or wrote
-    // no strings file.
+    // no strings file, or when the file declares entities.
     std::optional<QString> contentOfFile(File *file, Language *language, Error *error) override;
 
     // ExtractionFailed, naming the file in the language and quoting what the tool printed

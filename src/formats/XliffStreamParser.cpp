@@ -1,8 +1,8 @@
 #include "formats/XliffStreamParser.h"
 
 #include "formats/XliffContentBuilder.h"
+#include "platform/XmlEntityGuard.h"
 
-#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 std::optional<XliffStreamParser::Failure> XliffStreamParser::parse(const QByteArray &data, XliffContentBuilder &builder)
@@ -14,8 +14,8 @@ std::optional<XliffStreamParser::Failure> XliffStreamParser::parse(const QByteAr
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            if (!xml.entityDeclarations().isEmpty())
-                return failure(QCoreApplication::translate("XliffFileReader", "entity declarations are not allowed"));
+            if (XmlEntityGuard::stopAtDeclarations(xml))
+                return failure(XmlEntityGuard::reason());
             break;
         case QXmlStreamReader::StartElement:
             builder.startElement(xml.name());

@@ -1,6 +1,7 @@
 #include "platform/PropertyListXmlReader.h"
 
 #include "platform/PropertyList.h"
+#include "platform/XmlEntityGuard.h"
 
 #include <QDateTime>
 
@@ -85,12 +86,10 @@ bool PropertyListXmlReader::readRootElement()
         case QXmlStreamReader::StartElement:
             return true;
         case QXmlStreamReader::DTD:
-            // A property list refers to nothing outside itself; an external entity would
-            // otherwise leave its references empty and the list read as if it had no values.
-            for (const QXmlStreamEntityDeclaration &entity : m_reader.entityDeclarations()) {
-                if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
-                    fail(QStringLiteral("External entity \"%1\" is not allowed").arg(entity.name()));
-            }
+            // An external entity would leave its references empty and the list read as if
+            // it had no values; an internal one can multiply a small file a thousandfold.
+            if (XmlEntityGuard::stopAtDeclarations(m_reader))
+                fail(m_reader.errorString());
             break;
         default:
             break;

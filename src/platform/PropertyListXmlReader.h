@@ -13,7 +13,7 @@ public:
     explicit PropertyListXmlReader(const QByteArray &data);
 
     // An invalid QVariant and a Malformed error when the XML is not a property list or
-    // declares an external entity.
+    // declares entities.
     QVariant read(Error *error);
 
 private:
@@ -23,7 +23,7 @@ private:
     };
 
     QVariant parseRoot();
-    // Moves to the root element; fails on a document type that declares external entities.
+    // Moves to the root element; fails on a document type that declares entities.
     bool readRootElement();
     // The current token is the value's start element; it is consumed up to its end.
     QVariant parseValue(int depth);

@@ -328,6 +328,33 @@ private Q_SLOTS:
         QCOMPARE(extracted(u"Main.storyboard"_s, merged).value(u"nav-01-hom.title"_s), u"Start"_s);
     }
 
+    // Whatever tool the settings name never sees an interface file that declares entities.
+    void refusesEntityDeclarationsBeforeRunningTheTool()
+    {
+        QTemporaryDir scriptDir;
+        const QString log = scriptDir.filePath(u"calls"_s);
+        const TestDefaults defaults;
+        UserDefaults::standardUserDefaults().setObject(
+            writeTestScript(scriptDir, u"tool"_s, "echo \"$@\" >> '" + log.toUtf8() + "'\n"), u"ibtoolPath"_s);
+        StringsTestProject project;
+        File *file = project.addFile(u"Window.xib"_s, { u"de"_s });
+        QByteArray bytes = fixture(u"Window.xib"_s);
+        bytes.insert(
+            bytes.indexOf('\n') + 1, "<!DOCTYPE document [<!ENTITY big \"" + QByteArray(4000, 'x') + "\">]>\n");
+        bytes.replace("title=\"Preferences\"", "title=\"" + QByteArray("&big;").repeated(2000) + '"');
+        project.writeBytes(file, u"de"_s, bytes);
+
+        Error error;
+        QVERIFY(!read(project, file, u"de"_s, &error));
+        QCOMPARE(error.code(), 205);
+        QCOMPARE(error.localizedDescription(),
+            u"Could not extract strings from App/de.lproj/Window.xib, line 2, column %1: entity declarations are not allowed"_s
+                .arg(4000 + 39));
+        QFile calls(log);
+        const QByteArray ran = calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray();
+        QVERIFY2(!ran.contains("Window.xib"), ran.constData());
+    }
+
     // Saving one language of a three-language storyboard runs the tool for that language
     // only: once to learn its current keys and once to merge, the version asked once.
     void savingOneLanguageRunsTheToolTwice()

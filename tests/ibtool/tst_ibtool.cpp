@@ -202,6 +202,8 @@ private slots:
     void incrementalLocalization();
     void failures_data();
     void failures();
+    void refusesEntityDeclarations_data();
+    void refusesEntityDeclarations();
 
 private:
     QTemporaryDir m_dir;
@@ -523,6 +525,48 @@ void TestIBTool::failures()
     QVERIFY(run.standardOutput.isEmpty());
     if (!output.isEmpty())
         QVERIFY(!QFile::exists(QString(output).replace(u"{dir}"_s, dir)));
+}
+
+void TestIBTool::refusesEntityDeclarations_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+
+    const QString window = fixture(u"Window.xib"_s);
+    const QString hostile = u"{dir}/quadratic.xib"_s;
+    const QString out = u"{dir}/out.xib"_s;
+    QTest::newRow("extraction") << QStringList { u"--generate-strings-file"_s, u"{dir}/out.strings"_s, hostile }
+                                << u"{dir}/out.strings"_s;
+    QTest::newRow("merge") << QStringList { u"--strings-file"_s, u"{dir}/good.strings"_s, hostile, u"--write"_s, out }
+                           << out;
+    QTest::newRow("incremental, hostile previous file") << QStringList { u"--previous-file"_s, hostile,
+        u"--incremental-file"_s, window, u"--localize-incremental"_s, u"--write"_s, out, window }
+                                                        << out;
+}
+
+// A few thousand references to one long entity make a small file gigabytes large when
+// expanded: the tool refuses the declaration, naming the file and where it stands.
+void TestIBTool::refusesEntityDeclarations()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+
+    const QString dir = m_dir.path();
+    QByteArray window = readBytes(fixture(u"Window.xib"_s));
+    const qsizetype declarationEnd = window.indexOf('\n') + 1;
+    window.insert(declarationEnd, "<!DOCTYPE document [\n<!ENTITY big \"" + QByteArray(4000, 'x') + "\">\n]>\n");
+    window.replace("title=\"Preferences\"", "title=\"" + QByteArray("&big;").repeated(2000) + '"');
+    writeBytes(path(u"quadratic.xib"_s), window);
+    writeBytes(path(u"good.strings"_s), "\"xyz-34-uvw.title\" = \"Fertig\";\n");
+    QFile::remove(QString(output).replace(u"{dir}"_s, dir));
+
+    const ToolRun run = runTool(arguments.replaceInStrings(u"{dir}"_s, dir));
+    QVERIFY(run.exitCode != 0);
+    const QString message = QString::fromUtf8(run.standardError);
+    QVERIFY2(message.contains(u"entity declarations are not allowed"_s), qPrintable(message));
+    QVERIFY2(message.contains(path(u"quadratic.xib"_s)), qPrintable(message));
+    QVERIFY2(message.contains(u"line 4"_s), qPrintable(message));
+    QVERIFY(!QFile::exists(QString(output).replace(u"{dir}"_s, dir)));
 }
 
 QTEST_GUILESS_MAIN(TestIBTool)

@@ -214,6 +214,11 @@ private Q_SLOTS:
         QTest::newRow("xml: public external entity")
             << "<!DOCTYPE plist [\n<!ENTITY x PUBLIC \"-//X//Y//EN\" \"http://127.0.0.1/x\">\n]>"_ba + entityUse << 3
             << 3;
+        // Expanded, 2,000 references to 4,000 characters would be 8 million characters of a
+        // 10 KB file.
+        QTest::newRow("xml: internal entity used many times") << "<!DOCTYPE plist [\n<!ENTITY x \""_ba
+                + QByteArray(4000, 'x') + "\">\n]>\n<plist><string>"_ba + QByteArray("&x;").repeated(2000)
+                + "</string></plist>" << 3 << 3;
     }
 
     void reportsMalformedInput()

@@ -2,6 +2,8 @@
 
 #include "LocalizablePropertyRules.h"
 
+#include "platform/XmlEntityGuard.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 InterfaceDocumentReader::InterfaceDocumentReader(QIODevice *device) : m_xml(device)
@@ -24,6 +26,8 @@ QXmlStreamReader::TokenType InterfaceDocumentReader::readNext()
 {
     m_properties.clear();
     const QXmlStreamReader::TokenType type = m_xml.readNext();
+    if (XmlEntityGuard::stopAtDeclarations(m_xml))
+        return QXmlStreamReader::Invalid;
     if (type == QXmlStreamReader::StartElement)
         enterElement();
     else if (type == QXmlStreamReader::EndElement)
