@@ -259,8 +259,9 @@ private Q_SLOTS:
         QCOMPARE(folder->selected(), XRFolderNode::Off);
 
         // A folder without children counts as chosen.
-        QVERIFY(folder->removeChildNode(leaf));
-        QCOMPARE(leaf->parentNode(), nullptr);
+        const std::unique_ptr<XRFolderNode> removed = folder->removeChildNode(leaf);
+        QCOMPARE(removed.get(), leaf);
+        QCOMPARE(removed->parentNode(), nullptr);
         QCOMPARE(folder->selected(), XRFolderNode::On);
         QCOMPARE(root.selected(), XRFolderNode::Mixed);
     }
