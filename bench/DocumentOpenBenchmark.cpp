@@ -52,15 +52,15 @@ LocalizedString *textToEdit(ManagedObjectContext *context)
 }
 
 // Adds a marker to the end of one text, or takes it away again.
-QJsonObject editOneText(ManagedObjectContext *context)
+QJsonObject editOneText(DerevireduvuZurevaDocument &document)
 {
-    LocalizedString *text = textToEdit(context);
+    LocalizedString *text = textToEdit(document.managedObjectContext());
     if (!text)
         return {};
     const QString marker = QStringLiteral(" (edited)");
     const QString value = text->localizedString();
-    text->setLocalizedString(value.endsWith(marker) ? value.chopped(marker.size()) : value + marker);
-    context->processPendingChanges();
+    document.edits().setText(
+        text->token(), text->language(), value.endsWith(marker) ? value.chopped(marker.size()) : value + marker);
     return { { QStringLiteral("file"), text->token()->file()->path() },
         { QStringLiteral("key"), text->token()->name() }, { QStringLiteral("language"), text->language()->name() },
         { QStringLiteral("value"), text->localizedString() } };
@@ -171,7 +171,7 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
                 result));
     }
     if (m_options.editOne)
-        result.insert(QStringLiteral("edited"), editOneText(context));
+        result.insert(QStringLiteral("edited"), editOneText(*document));
     if (m_options.save || m_options.editOne)
         timings.insert(QStringLiteral("save"), DocumentSaveReport::save(*document, result));
 

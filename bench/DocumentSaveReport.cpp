@@ -40,21 +40,29 @@ QJsonArray changedLines(const QStringList &paths, const DiskCopy &before)
 }
 } // namespace
 
-double DocumentSaveReport::save(DerevireduvuZurevaDocument &document, QJsonObject &report)
+DocumentSaveReport::Outcome DocumentSaveReport::save(DerevireduvuZurevaDocument &document, qsizetype listed)
 {
-    const QString folder = folderOfDocument(document);
-    const DiskSnapshot before(folder);
-    const DiskCopy bytesBefore(folder);
+    Outcome outcome;
+    outcome.folder = folderOfDocument(document);
+    const DiskSnapshot before(outcome.folder);
+    const DiskCopy bytesBefore(outcome.folder);
     QElapsedTimer clock;
     clock.start();
-    document.saveDocument();
-    const double elapsed = clock.nsecsElapsed() / 1e6;
-    const DiskSnapshot::Difference written = DiskSnapshot(folder).differenceFrom(before);
-    const QStringList listed = written.paths.mid(0, ListedWrittenPaths);
+    outcome.saved = document.saveDocument();
+    outcome.milliseconds = clock.nsecsElapsed() / 1e6;
+    outcome.written = DiskSnapshot(outcome.folder).differenceFrom(before);
+    outcome.changes = changedLines(outcome.written.paths.mid(0, listed), bytesBefore);
+    return outcome;
+}
+
+double DocumentSaveReport::save(DerevireduvuZurevaDocument &document, QJsonObject &report)
+{
+    const Outcome outcome = save(document, ListedWrittenPaths);
     report.insert(QStringLiteral("written"),
-        QJsonObject { { QStringLiteral("files"), written.files }, { QStringLiteral("bytes"), written.bytes },
-            { QStringLiteral("paths"), QJsonArray::fromStringList(listed) },
-            { QStringLiteral("changes"), changedLines(listed, bytesBefore) } });
+        QJsonObject { { QStringLiteral("files"), outcome.written.files },
+            { QStringLiteral("bytes"), outcome.written.bytes },
+            { QStringLiteral("paths"), QJsonArray::fromStringList(outcome.written.paths.mid(0, ListedWrittenPaths)) },
+            { QStringLiteral("changes"), outcome.changes } });
     report.insert(QStringLiteral("editedAfterSave"), document.isDocumentEdited());
-    return elapsed;
+    return outcome.milliseconds;
 }

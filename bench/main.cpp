@@ -4,6 +4,7 @@
 
 #include "DocumentOpenBenchmark.h"
 #include "ProjectGenerator.h"
+#include "ProjectSession.h"
 #include "SourceScanBenchmark.h"
 #include "StringsFileDump.h"
 #include "StringsReadBenchmark.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -31,7 +33,8 @@ int usage(const QCommandLineParser &parser)
            "  dump FILE.strings\n"
            "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--export-strings FILE] [--repeat N]\n"
            "  read FOLDER [--save] [--repeat N]\n"
-           "  xliff FILE.xliff [--repeat N]\n";
+           "  xliff FILE.xliff [--repeat N]\n"
+           "  session PATH STEPS.json\n";
     return 2;
 }
 
@@ -132,6 +135,23 @@ int scan(const QCommandLineParser &parser, const QStringList &arguments)
     return print(SourceScanBenchmark(arguments[1], parser.isSet(QStringLiteral("save"))).run());
 }
 
+// Runs the steps of a JSON file on the project, headless; see README for the steps.
+int session(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (arguments.size() != 3)
+        return usage(parser);
+    QFile stepsFile(arguments[2]);
+    QJsonParseError parseError;
+    const QJsonDocument steps = QJsonDocument::fromJson(
+        stepsFile.open(QIODevice::ReadOnly) ? stepsFile.readAll() : QByteArray(), &parseError);
+    if (!steps.isArray()) {
+        QTextStream(stderr) << "projectbench: " << arguments[2] << " is no JSON array of steps: "
+                            << (stepsFile.isOpen() ? parseError.errorString() : stepsFile.errorString()) << '\n';
+        return 2;
+    }
+    return print(ProjectSession(arguments[1], steps.array()).run());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -141,7 +161,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Measures and checks .strings projects."));
     parser.addHelpOption();
     parser.addPositionalArgument(
-        QStringLiteral("command"), QStringLiteral("generate, repeated, dump, open, read, xliff or scan"));
+        QStringLiteral("command"), QStringLiteral("generate, repeated, dump, open, read, xliff, scan or session"));
     parser.addOptions({
         { QStringLiteral("languages"), QStringLiteral("Number of languages."), QStringLiteral("N"),
             QStringLiteral("10") },
@@ -184,5 +204,7 @@ int main(int argc, char *argv[])
         return xliff(parser, arguments);
     if (command == QLatin1String("scan"))
         return scan(parser, arguments);
+    if (command == QLatin1String("session"))
+        return session(parser, arguments);
     return usage(parser);
 }

@@ -30,6 +30,7 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
       m_coordinator(std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel())),
       m_context(std::make_unique<ManagedObjectContext>(m_coordinator.get())),
       m_localizationController(std::make_unique<XRLocalizationController>(this)),
+      m_edits(m_context.get()),
       m_headlessWindow(std::make_unique<HeadlessDocumentWindow>(m_context.get())),
       m_allowedFileTypes(
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })
@@ -251,14 +252,14 @@ QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, 
     return written;
 }
 
-void DerevireduvuZurevaDocument::saveDocument()
+bool DerevireduvuZurevaDocument::saveDocument()
 {
     m_context->processPendingChanges();
     const bool written = writeProject();
     Error error;
     if (!m_context->save(&error)) {
         window().log().logError(error);
-        return;
+        return false;
     }
     // A text that did not reach the disk keeps the document edited, so that closing
     // still asks about it; after a partial write no step of the history is on disk.
@@ -266,6 +267,7 @@ void DerevireduvuZurevaDocument::saveDocument()
         markSaved();
     else
         markEditedOutsideHistory();
+    return written;
 }
 
 bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)

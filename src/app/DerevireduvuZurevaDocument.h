@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DocumentEdits.h"
 #include "app/FileObservingDocument.h"
 #include "project/LocalizationDocument.h"
 
@@ -73,6 +74,8 @@ public:
     void startObservingOfFileAtPath(const QString &path, File *file);
     void stopObservingOfFileAtPath(const QString &path);
     XRLocalizationController &localizationController() const { return *m_localizationController; }
+    // The user's edits, each one named undo step; the window and scripts edit through them.
+    DocumentEdits &edits() { return m_edits; }
 
     // Opening. A failed scan is logged and the project opens with what was found. From
     // then on every File whose keys or texts change is marked for the next Save. Opening
@@ -87,8 +90,9 @@ public:
     // not be written is logged and stays marked. False when a text could not be written.
     virtual bool writeProject();
     // The Save command: processes the pending edit, writes, then saves the store; the
-    // document counts as unedited only when everything reached the disk.
-    void saveDocument();
+    // document counts as unedited only when everything reached the disk, and so
+    // returns true.
+    bool saveDocument();
     // The other save road: processes the pending edit and writes the files marked as
     // changed, stopping at the first failure; the URL is not read, the store is not saved.
     virtual bool saveToURL(const QUrl &url, Error *error);
@@ -151,6 +155,7 @@ private:
     // Declared after the coordinator, so that it goes first.
     std::unique_ptr<ManagedObjectContext> m_context;
     std::unique_ptr<XRLocalizationController> m_localizationController;
+    DocumentEdits m_edits;
     std::unique_ptr<HeadlessDocumentWindow> m_headlessWindow;
     DocumentWindow *m_window = nullptr;
     AlertPresenter *m_alertPresenter = nullptr;

@@ -87,6 +87,15 @@ void Language::reorderLanguagesInContext(ManagedObjectContext *context)
         languages[position]->setLanguageSortIndex(position);
 }
 
+QList<Language *> Language::findLanguagesInColumnOrder(ManagedObjectContext *context)
+{
+    QList<Language *> languages = findLanguagesInContext(context);
+    std::stable_sort(languages.begin(), languages.end(), [](const Language *left, const Language *right) {
+        return left->languageSortIndex() < right->languageSortIndex();
+    });
+    return languages;
+}
+
 QString Language::displayNameForLocaleIdentifier(const QString &identifier)
 {
     const QStringList parts = QString(identifier).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'));

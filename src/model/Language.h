@@ -33,6 +33,8 @@ public:
     static QList<Language *> sortedPrimaryFirst(QList<Language *> languages, ManagedObjectContext *context);
     // Sets languageSortIndex in the order of sortedPrimaryFirst().
     static void reorderLanguagesInContext(ManagedObjectContext *context);
+    // Every language in the order of the table's columns (languageSortIndex, then creation).
+    static QList<Language *> findLanguagesInColumnOrder(ManagedObjectContext *context);
 
     // The display name of a locale identifier such as "de" or "pt_BR" in English
     // ("German", "Portuguese (Brazil)"); empty for identifiers QLocale does not know

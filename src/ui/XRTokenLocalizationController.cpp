@@ -86,11 +86,7 @@ void XRTokenLocalizationController::postCurrentTokenChanged()
 
 QList<Language *> XRTokenLocalizationController::orderedLanguages() const
 {
-    QList<Language *> languages = Language::findLanguagesInContext(m_dataSource->context());
-    std::stable_sort(languages.begin(), languages.end(), [](const Language *left, const Language *right) {
-        return left->languageSortIndex() < right->languageSortIndex();
-    });
-    return languages;
+    return Language::findLanguagesInColumnOrder(m_dataSource->context());
 }
 
 QStringList XRTokenLocalizationController::fixedColumns() const

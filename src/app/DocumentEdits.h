@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+class File;
+class Language;
+class ManagedObjectContext;
+class Token;
+
+// The user's edits of a document's keys, comments and texts: each call is one undo step
+// of the document's context, named as the Edit menu shows it ("Undo Rename Key").
+class DocumentEdits
+{
+    Q_DECLARE_TR_FUNCTIONS(DocumentEdits)
+
+public:
+    explicit DocumentEdits(ManagedObjectContext *context) : m_context(context) { }
+
+    // An empty text takes the language's texts of the key away: the key is then
+    // untranslated in that language rather than translated as nothing.
+    void setText(Token *token, Language *language, const QString &text);
+    void setComment(Token *token, const QString &comment);
+    void renameToken(Token *token, const QString &name);
+    Token *addToken(File *file, const QString &name);
+    void deleteTokens(const QList<Token *> &tokens);
+
+private:
+    // Runs the edit and closes its changes into one step with the name.
+    template<class Edit> void step(const QString &name, Edit &&edit);
+
+    ManagedObjectContext *m_context;
+};
