@@ -14,6 +14,7 @@
 #include "project/XRLocalizationController.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowLayout.h"
+#include "ui/FilteredTokenArrayController.h"
 #include "ui/LoggingController.h"
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
@@ -183,16 +184,21 @@ public:
             [&] { table->viewport()->repaint(); });
     }
 
-    // Milliseconds until the window answers after each typed character.
-    QJsonArray typeSearch(const QString &term) const
+    // Milliseconds until the window answers after each typed character, one character
+    // right after the other; then until the last search is done.
+    QJsonArray typeSearch(const QString &term, double &doneMs) const
     {
         QJsonArray keystrokes;
+        QElapsedTimer sinceLastKeystroke;
         for (const QChar character : term) {
+            sinceLastKeystroke.start();
             keystrokes.append(millisecondsOf([&] {
                 type(m_window->tableSearchField(), keyOf(character), QString(character));
                 untilNextEventHandled();
             }));
         }
+        until([&] { return !m_panes.table->tokenArrayController()->isSearching(); });
+        doneMs = sinceLastKeystroke.nsecsElapsed() / 1e6;
         return keystrokes;
     }
 
@@ -200,7 +206,7 @@ public:
     {
         m_window->tableSearchField()->clear();
         m_panes.table->searchFieldChanged();
-        QApplication::processEvents();
+        until([&] { return !m_panes.table->tokenArrayController()->isSearching(); });
     }
 
     double commitEdit() const
@@ -308,9 +314,12 @@ bool WindowBenchmark::measureWindow(QJsonObject &report) const
     report.insert(QStringLiteral("fileKeys"), window.file()->tokens().size());
     report.insert(QStringLiteral("switchFileMs"), window.switchFile());
     report.insert(QStringLiteral("paintMs"), window.paintScreen());
-    report.insert(QStringLiteral("searchKeystrokeMs"), window.typeSearch(m_options.searchTerm));
+    double searchDoneMs = 0;
+    report.insert(QStringLiteral("searchKeystrokeMs"), window.typeSearch(m_options.searchTerm, searchDoneMs));
+    report.insert(QStringLiteral("searchDoneMs"), searchDoneMs);
     window.clearSearch();
-    report.insert(QStringLiteral("searchLetterMs"), window.typeSearch(QStringLiteral("e")).first());
+    report.insert(QStringLiteral("searchLetterMs"), window.typeSearch(QStringLiteral("e"), searchDoneMs).first());
+    report.insert(QStringLiteral("searchLetterDoneMs"), searchDoneMs);
     window.clearSearch();
     report.insert(QStringLiteral("commitEditMs"), window.commitEdit());
     report.insert(QStringLiteral("undoSteps"), window.document().managedObjectContext()->undoStack()->count());

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+
 const QString XRLocalizationValidator::ClassName = QStringLiteral("XRLocalizationValidator");
 const QString XRLocalizationValidator::MissingTranslationsKey
     = QStringLiteral("XRLocalizationValidatorMissingTranslationsKey");
@@ -61,6 +63,15 @@ bool XRLocalizationValidator::validateTranslations()
 
 void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool warnMissingInPrimary)
 {
+    for (Token *token : file->tokens())
+        validateToken(token, warnMissing, warnMissingInPrimary);
+    // The file knows whether two of its keys share a name; most files have none.
+    if (file->hasRepeatedNames())
+        markRepeatedNames(file);
+}
+
+void XRLocalizationValidator::markRepeatedNames(File *file)
+{
     QStringList names;
     QHash<QString, QVariantList> tokensByName;
     for (Token *token : file->tokens()) {
@@ -68,7 +79,6 @@ void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool wa
         if (tokens.isEmpty())
             names.append(token->name());
         tokens.append(QVariant::fromValue(token));
-        validateToken(token, warnMissing, warnMissingInPrimary);
     }
     // After the per-language checks, so that this message is the one that stands.
     for (const QString &name : std::as_const(names)) {
@@ -86,6 +96,16 @@ void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool wa
     }
 }
 
+bool XRLocalizationValidator::hasOneTextInEachLanguage(const Token *token)
+{
+    // Texts read from the files come in the order of the file's languages: then a glance
+    // at the languages tells, without counting.
+    const QList<Language *> &languages = token->file()->languages();
+    const QList<const Language *> &textLanguages = token->localizedStringLanguages();
+    return token->emptyLocalizedStringCount() == 0
+        && std::equal(languages.cbegin(), languages.cend(), textLanguages.cbegin(), textLanguages.cend());
+}
+
 bool XRLocalizationValidator::validateToken(Token *token)
 {
     const UserDefaults &defaults = UserDefaults::standardUserDefaults();
@@ -95,6 +115,11 @@ bool XRLocalizationValidator::validateToken(Token *token)
 
 bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool warnMissingInPrimary)
 {
+    if (hasOneTextInEachLanguage(token)) {
+        token->setHasMissingTranslations(false);
+        token->setWarningImage(QString());
+        return false;
+    }
     // Counted by object: a project has one Language per name (every reader and scanner
     // looks a language up by name before it adds one), and pointers hash much faster.
     QHash<const Language *, int> textCounts;

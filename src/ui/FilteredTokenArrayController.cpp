@@ -1,17 +1,37 @@
 #include "ui/FilteredTokenArrayController.h"
 
+#include "model/Context.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
-#include "platform/CaseInsensitiveMatcher.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/ObjectsChange.h"
+#include "ui/IncrementalTokenSearch.h"
 
-FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent) : QObject(parent)
-{ }
+FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent)
+    : QObject(parent), m_search(new IncrementalTokenSearch(this))
+{
+    connect(m_search, &IncrementalTokenSearch::resultsChanged, this, &FilteredTokenArrayController::rearrangeObjects);
+    connect(
+        m_search, &IncrementalTokenSearch::runningChanged, this, &FilteredTokenArrayController::searchRunningChanged);
+}
+
+void FilteredTokenArrayController::setManagedObjectContext(ManagedObjectContext *context)
+{
+    if (m_context)
+        disconnect(m_context, nullptr, this, nullptr);
+    m_context = context;
+    if (context) {
+        connect(context, &ManagedObjectContext::objectsDidChange, this,
+            &FilteredTokenArrayController::contextObjectsDidChange);
+    }
+}
 
 void FilteredTokenArrayController::setContent(const QList<Token *> &content)
 {
     m_content = content;
-    const CaseInsensitiveMatcher matcher(m_searchTerm);
-    for (Token *token : std::as_const(m_content))
-        token->updateVisibleStateWithMatcher(matcher);
+    m_sortedContentIsCurrent = false;
+    m_search->searchText().setTokens(content);
+    m_search->start(m_searchTerm);
     rearrangeObjects();
 }
 
@@ -19,16 +39,29 @@ void FilteredTokenArrayController::setSearchTerm(const QString &term)
 {
     if (!m_searchTerm.isNull() && m_searchTerm == term)
         return;
-    // A longer term hides no token that a shorter one it contains showed, and the
-    // other way round: typing on re-checks only the shown tokens, deleting only the hidden.
-    const bool narrowing = term.contains(m_searchTerm, Qt::CaseInsensitive);
-    const bool widening = m_searchTerm.contains(term, Qt::CaseInsensitive);
     m_searchTerm = term;
-    const CaseInsensitiveMatcher matcher(term);
-    for (Token *token : std::as_const(m_content)) {
-        if ((narrowing && !token->visible()) || (widening && token->visible()))
-            continue;
-        token->updateVisibleStateWithMatcher(matcher);
+    m_search->start(term);
+}
+
+bool FilteredTokenArrayController::isSearching() const
+{
+    return m_search->isRunning();
+}
+
+void FilteredTokenArrayController::contextObjectsDidChange(const ObjectsChange &change)
+{
+    TokenSearchText &searchText = m_search->searchText();
+    for (const QList<ManagedObject *> *objects : { &change.inserted, &change.updated, &change.deleted }) {
+        for (ManagedObject *object : *objects) {
+            if (const auto *token = dynamic_cast<const Token *>(object)) {
+                searchText.tokenChanged(token);
+                m_sortedContentIsCurrent = false;
+            } else if (const auto *string = dynamic_cast<const LocalizedString *>(object)) {
+                searchText.tokenChanged(string->token());
+            } else if (dynamic_cast<const Context *>(object)) {
+                m_sortedContentIsCurrent = false;
+            }
+        }
     }
 }
 
@@ -41,6 +74,7 @@ void FilteredTokenArrayController::setFilterPredicate(TokenFilter filter)
 void FilteredTokenArrayController::setSortDescriptors(const QList<TokenSortDescriptor> &descriptors)
 {
     m_sortDescriptors = descriptors;
+    m_sortedContentIsCurrent = false;
     rearrangeObjects();
 }
 
@@ -56,13 +90,18 @@ qsizetype FilteredTokenArrayController::indexOfArrangedObject(const Token *token
 
 void FilteredTokenArrayController::rearrangeObjects()
 {
+    if (!m_sortedContentIsCurrent) {
+        m_sortedContent = m_content;
+        TokenSortDescriptor::sort(m_sortedContent, m_sortDescriptors);
+        m_sortedContentIsCurrent = true;
+    }
+    // The sort is stable: the rows keep the sorted content's order.
     QList<Token *> arranged;
-    arranged.reserve(m_content.size());
-    for (Token *token : std::as_const(m_content)) {
+    arranged.reserve(m_sortedContent.size());
+    for (Token *token : std::as_const(m_sortedContent)) {
         if (passesFilter(token))
             arranged.append(token);
     }
-    TokenSortDescriptor::sort(arranged, m_sortDescriptors);
     emit arrangementAboutToChange();
     m_arrangedObjects = std::move(arranged);
     m_rowOfToken.clear();

@@ -7,11 +7,14 @@
 #include <QObject>
 #include <QString>
 
+class IncrementalTokenSearch;
 class ManagedObjectContext;
 class Token;
+struct ObjectsChange;
 
 // The rows of the token table: the tokens of one file, each shown or hidden by the
-// search term and the filter, in the order of the sort descriptors.
+// search term and the filter, in the order of the sort descriptors. A search through
+// many texts goes on between the window's events and rearranges the rows as it finds.
 class FilteredTokenArrayController : public QObject
 {
     Q_OBJECT
@@ -23,15 +26,18 @@ public:
     explicit FilteredTokenArrayController(QObject *parent = nullptr);
 
     ManagedObjectContext *managedObjectContext() const { return m_context; }
-    void setManagedObjectContext(ManagedObjectContext *context) { m_context = context; }
+    // Edits in the context keep the searched texts and the order current.
+    void setManagedObjectContext(ManagedObjectContext *context);
 
     const QList<Token *> &content() const { return m_content; }
-    // Applies the current search term to every token, then rearranges.
+    // Applies the current search term to the tokens, then rearranges.
     void setContent(const QList<Token *> &content);
 
     const QString &searchTerm() const { return m_searchTerm; }
-    // Updates every token's visible state; the rows change only on rearrangeObjects().
+    // Updates the tokens' visible state. When that is done at once, the rows change only
+    // on rearrangeObjects(); a search that goes on rearranges as it finds.
     void setSearchTerm(const QString &term);
+    bool isSearching() const;
 
     TokenFilter filterPredicate() const { return m_filter; }
     // Rearranges.
@@ -53,12 +59,19 @@ signals:
     // Around every change of arrangedObjects(), so that a model can reset between them.
     void arrangementAboutToChange();
     void arrangementChanged();
+    void searchRunningChanged(bool running);
 
 private:
     bool passesFilter(const Token *token) const;
+    void contextObjectsDidChange(const ObjectsChange &change);
 
     ManagedObjectContext *m_context = nullptr;
+    IncrementalTokenSearch *m_search;
     QList<Token *> m_content;
+    // The content in the order of the sort descriptors, sorted again after a change of
+    // what they compare.
+    QList<Token *> m_sortedContent;
+    bool m_sortedContentIsCurrent = false;
     QString m_searchTerm;
     TokenFilter m_filter = TokenFilter::All;
     QList<TokenSortDescriptor> m_sortDescriptors;

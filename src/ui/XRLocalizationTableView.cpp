@@ -279,9 +279,19 @@ void XRLocalizationTableView::contextMenuEvent(QContextMenuEvent *event)
         menu->exec(event->globalPos());
 }
 
+void XRLocalizationTableView::setSearchRunning(bool running)
+{
+    if (m_searchRunning == running)
+        return;
+    m_searchRunning = running;
+    viewport()->update();
+}
+
 void XRLocalizationTableView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    if (m_searchRunning)
+        paintSearchRunning();
     if (!hasFocus() || !model())
         return;
     const QRect cell = visualRect(model()->index(m_cursorRow, m_cursorColumn));
@@ -291,4 +301,18 @@ void XRLocalizationTableView::paintEvent(QPaintEvent *event)
     painter.setPen(CursorFrameColor);
     // One pixel outside the cell on every side.
     painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+}
+
+void XRLocalizationTableView::paintSearchRunning()
+{
+    QPainter painter(viewport());
+    const QString text = tr("Searching…");
+    const QRect box = painter.fontMetrics().boundingRect(text).adjusted(-8, -3, 8, 3);
+    const QRect placed = box.translated(viewport()->width() - box.right() - 12, 8 - box.top());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().toolTipBase());
+    painter.drawRoundedRect(placed, 4, 4);
+    painter.setPen(palette().color(QPalette::ToolTipText));
+    painter.drawText(placed, Qt::AlignCenter, text);
 }

@@ -44,6 +44,10 @@ public:
 
     void setModel(QAbstractItemModel *model) override;
 
+    // While a search goes on, the table says so in its top right corner.
+    bool isSearchRunning() const { return m_searchRunning; }
+    void setSearchRunning(bool running);
+
 signals:
     // The cursor moved to another column (the commands that edit a cell follow it).
     void cursorColumnChanged(int column);
@@ -59,8 +63,10 @@ private:
     // After a reload: the cursor row pulled back into the rows, and selected again.
     void modelDidReset();
     void showCursor();
+    void paintSearchRunning();
 
     XRLocalizationTableViewDelegate *m_tableDelegate = nullptr;
     int m_cursorRow = 0;
     int m_cursorColumn = 1;
+    bool m_searchRunning = false;
 };

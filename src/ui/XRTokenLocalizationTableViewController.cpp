@@ -52,6 +52,8 @@ XRTokenLocalizationTableViewController::XRTokenLocalizationTableViewController(D
         &XRTokenLocalizationTableViewController::tableViewColumnDidResize);
     connect(m_tokenArrayController, &FilteredTokenArrayController::arrangementChanged, this,
         &XRTokenLocalizationTableViewController::arrangedObjectsChanged);
+    connect(m_tokenArrayController, &FilteredTokenArrayController::searchRunningChanged, tableView,
+        &XRLocalizationTableView::setSearchRunning);
     connect(document->managedObjectContext(), &ManagedObjectContext::objectsDidChange, this,
         &XRTokenLocalizationTableViewController::contextObjectsDidChange);
     if (searchField) {
@@ -209,7 +211,9 @@ void XRTokenLocalizationTableViewController::filterLocalizationTable()
 void XRTokenLocalizationTableViewController::searchFieldChanged()
 {
     m_tokenArrayController->setSearchTerm(searchTextField() ? searchTextField()->text() : QString());
-    m_tokenArrayController->rearrangeObjects();
+    // A search that goes on rearranges the rows itself as it finds.
+    if (!m_tokenArrayController->isSearching())
+        m_tokenArrayController->rearrangeObjects();
 }
 
 void XRTokenLocalizationTableViewController::jumpToNextWarning()
