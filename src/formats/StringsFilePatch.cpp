@@ -5,6 +5,7 @@
 #include "model/File.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/StringsCommentText.h"
 
 #include <QHash>
 #include <QSet>
@@ -211,23 +212,10 @@ QString StringsFilePatch::quoted(const QString &text) const
 
 QString StringsFilePatch::commentBlock(const QString &comment, bool firstInFile, QStringView indentation) const
 {
-    QString text = XRStringsFileWriter::commentText(comment);
-    if (text.isEmpty())
-        return {};
-    const QString &lineEnd = m_layout.lineEnd();
-    if (!firstInFile || !spansLines(text)) {
-        if (lineEnd != u"\n")
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd);
-        return QStringLiteral("/* ") + text + QStringLiteral(" */");
-    }
-    // A first comment that spans lines would be read back as the file's header; one
-    // comment per line reads back as the same text (the reader joins them).
-    QStringList lines;
-    for (const QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.trimmed().isEmpty())
-            lines.append(QStringLiteral("/* ") + line.trimmed().toString() + QStringLiteral(" */"));
-    }
-    return lines.join(lineEnd + indentation.toString());
+    return StringsCommentText::keyComment(comment,
+        firstInFile ? StringsCommentText::Placement::FirstInFile
+                    : StringsCommentText::Placement::AfterHeaderOrStatement,
+        m_layout.lineEnd(), indentation);
 }
 
 QString StringsFilePatch::appliedText() const

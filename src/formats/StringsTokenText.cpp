@@ -27,12 +27,6 @@ bool convertUnicodeCharacters()
     return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("convertUnicodeCharacters"));
 }
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'\n' && u <= u'\r') || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
-}
-
 bool isBlockComment(QStringView text)
 {
     // "/*/" starts and ends with a marker, but the two markers share its star.
@@ -106,11 +100,6 @@ QString unescapedString(QStringView text, bool convertUnicode)
 QString escapedString(QStringView text)
 {
     return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, convertUnicodeCharacters());
-}
-
-QString blockCommentedString(QStringView text)
-{
-    return QStringLiteral("/* %1 */").arg(text);
 }
 
 qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StringsCommentText.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +13,7 @@ namespace StringsTokenText {
 // Callers that clean many tokens read it once and pass it on.
 bool convertUnicodeCharacters();
 
-bool isLineBreak(QChar c);
+using StringsCommentText::isLineBreak;
 
 bool isBlockComment(QStringView text);
 bool isLineComment(QStringView text);
@@ -39,7 +41,6 @@ void appendCommentLine(QString &comment, QStringView content);
 
 QString unescapedString(QStringView text, bool convertUnicode = convertUnicodeCharacters());
 QString escapedString(QStringView text);
-QString blockCommentedString(QStringView text);
 
 // Line breaks at the indices of the range that lie inside the text; a CR LF pair is one
 // line break (counted at the CR), so files with Windows line ends report true lines.

@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "platform/PathUtilities.h"
 #include "platform/SlashEscapes.h"
+#include "platform/StringsCommentText.h"
 #include "platform/TextFile.h"
 #include "platform/UserDefaults.h"
 
@@ -26,26 +27,19 @@ const QString XRStringsFileWriter::ErrorDescriptionKey = QStringLiteral("XRStrin
 
 namespace {
 
-// Without a header, a first comment that spans lines would be read back as the file's
-// header; one comment per line reads back as the same text (the reader joins them).
+// Without a header, the first statement's comment is written as a first comment in a
+// file, so that it does not read back as the header.
 QString withoutHeaderLikeComment(const QString &statements)
 {
     if (!statements.startsWith(QLatin1String("/* ")))
         return statements;
+    // The comment's own "*/" are broken up: the first one found closes it.
     const qsizetype end = statements.indexOf(QLatin1String(" */\n"));
-    const QStringView comment = QStringView(statements).mid(3, end - 3);
-    if (end < 0 || !std::any_of(comment.begin(), comment.end(), StringsTokenText::isLineBreak))
+    if (end < 0)
         return statements;
-    QString split;
-    for (const QStringView line : comment.tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        split += QLatin1String("/* ");
-        split += line.trimmed();
-        split += QLatin1String(" */\n");
-    }
-    split += QStringView(statements).mid(end + 4);
-    return split;
+    return StringsCommentText::keyComment(
+               QStringView(statements).sliced(3, end - 3), StringsCommentText::Placement::FirstInFile, u"\n")
+        + QStringView(statements).sliced(end + 3).toString();
 }
 
 // The folder a File's paths are relative to; empty without a document.
@@ -124,9 +118,9 @@ std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *
     // The File holds the header of the language read first; each file on disk keeps its
     // own, so that a header that differs per language (a translator's credit) survives.
     const QString ownHeader = current ? XRStringsFileReader::fileHeaderInContent(*current) : QString();
-    const QString header = commentText(ownHeader.isEmpty() ? file->fileHeader() : ownHeader);
-    return header.isEmpty() ? withoutHeaderLikeComment(statements)
-                            : StringsTokenText::blockCommentedString(header) + QStringLiteral("\n\n") + statements;
+    const QString header
+        = StringsCommentText::headerComment(ownHeader.isEmpty() ? file->fileHeader() : ownHeader, u"\n");
+    return header.isEmpty() ? withoutHeaderLikeComment(statements) : header + QStringLiteral("\n\n") + statements;
 }
 
 bool XRStringsFileWriter::writeText(
@@ -174,10 +168,11 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
     QString content;
     content.reserve(sorted.size() * 96);
     for (const Token *token : std::as_const(sorted)) {
-        const QString comment = commentText(token->comments());
+        const QString comment = StringsCommentText::keyComment(
+            token->comments(), StringsCommentText::Placement::AfterHeaderOrStatement, u"\n");
         auto appendStatement = [&](const LocalizedString *text) {
             if (!comment.isEmpty())
-                content += QStringLiteral("/* ") + comment + QStringLiteral(" */\n");
+                content += comment + QLatin1Char('\n');
             content += plaintextToken(token, text, unicodeSequencesDecoded);
             content += QLatin1Char('\n');
         };
@@ -209,13 +204,6 @@ QString XRStringsFileWriter::escapedText(const QString &text, bool unicodeSequen
     QString escaped;
     appendEscaped(escaped, text, unicodeSequencesDecoded);
     return escaped;
-}
-
-QString XRStringsFileWriter::commentText(const QString &comment)
-{
-    QString text = comment.trimmed();
-    text.replace(QLatin1String("*/"), QLatin1String("* /"));
-    return text;
 }
 
 QString XRStringsFileWriter::plaintextToken(

@@ -59,9 +59,6 @@ public:
 
     // A text escaped for the inside of a quoted .strings string.
     static QString escapedText(const QString &text, bool unicodeSequencesDecoded);
-    // A comment as written between "/* " and " */": trimmed only, so that quotes or
-    // slashes at its ends stay, with any "*/" broken up so that the file stays readable.
-    static QString commentText(const QString &comment);
 
 protected:
     // The text the file should hold, or nothing to leave it as it is; current is the

@@ -1,6 +1,7 @@
 #include "platform/LocalizableStringTable.h"
 
 #include "platform/SlashEscapes.h"
+#include "platform/StringsCommentText.h"
 #include "platform/TextFile.h"
 
 #include <QDebug>
@@ -66,12 +67,13 @@ QString LocalizableStringTable::stringsFileText() const
         return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, m_shouldDecodeUnicodeSequences);
     };
     QString text;
+    auto placement = StringsCommentText::Placement::FirstInFile;
     for (const LocalizableStringEntry &entry : m_entries) {
-        QString comment = entry.comments.isEmpty() ? QStringLiteral("No comment provided by engineer.")
-                                                   : entry.comments.join(QStringLiteral("\n   "));
-        // A "*/" inside would end the comment early and leave the rest as broken syntax.
-        comment.replace(QStringLiteral("*/"), QStringLiteral("* /"));
-        text += QStringLiteral("/* %1 */\n\"%2\" = \"%3\";\n\n").arg(comment, escaped(entry.key), escaped(entry.value));
+        const QString comment = entry.comments.isEmpty() ? QStringLiteral("No comment provided by engineer.")
+                                                         : entry.comments.join(QStringLiteral("\n   "));
+        text += StringsCommentText::keyComment(comment, placement, u"\n");
+        text += QStringLiteral("\n\"%1\" = \"%2\";\n\n").arg(escaped(entry.key), escaped(entry.value));
+        placement = StringsCommentText::Placement::AfterHeaderOrStatement;
     }
     return text;
 }

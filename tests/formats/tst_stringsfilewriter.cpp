@@ -225,9 +225,9 @@ private Q_SLOTS:
         for (const char *language : { "en", "de", "fr" })
             QVERIFY(writer.writeFile(file, project.language(QString::fromLatin1(language))));
         QCOMPARE(
-            project.bytes(file, QStringLiteral("de")), QByteArray("/* Header text */\n\n\"both\" = \"Beide\";\n\n"));
+            project.bytes(file, QStringLiteral("de")), QByteArray("/* Header text\n */\n\n\"both\" = \"Beide\";\n\n"));
         QCOMPARE(project.bytes(file, QStringLiteral("en")),
-            QByteArray("/* Header text */\n\n\"both\" = \"Both\";\n\n\"english\" = \"English\";\n\n"));
+            QByteArray("/* Header text\n */\n\n\"both\" = \"Both\";\n\n\"english\" = \"English\";\n\n"));
         // No statement in French: no file is made for it.
         QVERIFY(!QFileInfo::exists(project.pathOf(file, QStringLiteral("fr"))));
     }

@@ -136,11 +136,6 @@ private Q_SLOTS:
         QCOMPARE(StringsTokenText::linebreaksInRange(text, 3, 5), 1);
         QCOMPARE(StringsTokenText::linebreaksInRange(text, -2, 3), 1);
     }
-
-    void blockCommentedString()
-    {
-        QCOMPARE(StringsTokenText::blockCommentedString(u"Title %1"_s), u"/* Title %1 */"_s);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestStringsTokenText)

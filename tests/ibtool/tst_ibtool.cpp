@@ -1,4 +1,4 @@
-#include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
 #include "platform/SlashEscapes.h"
 
@@ -256,20 +256,17 @@ void TestIBTool::commentCannotBreakTheFile()
     QVERIFY(runQuietly({ u"--generate-strings-file"_s, stringsPath, document }));
 
     const QByteArray bytes = readBytes(stringsPath);
-    SimpleStringsFileTokenizer tokenizer(
-        QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2));
-    using Type = SimpleStringsFileTokenizer::TokenType;
-    QList<Type> types;
-    QStringList tokens;
-    while (tokenizer.hasNextToken()) {
-        types.append(tokenizer.tokenType());
-        tokens.append(tokenizer.nextToken().toString());
-    }
-    QCOMPARE(tokenizer.tokenType(), Type::EndOfInput);
-    QCOMPARE(types,
-        (QList<Type> { Type::BlockComment, Type::QuotedString, Type::Control, Type::QuotedString, Type::Control }));
-    QVERIFY(!tokens[0].contains(u'\n'));
-    QCOMPARE(StringsTokenText::cleanTranslation(tokens[3], false), title);
+    const QString text
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    StringsStatementParser parser(text, StringsStatementParser::FileHeader::Detect);
+    QVERIFY(parser.next());
+    const StringsStatement statement = parser.statement();
+    QVERIFY(!parser.next());
+    QVERIFY(!parser.header());
+    QVERIFY(parser.prologue().isEmpty() && parser.trailingComments().isEmpty());
+    QCOMPARE(statement.comments.size(), 1);
+    QVERIFY(statement.comments[0].content(text).contains(u"Done * / \\\"now\\\"\\nnext"_s));
+    QCOMPARE(StringsTokenText::cleanTranslation(statement.value.in(text), false), title);
 }
 
 void TestIBTool::extraction_data()

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/SlashEscapes.h"
+#include "platform/StringsCommentText.h"
 #include "platform/TextFile.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,11 +16,11 @@ QString escaped(QStringView text)
     return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, true);
 }
 
-// A text inside the comment must neither end it early nor break its line: readers take
-// a first comment of several lines for the file header.
+// A text inside the comment must neither end it early nor break its line (escaped, it
+// holds no line break): readers take a first comment of several lines for the header.
 QString commentSafe(QStringView text)
 {
-    return escaped(text).replace("*/"_L1, "*\\/"_L1);
+    return StringsCommentText::withCommentEndsBroken(escaped(text));
 }
 
 } // namespace

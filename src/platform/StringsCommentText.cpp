@@ -1,0 +1,72 @@
+#include "platform/StringsCommentText.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace StringsCommentText {
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'\n' && u <= u'\r') || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
+}
+
+bool spansLines(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), isLineBreak);
+}
+
+QString withCommentEndsBroken(QStringView text)
+{
+    return text.toString().replace(QLatin1String("*/"), QLatin1String("* /"));
+}
+
+QString bodyText(QStringView comment)
+{
+    return withCommentEndsBroken(comment.trimmed());
+}
+
+namespace {
+
+// One comment per line, the empty lines left out.
+QString commentPerLine(QStringView body, QStringView lineEnd, QStringView indentation)
+{
+    QStringList comments;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= body.size(); ++i) {
+        if (i < body.size() && !isLineBreak(body[i]))
+            continue;
+        const QStringView line = body.sliced(lineStart, i - lineStart).trimmed();
+        if (!line.isEmpty())
+            comments.append(QStringLiteral("/* ") + line.toString() + QStringLiteral(" */"));
+        lineStart = i + 1;
+    }
+    return comments.join(lineEnd.toString() + indentation.toString());
+}
+
+} // namespace
+
+QString keyComment(QStringView comment, Placement placement, QStringView lineEnd, QStringView indentation)
+{
+    QString body = bodyText(comment);
+    if (body.isEmpty())
+        return {};
+    if (placement == Placement::FirstInFile && spansLines(body))
+        return commentPerLine(body, lineEnd, indentation);
+    if (lineEnd != u"\n")
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd.toString());
+    return QStringLiteral("/* ") + body + QStringLiteral(" */");
+}
+
+QString headerComment(QStringView header, QStringView lineEnd)
+{
+    const QString body = bodyText(header);
+    if (body.isEmpty())
+        return {};
+    if (spansLines(body))
+        return QStringLiteral("/* ") + body + QStringLiteral(" */");
+    return QStringLiteral("/* ") + body + lineEnd.toString() + QStringLiteral(" */");
+}
+
+} // namespace StringsCommentText
