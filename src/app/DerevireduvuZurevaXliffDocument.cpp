@@ -3,33 +3,69 @@
 #include "app/DocumentWindow.h"
 #include "formats/XRStringsFileWriter.h"
 #include "formats/XliffDocumentPatcher.h"
+#include "formats/XliffFileReader.h"
 #include "formats/XliffFileWriter.h"
+#include "formats/XmlDocumentText.h"
+#include "model/File.h"
 #include "platform/TextFile.h"
 #include "project/DocumentLog.h"
 #include "project/XRLocalizationController.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
 {
-    const std::optional<TextFile> read = TextFile::read(projectDirectoryPath());
-    if (!read)
-        return DerevireduvuZurevaTranslationDocument::saveToURL(url, error);
+    const QString readPath = projectDirectoryPath();
+    if (!QFileInfo::exists(readPath)) {
+        if (!DerevireduvuZurevaTranslationDocument::saveToURL(url, error))
+            return false;
+        rememberSaved(url);
+        return true;
+    }
+    QFile file(readPath);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError)
+        return Error::set(error, XliffFileReader::undecodableError(readPath, file.errorString()));
+    QString undecodable;
+    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(bytes, &undecodable);
+    if (!document)
+        return Error::set(error, XliffFileReader::undecodableError(readPath, undecodable));
+
     XliffDocumentPatcher patcher(managedObjectContext());
-    const std::optional<QString> text = patcher.patched(read->text(), error);
+    const std::optional<QString> text = patcher.patched(document->text(), error);
     if (!text)
         return false;
     for (const Error &warning : patcher.warnings())
         window().log().logError(warning);
-    if (*text == read->text() && url.toLocalFile() == projectDirectoryPath())
-        return true;
-    return TextFile::write(url.toLocalFile(), *text, read->encoding(), error);
+    const XmlDocumentText::Encoded encoded = document->encode(*text);
+    const QString path = url.toLocalFile();
+    if ((encoded.bytes != bytes || path != readPath) && !TextFile::writeBytes(path, encoded.bytes, error))
+        return false;
+    if (!encoded.uncarriedCharacter.isNull())
+        window().log().logError(document->reencodedWarning(path, encoded));
+    rememberSaved(url);
+    return true;
+}
+
+void DerevireduvuZurevaXliffDocument::rememberSaved(const QUrl &url)
+{
+    // Units are found by the keys the file holds: those of the file just written.
+    if (url.toLocalFile() == projectDirectoryPath()) {
+        for (File *file : File::findAllFilesInContext(managedObjectContext()))
+            file->rememberSavedTokens();
+    }
 }
 
 bool DerevireduvuZurevaXliffDocument::readTranslationFile(const QString &path, Error *error)
 {
     // The reader numbers the languages as it meets them, the source language first.
-    return localizationController().parseXliffFileWithPath(path, error);
+    if (!localizationController().parseXliffFileWithPath(path, error))
+        return false;
+    for (File *file : File::findAllFilesInContext(managedObjectContext()))
+        file->rememberSavedTokens();
+    return true;
 }
 
 QString DerevireduvuZurevaXliffDocument::parseErrorDescription() const

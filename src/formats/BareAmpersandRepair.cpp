@@ -1,49 +1,47 @@
 #include "formats/BareAmpersandRepair.h"
 
-#include <cctype>
-
 namespace {
-bool isNameByte(char c, bool first)
+bool isNameCharacter(QChar c, bool first)
 {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '_' || c == ':' || u >= 0x80)
+    const char16_t u = c.unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' || u == ':' || u >= 0x80)
         return true;
-    return !first && ((u >= '0' && u <= '9') || c == '.' || c == '-');
+    return !first && ((u >= '0' && u <= '9') || u == '.' || u == '-');
+}
+
+bool isDigit(QChar c, bool hex)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
 }
 
 // Whether `data` holds a character or entity reference from `position` (just after an
 // ampersand) to its semicolon.
-bool isReferenceAt(QByteArrayView data, qsizetype position)
+bool isReferenceAt(QStringView data, qsizetype position)
 {
     qsizetype i = position;
     if (i < data.size() && data[i] == '#') {
-        const bool hex = ++i < data.size() && data[i] == 'x';
+        const bool hex = ++i < data.size() && data[i] == u'x';
         const qsizetype digitsStart = hex ? ++i : i;
-        const auto isDigit = [hex](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return hex ? isxdigit(u) != 0 : isdigit(u) != 0;
-        };
-        while (i < data.size() && isDigit(data[i]))
+        while (i < data.size() && isDigit(data[i], hex))
             ++i;
         return i > digitsStart && i < data.size() && data[i] == ';';
     }
-    if (i >= data.size() || !isNameByte(data[i], true))
+    if (i >= data.size() || !isNameCharacter(data[i], true))
         return false;
-    while (i < data.size() && isNameByte(data[i], false))
+    while (i < data.size() && isNameCharacter(data[i], false))
         ++i;
     return i < data.size() && data[i] == ';';
 }
 
 } // namespace
 
-QByteArray BareAmpersandRepair::repaired(const QByteArray &data)
+QString BareAmpersandRepair::repaired(const QString &data)
 {
-    if (data.contains('\0'))
-        return data;
-    static const QByteArray cdataStart("<![CDATA[");
-    static const QByteArray cdataEnd("]]>");
-    const QByteArrayView view(data);
-    QByteArray repaired;
+    static const QString cdataStart = QStringLiteral("<![CDATA[");
+    static const QString cdataEnd = QStringLiteral("]]>");
+    const QStringView view(data);
+    QString repaired;
     repaired.reserve(data.size() + 64);
     for (qsizetype i = 0; i < data.size(); ++i) {
         if (data[i] == '<' && view.sliced(i).startsWith(cdataStart)) {
@@ -55,7 +53,7 @@ QByteArray BareAmpersandRepair::repaired(const QByteArray &data)
         }
         repaired += data[i];
         if (data[i] == '&' && !isReferenceAt(data, i + 1))
-            repaired += "amp;";
+            repaired += QStringLiteral("amp;");
     }
     return repaired;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include <QString>
 
 // The lenient second attempt at reading XML: hand-edited files often carry a bare "&"
 // ("Tom & Jerry").
 class BareAmpersandRepair
 {
 public:
-    // Escapes every ampersand that starts no reference, outside CDATA sections. Only for
-    // encodings where "&" is one byte; others come back unchanged.
-    static QByteArray repaired(const QByteArray &data);
+    // Escapes every ampersand that starts no reference, outside CDATA sections.
+    static QString repaired(const QString &text);
 };

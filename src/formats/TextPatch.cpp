@@ -13,9 +13,11 @@ QString TextPatch::appliedTo(QStringView text) const
     ordered.reserve(m_replacements.size());
     for (const Replacement &replacement : m_replacements)
         ordered.append(&replacement);
-    // Stable, so that insertions at one position keep the order they were given in.
-    std::stable_sort(
-        ordered.begin(), ordered.end(), [](const Replacement *a, const Replacement *b) { return a->start < b->start; });
+    // Stable, so that insertions at one position keep the order they were given in; they
+    // go before a replacement that starts there.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Replacement *a, const Replacement *b) {
+        return a->start < b->start || (a->start == b->start && a->end < b->end);
+    });
 
     QString patched;
     patched.reserve(text.size());

@@ -2,15 +2,18 @@
 
 #include "formats/BareAmpersandRepair.h"
 #include "formats/XliffFileWriter.h"
+#include "formats/XliffUnitPairing.h"
 #include "formats/XmlStartTag.h"
-#include "formats/XmlTextWriter.h"
 #include "model/File.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
+const QString IndentationStep = QStringLiteral("    ");
+
 std::optional<QString> textOf(const Token *token, const Language *language)
 {
     const LocalizedString *text = language ? token->localizedStringForLanguage(language) : nullptr;
@@ -48,6 +51,13 @@ qsizetype lineStartBefore(QStringView text, qsizetype position)
         --start;
     return start;
 }
+
+// The name a unit of the file on disk gives a key: the one it was read or last saved
+// with; a key added since goes by its own.
+QString nameOnDisk(const Token *token)
+{
+    return token->hasSavedState() ? token->savedName() : token->name();
+}
 } // namespace
 
 std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error *error)
@@ -56,7 +66,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error 
     Error scanError;
     if (!m_scanner.scan(source, &scanError)) {
         // The reader read such files with their bare ampersands escaped; so is the save.
-        source = QString::fromUtf8(BareAmpersandRepair::repaired(text.toUtf8()));
+        source = BareAmpersandRepair::repaired(text);
         if (source == text || !m_scanner.scan(source, nullptr)) {
             Error::set(error, scanError);
             return std::nullopt;
@@ -67,118 +77,233 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error 
     m_patch = TextPatch();
     m_warnings.clear();
 
-    QSet<const Token *> written;
-    for (const Unit &unit : m_scanner.units()) {
-        if (!unit.body->file)
+    const QList<const Token *> paired = pairedTokens();
+    const QList<Unit> &units = m_scanner.units();
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (!units[i].body->fileElement->file)
             continue;
-        const Token *token = Token::findTokenWithName(unit.id, unit.body->file, m_context);
-        if (!token) {
-            removeUnit(unit);
-            continue;
-        }
-        written.insert(token);
-        patchUnit(unit, token);
+        if (paired[i])
+            patchUnit(units[i], paired[i]);
+        else
+            removeElement(units[i].element);
     }
-    // New keys go to the last body of their file.
-    QHash<const File *, const Body *> lastBodies;
-    for (const Body &body : m_scanner.bodies())
-        lastBodies.insert(body.file, &body);
-    for (const Body *body : std::as_const(lastBodies)) {
-        QList<const Token *> added;
-        for (const Token *token : body->file ? body->file->tokens() : QList<Token *>()) {
-            if (!written.contains(token))
-                added.append(token);
-        }
-        if (!added.isEmpty())
-            addUnits(*body, added);
-    }
+    addUnits(paired);
     return m_patch.appliedTo(source);
+}
+
+QList<const Token *> XliffDocumentPatcher::pairedTokens() const
+{
+    QHash<const File *, QHash<QString, QList<Token *>>> byNameOnDisk;
+    const auto keysOf = [&byNameOnDisk](const File *file) -> const QHash<QString, QList<Token *>> & {
+        auto keys = byNameOnDisk.find(file);
+        if (keys != byNameOnDisk.end())
+            return *keys;
+        QHash<QString, QList<Token *>> &added = byNameOnDisk[file];
+        QList<Token *> tokens = file->tokens();
+        XliffUnitPairing::sortByIndex(tokens);
+        for (Token *token : std::as_const(tokens))
+            added[nameOnDisk(token)].append(token);
+        return added;
+    };
+
+    const QList<Unit> &units = m_scanner.units();
+    QList<const Token *> paired(units.size(), nullptr);
+    const FileElement *current = nullptr;
+    std::optional<XliffUnitPairing> pairing;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const FileElement *fileElement = units[i].body->fileElement;
+        if (!fileElement->file)
+            continue;
+        if (fileElement != current) {
+            current = fileElement;
+            const QHash<QString, QList<Token *>> &keys = keysOf(fileElement->file);
+            pairing.emplace([&keys](const QString &id) { return keys.value(id); });
+        }
+        paired[i] = pairing->next(units[i].id);
+    }
+    return paired;
 }
 
 void XliffDocumentPatcher::patchUnit(const Unit &unit, const Token *token)
 {
-    // A text read from an element and gone from the store was cleared: the editor
-    // deletes the translations it empties.
-    if (unit.source.isPresent() && unit.body->sourceLanguage) {
-        const QString source = textOf(token, unit.body->sourceLanguage).value_or(QString());
-        if (source != unit.source.text)
-            replaceContent(unit.source, escaped(source, *unit.body, unit.id));
+    if (token->name() != unit.id)
+        renameUnit(unit, token->name());
+    QStringList leading;
+    patchSource(unit, token, leading);
+    patchTarget(unit, token, leading);
+    QStringList trailing;
+    if (token->comments() != unit.note.text) {
+        // A cleared comment empties the note rather than removing it: the note before it
+        // would otherwise become the comment on the next read.
+        if (unit.note.isPresent())
+            replaceContent(unit.note, escaped(token->comments(), *unit.body->fileElement, unit.id));
+        else
+            trailing.append(childElement(unit, QStringLiteral("note"), token->comments()));
     }
-    if (unit.body->targetLanguage) {
-        const std::optional<QString> target = textOf(token, unit.body->targetLanguage);
-        if (target || unit.target.isPresent())
-            patchTarget(unit, target.value_or(QString()));
-    }
-    if (token->comments() != unit.note.text)
-        patchNote(unit, token->comments());
+    addChildren(unit, leading, trailing);
 }
 
-void XliffDocumentPatcher::patchTarget(const Unit &unit, const QString &text)
+void XliffDocumentPatcher::renameUnit(const Unit &unit, const QString &name)
 {
-    const Element &target = unit.target;
-    if (target.isPresent()) {
-        if (text == target.text)
+    const XmlStartTag tag(m_text, unit.element.tagEnd);
+    const auto rename = [&](const std::optional<XmlStartTag::AttributeValue> &value) {
+        if (!value)
             return;
-        replaceContent(target, escaped(text, *unit.body, unit.id));
+        const auto escape
+            = value->quote == u'\'' ? XmlTextWriter::Escape::SingleQuotedAttribute : XmlTextWriter::Escape::Attribute;
+        m_patch.replace(value->start, value->end, escaped(name, *unit.body->fileElement, name, escape));
+    };
+    rename(tag.attributeValue(u"id"));
+    if (unit.resname == unit.id)
+        rename(tag.attributeValue(u"resname"));
+}
+
+// Where the target's language is the source's, the store holds one text for both: the
+// target's where the unit has one, else the source's.
+void XliffDocumentPatcher::patchSource(const Unit &unit, const Token *token, QStringList &leadingChildren)
+{
+    const FileElement &fileElement = *unit.body->fileElement;
+    const Language *language = fileElement.sourceLanguage;
+    if (!language || (language == fileElement.targetLanguage && unit.target.isPresent()))
+        return;
+    const std::optional<QString> text = textOf(token, language);
+    if (!unit.source.isPresent()) {
+        if (text && !text->isEmpty())
+            leadingChildren.append(childElement(unit, QStringLiteral("source"), *text));
+        return;
+    }
+    // A source is never removed: a unit needs one.
+    if (text.value_or(QString()) != unit.source.text)
+        replaceContent(unit.source, escaped(text.value_or(QString()), fileElement, unit.id));
+}
+
+void XliffDocumentPatcher::patchTarget(const Unit &unit, const Token *token, QStringList &leadingChildren)
+{
+    const FileElement &fileElement = *unit.body->fileElement;
+    const Language *language = fileElement.targetLanguage;
+    const Element &target = unit.target;
+    if (!language || (language == fileElement.sourceLanguage && !target.isPresent()))
+        return;
+    const std::optional<QString> text = textOf(token, language);
+    if (target.isPresent()) {
+        // The editor deletes the translations it clears; an empty target would read back
+        // as an empty translation.
+        if (!text) {
+            removeElement(target);
+            return;
+        }
+        if (*text == target.text)
+            return;
+        replaceContent(target, escaped(*text, fileElement, unit.id));
         const XmlStartTag tag(m_text, target.tagEnd);
         if (const auto state = tag.attributeValue(u"state")) {
             const QStringView old = m_text.sliced(state->start, state->end - state->start);
-            if (const std::optional<QString> updated = stateAfterEdit(old, text.isEmpty()))
+            if (const std::optional<QString> updated = stateAfterEdit(old, text->isEmpty()))
                 m_patch.replace(state->start, state->end, *updated);
         }
         return;
     }
-    if (text.isEmpty() || unit.afterSource < 0)
+    if (!text || text->isEmpty())
         return;
-    const QString name = prefixOf(unit.source.qualifiedName) + QStringLiteral("target");
+    const QString element = childElement(unit, QStringLiteral("target"), *text);
+    if (unit.afterSource < 0) {
+        leadingChildren.append(element);
+        return;
+    }
     const std::optional<QStringView> indentation = XmlStartTag::indentationBefore(m_text, unit.source.tagStart);
-    const QString lead = indentation ? m_lineBreak + indentation->toString() : QString();
-    m_patch.insert(unit.afterSource,
-        lead + u'<' + name + u'>' + escaped(text, *unit.body, unit.id) + QStringLiteral("</") + name + u'>');
+    m_patch.insert(unit.afterSource, (indentation ? m_lineBreak + indentation->toString() : QString()) + element);
 }
 
-// A cleared comment empties the note rather than removing it: the note before it would
-// otherwise become the comment on the next read.
-void XliffDocumentPatcher::patchNote(const Unit &unit, const QString &comment)
+void XliffDocumentPatcher::addChildren(const Unit &unit, const QStringList &leading, const QStringList &trailing)
 {
-    if (unit.note.isPresent()) {
-        replaceContent(unit.note, escaped(comment, *unit.body, unit.id));
+    if (leading.isEmpty() && trailing.isEmpty())
+        return;
+    const Element &element = unit.element;
+    const std::optional<QStringView> unitIndentation = XmlStartTag::indentationBefore(m_text, element.tagStart);
+    const std::optional<QString> childIndentation = unit.childIndentation ? unit.childIndentation
+        : unitIndentation ? std::optional<QString>(unitIndentation->toString() + IndentationStep)
+                          : std::nullopt;
+    const auto onLines = [&](const QStringList &children) {
+        QString text;
+        for (const QString &child : children)
+            text += (childIndentation ? m_lineBreak + *childIndentation : QString()) + child;
+        return text;
+    };
+    if (element.empty) {
+        const QString end = childIndentation && unitIndentation ? m_lineBreak + unitIndentation->toString() : QString();
+        m_patch.replace(element.tagEnd - 2, element.tagEnd,
+            u'>' + onLines(leading + trailing) + end + QStringLiteral("</") + element.qualifiedName + u'>');
         return;
     }
-    if (unit.element.empty)
+    if (!leading.isEmpty())
+        m_patch.insert(element.tagEnd, onLines(leading));
+    if (trailing.isEmpty())
         return;
-    const QString name = prefixOf(unit.element.qualifiedName) + QStringLiteral("note");
-    const QString note
-        = u'<' + name + u'>' + escaped(comment, *unit.body, unit.id) + QStringLiteral("</") + name + u'>';
-    const std::optional<QStringView> endIndentation = XmlStartTag::indentationBefore(m_text, unit.element.contentEnd);
-    const std::optional<QStringView> childIndentation
-        = unit.source.isPresent() ? XmlStartTag::indentationBefore(m_text, unit.source.tagStart) : std::nullopt;
-    if (endIndentation && childIndentation) {
+    const std::optional<QStringView> endIndentation = XmlStartTag::indentationBefore(m_text, element.contentEnd);
+    if (endIndentation && childIndentation)
         m_patch.insert(
-            unit.element.contentEnd - endIndentation->size(), childIndentation->toString() + note + m_lineBreak);
-    } else {
-        m_patch.insert(unit.element.contentEnd, note);
+            element.contentEnd - endIndentation->size(), onLines(trailing).sliced(m_lineBreak.size()) + m_lineBreak);
+    else
+        m_patch.insert(element.contentEnd, onLines(trailing));
+}
+
+void XliffDocumentPatcher::addUnits(const QList<const Token *> &paired)
+{
+    // Each File's elements, in document order.
+    QList<const File *> files;
+    QHash<const File *, QList<const FileElement *>> elements;
+    for (const FileElement &fileElement : m_scanner.fileElements()) {
+        if (!fileElement.file)
+            continue;
+        if (!elements.contains(fileElement.file))
+            files.append(fileElement.file);
+        elements[fileElement.file].append(&fileElement);
+    }
+    const QSet<const Token *> inFile(paired.begin(), paired.end());
+    for (const File *file : std::as_const(files)) {
+        QList<const Token *> added;
+        for (const Token *token : file->tokens()) {
+            if (!inFile.contains(token))
+                added.append(token);
+        }
+        if (added.isEmpty())
+            continue;
+        // Each element that names a target language holds the File in that language.
+        QList<const FileElement *> targets;
+        for (const FileElement *fileElement : elements.value(file)) {
+            if (fileElement->hasTargetLanguage)
+                targets.append(fileElement);
+        }
+        if (targets.isEmpty())
+            targets.append(elements.value(file).last());
+        for (const FileElement *fileElement : std::as_const(targets))
+            addUnits(*fileElement, added);
     }
 }
 
-void XliffDocumentPatcher::removeUnit(const Unit &unit)
+void XliffDocumentPatcher::addUnits(const FileElement &fileElement, const QList<const Token *> &tokens)
 {
-    m_patch.replace(lineStartBefore(m_text, unit.element.tagStart), unit.element.end, QString());
-}
-
-void XliffDocumentPatcher::addUnits(const Body &body, const QList<const Token *> &tokens)
-{
-    static const QString step = QStringLiteral("    ");
-    const QString indentation = body.unitIndentation.value_or(body.indentation + step);
-    const QString childIndentation = body.childIndentation.value_or(indentation + step);
+    const Body *body = fileElement.lastBody;
+    const QString bodyIndentation = body ? body->indentation : fileElement.indentation + IndentationStep;
+    const QString indentation
+        = body ? body->unitIndentation.value_or(bodyIndentation + IndentationStep) : bodyIndentation + IndentationStep;
+    const QString childIndentation
+        = body ? body->childIndentation.value_or(indentation + IndentationStep) : indentation + IndentationStep;
     QString units;
     for (const Token *token : tokens)
-        units += indentation + unitText(body, token, indentation, childIndentation) + m_lineBreak;
+        units += indentation + unitText(fileElement, token, indentation, childIndentation) + m_lineBreak;
 
-    const Element &element = body.element;
+    // A file element without a body gets one.
+    const Element &element = body ? body->element : fileElement.element;
+    if (!body) {
+        const QString name = prefixOf(element.qualifiedName) + QStringLiteral("body");
+        units = bodyIndentation + u'<' + name + u'>' + m_lineBreak + units + bodyIndentation + QStringLiteral("</")
+            + name + u'>' + m_lineBreak;
+    }
+    const QString outerIndentation = body ? body->indentation : fileElement.indentation;
     if (element.empty) {
         m_patch.replace(element.tagEnd - 2, element.tagEnd,
-            u'>' + m_lineBreak + units + body.indentation + QStringLiteral("</") + element.qualifiedName + u'>');
+            u'>' + m_lineBreak + units + outerIndentation + QStringLiteral("</") + element.qualifiedName + u'>');
         return;
     }
     if (const std::optional<QStringView> endIndentation = XmlStartTag::indentationBefore(m_text, element.contentEnd))
@@ -188,24 +313,37 @@ void XliffDocumentPatcher::addUnits(const Body &body, const QList<const Token *>
 }
 
 QString XliffDocumentPatcher::unitText(
-    const Body &body, const Token *token, const QString &indentation, const QString &childIndentation)
+    const FileElement &fileElement, const Token *token, const QString &indentation, const QString &childIndentation)
 {
-    const QString prefix = prefixOf(body.element.qualifiedName);
+    const QString prefix = prefixOf(fileElement.element.qualifiedName);
     const auto element = [&](const QString &name, const QString &text) {
-        return m_lineBreak + childIndentation + u'<' + prefix + name + u'>' + escaped(text, body, token->name())
+        return m_lineBreak + childIndentation + u'<' + prefix + name + u'>' + escaped(text, fileElement, token->name())
             + QStringLiteral("</") + prefix + name + u'>';
     };
-    QString attributeValue;
-    XmlTextWriter::appendEscaped(attributeValue, token->name(), XmlTextWriter::Escape::Attribute);
-    QString unit = u'<' + prefix + QStringLiteral("trans-unit id=\"") + attributeValue
+    QString unit = u'<' + prefix + QStringLiteral("trans-unit id=\"")
+        + escaped(token->name(), fileElement, token->name(), XmlTextWriter::Escape::Attribute)
         + QStringLiteral("\" xml:space=\"preserve\">");
-    unit += element(QStringLiteral("source"), textOf(token, body.sourceLanguage).value_or(QString()));
-    const QString target = textOf(token, body.targetLanguage).value_or(QString());
-    if (!target.isEmpty())
-        unit += element(QStringLiteral("target"), target);
+    unit += element(QStringLiteral("source"), textOf(token, fileElement.sourceLanguage).value_or(QString()));
+    if (fileElement.targetLanguage != fileElement.sourceLanguage) {
+        const QString target = textOf(token, fileElement.targetLanguage).value_or(QString());
+        if (!target.isEmpty())
+            unit += element(QStringLiteral("target"), target);
+    }
     if (!token->comments().isEmpty())
         unit += element(QStringLiteral("note"), token->comments());
     return unit + m_lineBreak + indentation + QStringLiteral("</") + prefix + QStringLiteral("trans-unit>");
+}
+
+QString XliffDocumentPatcher::childElement(const Unit &unit, const QString &name, const QString &text)
+{
+    const QString qualifiedName = prefixOf(unit.element.qualifiedName) + name;
+    return u'<' + qualifiedName + u'>' + escaped(text, *unit.body->fileElement, unit.id) + QStringLiteral("</")
+        + qualifiedName + u'>';
+}
+
+void XliffDocumentPatcher::removeElement(const Element &element)
+{
+    m_patch.replace(lineStartBefore(m_text, element.tagStart), element.end, QString());
 }
 
 void XliffDocumentPatcher::replaceContent(const Element &element, const QString &content)
@@ -217,16 +355,17 @@ void XliffDocumentPatcher::replaceContent(const Element &element, const QString 
         m_patch.replace(element.tagEnd, element.contentEnd, content);
 }
 
-QString XliffDocumentPatcher::escaped(const QString &text, const Body &body, const QString &key)
+QString XliffDocumentPatcher::escaped(
+    const QString &text, const FileElement &fileElement, const QString &key, XmlTextWriter::Escape escape)
 {
     QString escaped;
     QString leftOut;
-    XmlTextWriter::appendEscaped(escaped, text, XmlTextWriter::Escape::Text, &leftOut);
+    XmlTextWriter::appendEscaped(escaped, text, escape, &leftOut);
     if (!leftOut.isEmpty())
-        m_warnings.append(XliffFileWriter::leftOutCharactersWarning(body.original, key, leftOut));
+        m_warnings.append(XliffFileWriter::leftOutCharactersWarning(fileElement.original, key, leftOut));
     // Line breaks in the file's own style; a parser reads either as a line feed, and
     // carriage returns of the text itself are references by now.
-    if (m_lineBreak.size() > 1)
+    if (m_lineBreak.size() > 1 && escape == XmlTextWriter::Escape::Text)
         escaped.replace(u'\n', m_lineBreak);
     return escaped;
 }

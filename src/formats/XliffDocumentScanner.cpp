@@ -12,6 +12,7 @@
 bool XliffDocumentScanner::scan(QStringView text, Error *error)
 {
     m_text = text;
+    m_fileElements.clear();
     m_bodies.clear();
     m_units.clear();
     m_sourceLanguage = m_targetLanguage = nullptr;
@@ -42,8 +43,9 @@ bool XliffDocumentScanner::scan(QStringView text, Error *error)
 // keeps the previous file element's language.
 void XliffDocumentScanner::scanFile(QXmlStreamReader &xml)
 {
-    const QString original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
-    const QString folderLanguage = XliffFileReader::projectPathsOfOriginal(original).language;
+    FileElement &fileElement = m_fileElements.emplace_back();
+    fileElement.original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
+    const QString folderLanguage = XliffFileReader::projectPathsOfOriginal(fileElement.original).language;
     const QString sourceTag = folderLanguage.isNull()
         ? XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"))
         : folderLanguage;
@@ -52,42 +54,41 @@ void XliffDocumentScanner::scanFile(QXmlStreamReader &xml)
         if (!tag->isNull())
             *language = XliffFileReader::findLanguageWithTag(*tag, m_context);
     }
-    File *file = XliffFileReader::findFileForOriginal(original, m_context);
-    const std::optional<QStringView> fileIndentation = XmlStartTag(m_text, xml.characterOffset()).indentation();
+    fileElement.file = XliffFileReader::findFileForOriginal(fileElement.original, m_context);
+    fileElement.sourceLanguage = m_sourceLanguage;
+    fileElement.targetLanguage = m_targetLanguage;
+    fileElement.hasTargetLanguage = !targetTag.isNull();
+    fileElement.element = startedElement(xml);
+    fileElement.indentation
+        = XmlStartTag::indentationBefore(m_text, fileElement.element.tagStart).value_or(QStringView()).toString();
     while (xml.readNextStartElement()) {
-        if (xml.name() != u"body") {
+        if (xml.name() == u"body")
+            scanBody(xml, fileElement);
+        else
             xml.skipCurrentElement();
-            continue;
-        }
-        Body &body = m_bodies.emplace_back();
-        body.file = file;
-        body.original = original;
-        body.sourceLanguage = m_sourceLanguage;
-        body.targetLanguage = m_targetLanguage;
-        const XmlStartTag tag(m_text, xml.characterOffset());
-        body.indentation = tag.indentation().value_or(QStringView()).toString();
-        if (fileIndentation && body.indentation.size() > fileIndentation->size())
-            body.unitIndentation = body.indentation + body.indentation.sliced(fileIndentation->size());
-        scanBody(xml, body);
     }
+    endElement(xml, fileElement.element);
 }
 
 // Units may stand in groups, which may nest; the depth is counted rather than recursed
 // into, so that hostile nesting cannot exhaust the stack.
-void XliffDocumentScanner::scanBody(QXmlStreamReader &xml, Body &body)
+void XliffDocumentScanner::scanBody(QXmlStreamReader &xml, FileElement &fileElement)
 {
-    const XmlStartTag tag(m_text, xml.characterOffset());
-    body.element
-        = { xml.qualifiedName().toString(), tag.start(), tag.end(), tag.end(), tag.end(), tag.isEmptyElement(), {} };
+    Body &body = m_bodies.emplace_back();
+    body.fileElement = &fileElement;
+    fileElement.lastBody = &body;
+    body.element = startedElement(xml);
+    body.indentation = XmlStartTag::indentationBefore(m_text, body.element.tagStart).value_or(QStringView()).toString();
+    if (body.indentation.size() > fileElement.indentation.size()
+        && body.indentation.startsWith(fileElement.indentation))
+        body.unitIndentation = body.indentation + body.indentation.sliced(fileElement.indentation.size());
     int openGroups = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement()) {
             if (openGroups-- > 0)
                 continue;
-            body.element.end = xml.characterOffset();
-            if (!body.element.empty)
-                body.element.contentEnd = m_text.lastIndexOf(u'<', body.element.end - 1);
+            endElement(xml, body.element);
             return;
         }
         if (!xml.isStartElement())
@@ -106,10 +107,8 @@ void XliffDocumentScanner::scanUnit(QXmlStreamReader &xml, Body &body)
     Unit unit;
     unit.body = &body;
     unit.id = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("id"));
-    const XmlStartTag tag(m_text, xml.characterOffset());
-    unit.element
-        = { xml.qualifiedName().toString(), tag.start(), tag.end(), tag.end(), tag.end(), tag.isEmptyElement(), {} };
-    std::optional<QStringView> childIndentation;
+    unit.resname = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("resname"));
+    unit.element = startedElement(xml);
     bool firstChild = true;
     while (xml.readNextStartElement()) {
         const QStringView name = xml.name();
@@ -122,31 +121,40 @@ void XliffDocumentScanner::scanUnit(QXmlStreamReader &xml, Body &body)
             continue;
         }
         Element scanned = scanElement(xml);
-        if (std::exchange(firstChild, false))
-            childIndentation = XmlStartTag::indentationBefore(m_text, scanned.tagStart);
+        if (std::exchange(firstChild, false)) {
+            if (const auto indentation = XmlStartTag::indentationBefore(m_text, scanned.tagStart))
+                unit.childIndentation = indentation->toString();
+        }
         if (name == u"source" || name == u"seg-source")
             unit.afterSource = scanned.end;
         if (element)
             *element = std::move(scanned);
     }
-    unit.element.end = xml.characterOffset();
-    if (!unit.element.empty)
-        unit.element.contentEnd = m_text.lastIndexOf(u'<', unit.element.end - 1);
-    if (const std::optional<QStringView> indentation = tag.indentation()) {
+    endElement(xml, unit.element);
+    if (const auto indentation = XmlStartTag::indentationBefore(m_text, unit.element.tagStart)) {
         body.unitIndentation = indentation->toString();
-        body.childIndentation = childIndentation ? std::optional<QString>(childIndentation->toString()) : std::nullopt;
+        body.childIndentation = unit.childIndentation;
     }
     m_units.append(std::move(unit));
 }
 
 XliffDocumentScanner::Element XliffDocumentScanner::scanElement(QXmlStreamReader &xml)
 {
-    const XmlStartTag tag(m_text, xml.characterOffset());
-    Element element { xml.qualifiedName().toString(), tag.start(), tag.end(), tag.end(), tag.end(),
-        tag.isEmptyElement(), {} };
+    Element element = startedElement(xml);
     element.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    endElement(xml, element);
+    return element;
+}
+
+XliffDocumentScanner::Element XliffDocumentScanner::startedElement(const QXmlStreamReader &xml) const
+{
+    const XmlStartTag tag(m_text, xml.characterOffset());
+    return { xml.qualifiedName().toString(), tag.start(), tag.end(), tag.end(), tag.end(), tag.isEmptyElement(), {} };
+}
+
+void XliffDocumentScanner::endElement(const QXmlStreamReader &xml, Element &element) const
+{
     element.end = xml.characterOffset();
     if (!element.empty)
         element.contentEnd = m_text.lastIndexOf(u'<', element.end - 1);
-    return element;
 }

@@ -33,12 +33,27 @@ public:
         bool isPresent() const { return tagStart >= 0; }
     };
 
-    struct Body
+    struct Body;
+
+    // A `file` element: one File in the languages it names (or the previous element
+    // named). One File may stand in several of them, one for each target language.
+    struct FileElement
     {
         File *file = nullptr;
         QString original;
         const Language *sourceLanguage = nullptr;
         const Language *targetLanguage = nullptr;
+        // Whether the element names its target language itself.
+        bool hasTargetLanguage = false;
+        Element element;
+        QString indentation;
+        // Where new units go; nullptr when it has no body.
+        const Body *lastBody = nullptr;
+    };
+
+    struct Body
+    {
+        const FileElement *fileElement = nullptr;
         Element element;
         QString indentation;
         // Of the last unit found in it, to lay out new ones alike.
@@ -50,7 +65,11 @@ public:
     {
         const Body *body = nullptr;
         QString id;
+        // Null when absent.
+        QString resname;
         Element element;
+        // Of its first child, when that stands on a line of its own.
+        std::optional<QString> childIndentation;
         Element source;
         // The end of the source, or of the segmented source after it: where a target goes.
         qsizetype afterSource = -1;
@@ -64,20 +83,26 @@ public:
     // False with an error when the text is not well-formed XLIFF.
     bool scan(QStringView text, Error *error);
 
-    // Bodies are kept in a list whose elements never move; units point at them.
-    const std::list<Body> &bodies() const { return m_bodies; }
+    // File elements and bodies are kept in lists whose elements never move; bodies and
+    // units point at them. Units stand in document order.
+    const std::list<FileElement> &fileElements() const { return m_fileElements; }
     const QList<Unit> &units() const { return m_units; }
 
 private:
     void scanFile(QXmlStreamReader &xml);
-    void scanBody(QXmlStreamReader &xml, Body &body);
+    void scanBody(QXmlStreamReader &xml, FileElement &fileElement);
     void scanUnit(QXmlStreamReader &xml, Body &body);
     Element scanElement(QXmlStreamReader &xml);
+    // The element whose start tag was just read, up to its start tag.
+    Element startedElement(const QXmlStreamReader &xml) const;
+    // Completes an element whose end tag was just read.
+    void endElement(const QXmlStreamReader &xml, Element &element) const;
 
     ManagedObjectContext *m_context;
     QStringView m_text;
     const Language *m_sourceLanguage = nullptr;
     const Language *m_targetLanguage = nullptr;
+    std::list<FileElement> m_fileElements;
     std::list<Body> m_bodies;
     QList<Unit> m_units;
 };

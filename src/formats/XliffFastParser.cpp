@@ -3,8 +3,6 @@
 #include "formats/XliffContentBuilder.h"
 #include "formats/XmlCharacters.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <utility>
 
@@ -12,32 +10,13 @@ namespace {
 constexpr qsizetype MaximumAttributeCount = 64;
 } // namespace
 
-bool XliffFastParser::parse(const QByteArray &data, XliffContentBuilder &builder)
+bool XliffFastParser::parse(QStringView text, XliffContentBuilder &builder)
 {
-    QByteArrayView bytes(data);
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes = bytes.sliced(3);
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        encoding = bytes[0] == '\xFF' ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        bytes = bytes.sliced(2);
-        // A UTF-32 byte order mark starts like UTF-16's.
-        if (bytes.size() % 2 != 0 || bytes.startsWith(QByteArrayView("\0\0", 2)))
-            return false;
-    } else if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0')) {
-        return false;
-    }
-    // A second byte order mark is text, and text before the root is not allowed. The
-    // whole text is at hand: a sequence cut off at its end is an error.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
-    return XliffFastParser(text, encoding != QStringConverter::Utf8, builder).parseDocument();
+    return XliffFastParser(text, builder).parseDocument();
 }
 
-XliffFastParser::XliffFastParser(QStringView text, bool isUtf16, XliffContentBuilder &builder)
-    : m_position(text.utf16()), m_end(text.utf16() + text.size()), m_isUtf16(isUtf16), m_builder(builder)
+XliffFastParser::XliffFastParser(QStringView text, XliffContentBuilder &builder)
+    : m_position(text.utf16()), m_end(text.utf16() + text.size()), m_builder(builder)
 { }
 
 bool XliffFastParser::parseDocument()
@@ -50,7 +29,7 @@ bool XliffFastParser::parseDocument()
     return parseMisc() && m_position == m_end;
 }
 
-// The declaration says version 1.0 and, if anything, the encoding the text came in.
+// The declaration says version 1.0; the text was decoded by the encoding it names.
 bool XliffFastParser::parseXmlDeclaration()
 {
     m_position += 5;
@@ -80,10 +59,8 @@ bool XliffFastParser::parseXmlDeclaration()
     if (count == 0 || names[0] != u"version" || values[0] != u"1.0")
         return false;
     qsizetype next = 1;
-    if (next < count && names[next] == u"encoding") {
-        if (values[next++].compare(m_isUtf16 ? u"UTF-16" : u"UTF-8", Qt::CaseInsensitive) != 0)
-            return false;
-    }
+    if (next < count && names[next] == u"encoding")
+        ++next;
     if (next < count && names[next] == u"standalone") {
         if (values[next] != u"yes" && values[next] != u"no")
             return false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -10,17 +9,17 @@
 class XliffContentBuilder;
 
 // Reads the XML that XLIFF files hold straight from the decoded text into an XLIFF content
-// builder, several times faster than QXmlStreamReader: UTF-8, or UTF-16 with a byte order
-// mark; elements, attributes, namespace prefixes, character and predefined entity
-// references, CDATA sections, comments and processing instructions, line ends of every
-// kind. It accepts only documents it finds well-formed and leaves everything else (a DTD,
-// another encoding, any fault) to XliffStreamParser, which knows all of XML and says
-// where a fault stands.
+// builder, several times faster than QXmlStreamReader: elements, attributes, namespace
+// prefixes, character and predefined entity references, CDATA sections, comments and
+// processing instructions, line ends of every kind. It accepts only documents it finds
+// well-formed and leaves everything else (a DTD, any fault) to XliffStreamParser, which
+// knows all of XML and says where a fault stands.
 class XliffFastParser
 {
 public:
-    // False when the document is not one it reads; the builder then holds part of it.
-    static bool parse(const QByteArray &data, XliffContentBuilder &builder);
+    // The text as XmlDocumentText decoded it. False when the document is not one it
+    // reads; the builder then holds part of it.
+    static bool parse(QStringView text, XliffContentBuilder &builder);
 
 private:
     struct QualifiedName
@@ -44,7 +43,7 @@ private:
         qsizetype declaredPrefixCount = 0;
     };
 
-    XliffFastParser(QStringView text, bool isUtf16, XliffContentBuilder &builder);
+    XliffFastParser(QStringView text, XliffContentBuilder &builder);
     bool parseDocument();
     bool parseXmlDeclaration();
     bool parseMisc();
@@ -69,7 +68,6 @@ private:
 
     const char16_t *m_position;
     const char16_t *m_end;
-    bool m_isUtf16;
     XliffContentBuilder &m_builder;
     std::vector<Attribute> m_attributes;
     std::vector<OpenElement> m_openElements;

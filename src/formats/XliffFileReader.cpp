@@ -4,6 +4,8 @@
 #include "formats/XliffContentBuilder.h"
 #include "formats/XliffFastParser.h"
 #include "formats/XliffStreamParser.h"
+#include "formats/XliffUnitPairing.h"
+#include "formats/XmlDocumentText.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
@@ -38,14 +40,14 @@ bool isLanguageTag(const QString &name)
 
 // Our own parser reads what XLIFF files hold; QXmlStreamReader reads everything else and
 // says where a fault stands.
-std::optional<XliffStreamParser::Failure> parse(const QByteArray &data, XliffContent *content)
+std::optional<XliffStreamParser::Failure> parse(const QString &text, XliffContent *content)
 {
-    if (XliffContentBuilder builder; XliffFastParser::parse(data, builder)) {
+    if (XliffContentBuilder builder; XliffFastParser::parse(text, builder)) {
         *content = builder.takeContent();
         return std::nullopt;
     }
     XliffContentBuilder builder;
-    const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(data, builder);
+    const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(text, builder);
     if (!failure)
         *content = builder.takeContent();
     return failure;
@@ -76,13 +78,20 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
 
 std::optional<XliffContent> XliffFileReader::parsedContent(const QByteArray &data, const QString &path, Error *error)
 {
+    QString undecodable;
+    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(data, &undecodable);
+    if (!document) {
+        Error::set(error, undecodableError(path, undecodable));
+        return std::nullopt;
+    }
+    const QString &text = document->text();
     XliffContent content;
-    const std::optional<XliffStreamParser::Failure> failure = parse(data, &content);
+    const std::optional<XliffStreamParser::Failure> failure = parse(text, &content);
     if (!failure)
         return content;
     // The first attempt's error points at the user's own lines and columns.
-    const QByteArray repaired = BareAmpersandRepair::repaired(data);
-    if (repaired != data && !parse(repaired, &content))
+    const QString repaired = BareAmpersandRepair::repaired(text);
+    if (repaired != text && !parse(repaired, &content))
         return content;
     Error::set(error,
         Error(ErrorDomain, ErrorCode,
@@ -120,8 +129,13 @@ void XliffFileReader::readContent(const XliffContent &content)
     m_unitCounter = 0;
     for (const XliffContent::FileElement &fileElement : content.files) {
         selectFileAndLanguages(fileElement);
+        XliffUnitPairing pairing([file = m_file](const QString &id) {
+            QList<Token *> tokens = file->tokensWithName(id);
+            XliffUnitPairing::sortByIndex(tokens);
+            return tokens;
+        });
         for (const XliffContent::Unit &unit : fileElement.units)
-            readUnit(unit);
+            readUnit(unit, pairing.next(unit.id));
     }
 }
 
@@ -149,9 +163,8 @@ void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fi
     }
 }
 
-void XliffFileReader::readUnit(const XliffContent::Unit &unit)
+void XliffFileReader::readUnit(const XliffContent::Unit &unit, Token *token)
 {
-    Token *token = tokenWithName(unit.id);
     if (!token) {
         token = Token::addTokenWithName(unit.id, m_file, m_mainContext);
         token->setIndex(m_unitCounter++);
@@ -163,16 +176,6 @@ void XliffFileReader::readUnit(const XliffContent::Unit &unit)
         setText(token, m_sourceLanguage, *unit.source);
     if (unit.target && m_targetLanguage)
         setText(token, m_targetLanguage, *unit.target);
-}
-
-// The file's own index answers the common case of one token with the name; among
-// several, the fetch picks the one it always picked.
-Token *XliffFileReader::tokenWithName(const QString &name)
-{
-    const QList<Token *> tokens = m_file->tokensWithName(name);
-    if (tokens.size() <= 1)
-        return tokens.value(0);
-    return Token::findTokenWithName(name, m_file, m_mainContext);
 }
 
 void XliffFileReader::setText(Token *token, Language *language, const QString &text)
@@ -224,6 +227,13 @@ Language *XliffFileReader::findOrAddLanguageWithName(const QString &name, bool i
     language->setLanguageSortIndex(Language::findLanguagesInContext(m_mainContext).size() - 1);
     language->setNotLocalized(!isLocalized);
     return language;
+}
+
+Error XliffFileReader::undecodableError(const QString &path, const QString &reason)
+{
+    Error error = reportErrorWithMessage(translated("Can't open the XLIFF file %1: %2.").arg(path, reason));
+    error.setUserInfoValue(Error::FilePathKey, path);
+    return error;
 }
 
 Error XliffFileReader::reportErrorWithMessage(const QString &message)

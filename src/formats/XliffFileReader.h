@@ -45,6 +45,9 @@ public:
     // changes nothing; a failed save keeps what was read.
     bool readFileWithPath(const QString &path, Error *error = nullptr);
 
+    // The error for a document whose bytes cannot be decoded and written back.
+    static Error undecodableError(const QString &path, const QString &reason);
+
 private:
     // The content of an XLIFF text; an error when it is not well-formed, even after
     // bare ampersands were escaped.
@@ -54,8 +57,8 @@ private:
     void readContent(const XliffContent &content);
     // Reads the attributes of a `file` element.
     void selectFileAndLanguages(const XliffContent::FileElement &fileElement);
-    void readUnit(const XliffContent::Unit &unit);
-    Token *tokenWithName(const QString &name);
+    // Into the key the unit stands for, or into a new one.
+    void readUnit(const XliffContent::Unit &unit, Token *token);
     void setText(Token *token, Language *language, const QString &text);
     Language *findOrAddLanguageWithName(const QString &name, bool isLocalized);
     static Error reportErrorWithMessage(const QString &message);

@@ -1,5 +1,6 @@
 #include "formats/XliffFileWriter.h"
 
+#include "formats/XmlCharacters.h"
 #include "formats/XmlTextWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -52,14 +53,6 @@ void writeHeader(XmlTextWriter &writer)
     writer.writeAttribute(u"tool-version", ToolVersion);
     writer.writeEndElement();
     writer.writeEndElement();
-}
-
-QString characterCodes(const QString &characters)
-{
-    QStringList codes;
-    for (const QChar c : characters)
-        codes.append(QStringLiteral("U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
-    return codes.join(QStringLiteral(", "));
 }
 } // namespace
 
@@ -166,6 +159,6 @@ Error XliffFileWriter::leftOutCharactersWarning(const QString &original, const Q
 {
     const QString message
         = QCoreApplication::translate("XliffFileWriter", "%1, key \"%2\": left out %3, which XML cannot carry.")
-              .arg(original, key, characterCodes(characters));
+              .arg(original, key, XmlCharacters::codesOf(characters));
     return Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } });
 }

@@ -5,9 +5,9 @@
 
 #include <QXmlStreamReader>
 
-std::optional<XliffStreamParser::Failure> XliffStreamParser::parse(const QByteArray &data, XliffContentBuilder &builder)
+std::optional<XliffStreamParser::Failure> XliffStreamParser::parse(const QString &text, XliffContentBuilder &builder)
 {
-    QXmlStreamReader xml(data);
+    QXmlStreamReader xml(text);
     const auto failure = [&xml](const QString &reason) {
         return Failure { xml.lineNumber(), xml.columnNumber(), reason };
     };

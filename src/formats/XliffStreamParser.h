@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -8,7 +7,7 @@
 class XliffContentBuilder;
 
 // Reads any XML document into an XLIFF content builder through QXmlStreamReader, which
-// knows every encoding and construct of XML, and says where the document is not
+// knows every construct of XML, and says where the document is not
 // well-formed. Entity declarations are refused outright: XLIFF needs none, and refusing
 // them stops both exponential and quadratic entity expansion before it starts. External
 // entities and DTDs are never fetched.
@@ -22,5 +21,6 @@ public:
         QString reason;
     };
 
-    static std::optional<Failure> parse(const QByteArray &data, XliffContentBuilder &builder);
+    // The text as XmlDocumentText decoded it; its declared encoding is not looked at again.
+    static std::optional<Failure> parse(const QString &text, XliffContentBuilder &builder);
 };

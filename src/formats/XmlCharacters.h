@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <array>
 
 // What XML allows where, for the characters of a UTF-16 text, kept inline for parsers'
@@ -33,6 +36,22 @@ public:
         }
         ++position;
         return isCodePoint(c);
+    }
+
+    // "U+0018, U+1F600" for messages that name characters; a pair is one character, a
+    // lone surrogate names itself.
+    static QString codesOf(QStringView characters)
+    {
+        QStringList codes;
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            char32_t c = characters[i].unicode();
+            if (QChar::isHighSurrogate(c) && i + 1 < characters.size() && characters[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(characters[i], characters[i + 1]);
+                ++i;
+            }
+            codes.append(QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        }
+        return codes.join(QStringLiteral(", "));
     }
 
 private:

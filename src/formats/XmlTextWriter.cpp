@@ -81,6 +81,9 @@ template<Escape escape> bool isPlainBlock(const char16_t *in)
     care = _mm_or_si128(care, _mm_or_si128(equal(u'&'), _mm_or_si128(equal(u'<'), equal(u'>'))));
     // U+FFFE and U+FFFF.
     care = _mm_or_si128(care, _mm_cmpeq_epi16(_mm_or_si128(block, _mm_set1_epi16(1)), _mm_set1_epi16(-1)));
+    // Surrogates, which must pair up.
+    care = _mm_or_si128(care,
+        _mm_cmpeq_epi16(_mm_and_si128(block, _mm_set1_epi16(short(0xF800))), _mm_set1_epi16(short(0xD800))));
     if constexpr (escape == Escape::Attribute)
         care = _mm_or_si128(care, equal(u'"'));
     if constexpr (escape == Escape::SingleQuotedAttribute)
@@ -107,10 +110,19 @@ template<Escape escape> char16_t *writeEscaped(char16_t *out, QStringView text, 
         }
 #endif
         const char16_t c = *in++;
-        if (c < 64 ? (special >> c) & 1 : c >= 0xFFFE)
+        if (QChar::isSurrogate(c)) {
+            // A lone surrogate is no character at all; an encoder would write U+FFFD.
+            if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in)) {
+                *out++ = c;
+                *out++ = *in++;
+            } else if (leftOut) {
+                *leftOut += QChar(c);
+            }
+        } else if (c < 64 ? (special >> c) & 1 : c >= 0xFFFE) {
             out = writeSpecial(out, c, escape, leftOut);
-        else
+        } else {
             *out++ = c;
+        }
     }
     return out;
 }
@@ -129,9 +141,16 @@ char16_t *writeEscaped(char16_t *out, QStringView text, Escape escape, QString *
 }
 } // namespace
 
-bool XmlTextWriter::isStorable(char16_t c)
+bool XmlTextWriter::isStorable(QStringView text)
 {
-    return c >= 0x20 ? c < 0xFFFE : c == u'\t' || c == u'\n' || c == u'\r';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (QChar::isSurrogate(c) || (c >= 0x20 ? c >= 0xFFFE : c != u'\t' && c != u'\n' && c != u'\r'))
+            return false;
+    }
+    return true;
 }
 
 void XmlTextWriter::appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut)

@@ -14,11 +14,12 @@ public:
     enum class Escape { Text, Attribute, SingleQuotedAttribute };
 
     // Appends the text with the references it needs where it stands. Characters that
-    // XML 1.0 cannot carry at all, not even as references, are left out and appended
-    // to `leftOut` when given.
+    // XML 1.0 cannot carry at all, not even as references (lone surrogates among them),
+    // are left out and appended to `leftOut` when given.
     static void appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut = nullptr);
-    // Whether XML 1.0 can carry the character, as itself or as a reference.
-    static bool isStorable(char16_t c);
+    // Whether XML 1.0 can carry every character of the text, as itself or as a reference;
+    // a surrogate must be half of a pair.
+    static bool isStorable(QStringView text);
 
     // Makes room for a document of about this many characters at once.
     void reserve(qsizetype size);

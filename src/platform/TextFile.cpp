@@ -62,6 +62,12 @@ Error readError(const QString &path, const QString &reason)
         QStringLiteral("The file “%1” couldn’t be read: %2").arg(path, reason), reason);
 }
 
+Error writeError(const QString &path, const QString &reason)
+{
+    return fileError(TextFile::ErrorCode::WriteFailed, path,
+        QStringLiteral("The file “%1” couldn’t be saved: %2").arg(path, reason), reason);
+}
+
 qsizetype codeUnitSize(TextEncoding encoding)
 {
     switch (encoding.scheme()) {
@@ -125,7 +131,13 @@ bool TextFile::write(const QString &path, const QString &text, TextEncoding enco
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && encoding.write(file, text) && file.commit())
         return true;
-    return Error::set(error,
-        fileError(ErrorCode::WriteFailed, path,
-            QStringLiteral("The file “%1” couldn’t be saved: %2").arg(path, file.errorString())));
+    return Error::set(error, writeError(path, file.errorString()));
+}
+
+bool TextFile::writeBytes(const QString &path, QByteArrayView bytes, Error *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+        return true;
+    return Error::set(error, writeError(path, file.errorString()));
 }

@@ -38,6 +38,8 @@ public:
     // Replaces the file atomically with the text in that encoding, with a byte order
     // mark exactly when the encoding has one. Fails for Windows-1252.
     static bool write(const QString &path, const QString &text, TextEncoding encoding, Error *error = nullptr);
+    // Replaces the file atomically with bytes encoded elsewhere.
+    static bool writeBytes(const QString &path, QByteArrayView bytes, Error *error = nullptr);
 
     const QString &text() const { return m_text; }
     TextEncoding encoding() const { return m_encoding; }

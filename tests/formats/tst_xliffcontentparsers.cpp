@@ -1,6 +1,7 @@
 #include "formats/XliffContentBuilder.h"
 #include "formats/XliffFastParser.h"
 #include "formats/XliffStreamParser.h"
+#include "formats/XmlDocumentText.h"
 
 #include <QtTest>
 
@@ -25,6 +26,16 @@ QByteArray utf16(QStringConverter::Encoding encoding, const QByteArray &utf8)
 {
     QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
     return encoder.encode(QString::fromUtf8(utf8));
+}
+
+// The parsers read text as the reader decodes it.
+QString decoded(const QByteArray &data)
+{
+    QString failure;
+    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(data, &failure);
+    if (!document)
+        qWarning("not decoded: %s", qPrintable(failure));
+    return document ? document->text() : QString();
 }
 } // namespace
 
@@ -67,13 +78,17 @@ private Q_SLOTS:
             "</x:body></x:file></x:xliff>");
         QTest::newRow("whitespace in tags")
             << document("<trans-unit\n id = \"k\"\t><source >A</source\n><note\r\n/></trans-unit >");
-        QTest::newRow("non-ASCII text") << unit("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xB7\x90\xF4\x8F\xBF\xBF\xC2\x85\x7F");
+        QTest::newRow("non-ASCII text") << unit(
+            "\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xB7\x90\xF4\x8F\xBF\xBF\xC2\x85\x7F");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBF" + unit("A"));
         QTest::newRow("UTF-16LE with BOM")
             << utf16(QStringConverter::Utf16LE, unit("\xE6\xBC\xA2\xF0\x9F\x98\x80").replace("UTF-8", "UTF-16"));
         QTest::newRow("UTF-16BE with BOM") << utf16(QStringConverter::Utf16BE, unit("B").replace("UTF-8", "utf-16"));
         QTest::newRow("UTF-16 without declaration")
             << utf16(QStringConverter::Utf16LE, unit("C").replace(declaration, ""));
+        QTest::newRow("UTF-16 without BOM")
+            << utf16(QStringConverter::Utf16LE, unit("D").replace("UTF-8", "UTF-16")).sliced(2);
+        QTest::newRow("Latin-1") << unit("\xE9").replace("UTF-8", "ISO-8859-1");
         QTest::newRow("empty root") << QByteArray("<xliff/>");
         QTest::newRow("other root") << QByteArray("<plist><file original=\"x\"/></plist>");
     }
@@ -82,11 +97,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, data);
 
+        const QString text = decoded(data);
         XliffContentBuilder full;
-        const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(data, full);
+        const std::optional<XliffStreamParser::Failure> failure = XliffStreamParser::parse(text, full);
         QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
         XliffContentBuilder fast;
-        QVERIFY(XliffFastParser::parse(data, fast));
+        QVERIFY(XliffFastParser::parse(text, fast));
         QVERIFY(fast.content() == full.content());
     }
 
@@ -95,21 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
 
         QTest::newRow("DTD") << unit("A").replace(declaration, declaration + "<!DOCTYPE xliff>\n");
-        QTest::newRow("other encoding") << unit("\xE9").replace("UTF-8", "ISO-8859-1");
-        QTest::newRow("UTF-16 declared in UTF-8") << unit("A").replace("UTF-8", "UTF-16");
-        QTest::newRow("UTF-16 without BOM") << utf16(QStringConverter::Utf16LE, unit("A")).sliced(2);
         QTest::newRow("UTF-32 BOM") << QByteArray("\xFF\xFE\0\0<\0\0\0", 8);
-        QTest::newRow("odd UTF-16") << QByteArray(utf16(QStringConverter::Utf16LE, unit("A")) + '\n');
         QTest::newRow("second BOM") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" + unit("A"));
         QTest::newRow("version 1.1") << unit("A").replace("1.0", "1.1");
         QTest::newRow("declaration later") << QByteArray("\n" + unit("A"));
-        QTest::newRow("malformed UTF-8") << unit("\xC3(");
-        QTest::newRow("encoded surrogate") << unit("\xED\xA0\x80");
-        QTest::newRow("truncated UTF-8 at the end") << QByteArray(unit("A") + "\xC3");
-        QTest::newRow("high surrogate at the end")
-            << QByteArray(utf16(QStringConverter::Utf16LE, unit("A")) + QByteArray("\x3D\xD8", 2));
-        QTest::newRow("lone UTF-16 surrogate")
-            << utf16(QStringConverter::Utf16LE, unit("@")).replace(QByteArray("@\0", 2), QByteArray("\x00\xD8", 2));
         QTest::newRow("control character") << unit("\x01");
         QTest::newRow("character reference to NUL") << unit("&#0;");
         QTest::newRow("reference to FFFE") << unit("&#xFFFE;");
@@ -152,7 +157,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
 
         XliffContentBuilder fast;
-        QVERIFY(!XliffFastParser::parse(data, fast));
+        QVERIFY(!XliffFastParser::parse(decoded(data), fast));
     }
 };
 

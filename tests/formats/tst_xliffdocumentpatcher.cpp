@@ -47,6 +47,9 @@ struct OpenXliff
             read = reader.readFileWithPath(path);
         }
         this->file = File::findFileWithPath(QStringLiteral("Localizable.strings"), store.main());
+        // As the document does after reading.
+        if (this->file)
+            this->file->rememberSavedTokens();
         english = Language::findLanguageWithName(QStringLiteral("en"), store.main());
         german = Language::findLanguageWithName(QStringLiteral("de"), store.main());
     }
@@ -151,10 +154,9 @@ private Q_SLOTS:
                                                "<target state=\"translated\">Sichern &amp; schlie&#223;en</target>",
                                                "<target state=\"needs-translation\"></target>"
                                            };
-        QTest::newRow("translation deleted")
+        QTest::newRow("translation deleted with its line")
             << Edit::DeleteTarget
-            << QStringList { "<target state=\"translated\">Sichern &amp; schlie&#223;en</target>",
-                   "<target state=\"needs-translation\"></target>" };
+            << QStringList { "\n        <target state=\"translated\">Sichern &amp; schlie&#223;en</target>", "" };
         QTest::newRow("source changed") << Edit::ChangeSource << QStringList { "Save &amp; close", "Save \"all\"" };
         QTest::newRow("last of repeated notes changed")
             << Edit::ChangeComment
@@ -194,7 +196,7 @@ private Q_SLOTS:
         QFETCH(Edit, edit);
         QFETCH(QStringList, replacements);
 
-        for (const QString lineBreak : { QStringLiteral("\n"), QStringLiteral("\r\n") }) {
+        for (const QString &lineBreak : { QStringLiteral("\n"), QStringLiteral("\r\n") }) {
             QString original = QString::fromUtf8(fixture(QStringLiteral("foreign.xliff")));
             original.replace(QStringLiteral("\n"), lineBreak);
             OpenXliff open(original.toUtf8());

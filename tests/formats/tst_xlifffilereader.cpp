@@ -280,29 +280,38 @@ private Q_SLOTS:
         QCOMPARE(unit->comments(), note);
     }
 
-    void repeatedKeysLandOnOneTokenPerFile()
+    // As in .strings files: the n-th unit with an id is the n-th key of that name, in each
+    // file element; case tells keys apart, and other files have keys of their own.
+    void repeatedIdsAreRepeatedKeys()
     {
         QTemporaryDir dir;
         StoreFixture store;
         XliffFileReader reader;
         reader.setMainContext(store.main());
-        const QByteArray content = document("<trans-unit id=\"k\"><source>first</source><note>one</note></trans-unit>"
+        const QByteArray content = document("<trans-unit id=\"k\"><source>first</source></trans-unit>"
                                             "<trans-unit id=\"K\"><source>case</source></trans-unit>"
                                             "<trans-unit id=\"k\"><target>zweite</target></trans-unit>")
                                        .replace("</file>",
-                                           "</file><file original=\"App/en.lproj/M.strings\"><body>"
+                                           "</file><file original=\"App/en.lproj/L.strings\" target-language=\"fr\">"
+                                           "<body><trans-unit id=\"k\"><target>un</target></trans-unit>"
+                                           "<trans-unit id=\"k\"><target>deux</target></trans-unit></body></file>"
+                                           "<file original=\"App/en.lproj/M.strings\"><body>"
                                            "<trans-unit id=\"k\"><source>other</source></trans-unit></body></file>");
         Error error;
         QVERIFY2(reader.readFileWithPath(writeFile(dir, content), &error), qPrintable(error.localizedDescription()));
 
         const File *file = File::findFileWithPath(QStringLiteral("L.strings"), store.main());
-        QCOMPARE(file->tokens().size(), 2);
-        const Token *k = token(QStringLiteral("L.strings"), QStringLiteral("k"), store.main());
-        QCOMPARE(text(k, QStringLiteral("en")), QStringLiteral("first"));
-        QCOMPARE(text(k, QStringLiteral("de")), QStringLiteral("zweite"));
-        // The later unit has no note, and a unit's note is the token's whole comment.
-        QCOMPARE(k->comments(), QString());
-        QCOMPARE(k->localizedStrings().size(), 2);
+        QCOMPARE(file->tokens().size(), 3);
+        QList<Token *> repeated = file->tokensWithName(QStringLiteral("k"));
+        std::sort(
+            repeated.begin(), repeated.end(), [](const Token *a, const Token *b) { return a->index() < b->index(); });
+        QCOMPARE(repeated.size(), 2);
+        QCOMPARE(text(repeated[0], QStringLiteral("en")), QStringLiteral("first"));
+        QCOMPARE(text(repeated[0], QStringLiteral("de")), QStringLiteral("<none>"));
+        QCOMPARE(text(repeated[0], QStringLiteral("fr")), QStringLiteral("un"));
+        QCOMPARE(text(repeated[1], QStringLiteral("en")), QStringLiteral("<none>"));
+        QCOMPARE(text(repeated[1], QStringLiteral("de")), QStringLiteral("zweite"));
+        QCOMPARE(text(repeated[1], QStringLiteral("fr")), QStringLiteral("deux"));
         QCOMPARE(text(token(QStringLiteral("L.strings"), QStringLiteral("K"), store.main()), QStringLiteral("en")),
             QStringLiteral("case"));
         const Token *other = token(QStringLiteral("M.strings"), QStringLiteral("k"), store.main());

@@ -47,6 +47,9 @@ private Q_SLOTS:
             leftOut("U+001F", 0x001F),
             leftOut("U+FFFE", 0xFFFE),
             leftOut("U+FFFF", 0xFFFF),
+            leftOut("lone high surrogate", 0xD83D),
+            leftOut("lone low surrogate", 0xDE00),
+            { "surrogates in the wrong order", QString(QChar(0xDE00)) + QChar(0xD83D), {}, {}, {} },
         };
         for (const Row &row : rows)
             QTest::newRow(row.name) << row.character << row.text << row.attribute << row.singleQuotedAttribute;

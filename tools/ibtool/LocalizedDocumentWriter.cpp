@@ -119,7 +119,7 @@ const QString *LocalizedDocumentWriter::changedText(const QString &key, const QS
     const auto text = m_texts.constFind(key);
     if (text == m_texts.cend() || *text == original)
         return nullptr;
-    if (!std::all_of(text->begin(), text->end(), [](QChar c) { return XmlTextWriter::isStorable(c.unicode()); })) {
+    if (!XmlTextWriter::isStorable(*text)) {
         m_error = u"The text of \"%1\" holds a control character that XML cannot store."_s.arg(key);
         return nullptr;
     }
