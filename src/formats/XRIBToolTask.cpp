@@ -68,9 +68,24 @@ bool XRIBToolTask::runDirectIBToolWithParameters(const QStringList &parameters, 
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     // waitForFinished keeps draining both pipes, so a large output cannot block the tool.
-    const bool finished = process.waitForStarted(-1) && process.waitForFinished(-1);
+    const int timeout = int(m_timeout.count());
+    const bool started = process.waitForStarted(timeout);
+    const bool finished = started && process.waitForFinished(timeout);
+    const bool hung = started && !finished && process.state() != QProcess::NotRunning;
+    if (hung) {
+        process.kill();
+        process.waitForFinished(timeout);
+    }
     m_standardOut = QString::fromUtf8(process.readAllStandardOutput());
     m_standardError = QString::fromUtf8(process.readAllStandardError());
+    if (hung) {
+        return Error::set(error,
+            taskError(ErrorCode::ToolDidNotRun,
+                tr("ibtool at path '%1' did not finish within %2 s and was stopped; arguments: %3")
+                    .arg(m_ibtoolPath)
+                    .arg(QString::number(double(m_timeout.count()) / 1000.0))
+                    .arg(argumentList(parameters))));
+    }
     if (!finished || process.exitStatus() != QProcess::NormalExit) {
         return Error::set(error,
             taskError(ErrorCode::ToolDidNotRun,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 // Runs the interface-file tool ("ibtoolPath") once as a child process and keeps what it
@@ -25,15 +26,21 @@ public:
     // once per path and session); else nullptr (nothing is run when the file is missing).
     static std::unique_ptr<XRIBToolTask> taskWithIBToolPath(const QString &path);
 
+    // How long a run may take before the tool counts as hung and is stopped.
+    static constexpr std::chrono::milliseconds DefaultTimeout { 120000 };
+
     explicit XRIBToolTask(QString ibtoolPath) : m_ibtoolPath(std::move(ibtoolPath)) { }
+
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
     // Runs "--version"; a failed run is written to the console.
     bool isConfiguredCorrectly();
 
     bool runIBToolWithParameters(const QStringList &parameters, Error *error = nullptr);
     // Waits for the tool, reading both pipes while it runs. False with 666 when the tool
-    // could not start or did not exit normally; true otherwise, with 665 in *error when
-    // it printed on standard error. The exit status is not examined.
+    // could not start, did not exit normally or was stopped after the timeout; true
+    // otherwise, with 665 in *error when it printed on standard error. The exit status is
+    // not examined.
     bool runDirectIBToolWithParameters(const QStringList &parameters, Error *error = nullptr);
 
     const QString &ibtoolPath() const { return m_ibtoolPath; }
@@ -44,4 +51,5 @@ private:
     QString m_ibtoolPath;
     QString m_standardOut;
     QString m_standardError;
+    std::chrono::milliseconds m_timeout = DefaultTimeout;
 };

@@ -40,20 +40,27 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
 
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
     std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
-    // The tool's messages of a run that wrote the strings file are not reported.
+    // The tool's messages of a run that wrote the strings file are not reported. "--" ends
+    // the options: no file name is ever read as one.
+    Error runError;
     if (task
-        && task->runIBToolWithParameters({ QStringLiteral("--generate-strings-file"), stringsFile.path(), path })) {
+        && task->runIBToolWithParameters(
+            { QStringLiteral("--generate-strings-file"), stringsFile.path(), QStringLiteral("--"), path }, &runError)) {
         if (std::optional<TextFile> strings = TextFile::read(stringsFile.path()))
             return strings->text();
     }
-    Error::set(error, generateErrorForFile(file, language, task.get()));
+    Error::set(error, generateErrorForFile(file, language, task.get(), runError));
     return std::nullopt;
 }
 
-Error XRXIBFileReader::generateErrorForFile(const File *file, const Language *language, const XRIBToolTask *ibtoolTask)
+Error XRXIBFileReader::generateErrorForFile(
+    const File *file, const Language *language, const XRIBToolTask *ibtoolTask, const Error &runError)
 {
-    const QString standardError = ibtoolTask ? ibtoolTask->standardError() : QString();
+    QString standardError = ibtoolTask ? ibtoolTask->standardError() : QString();
     const QString standardOut = ibtoolTask ? ibtoolTask->standardOut() : QString();
+    // A tool that was stopped or did not start says nothing itself.
+    if (runError.code() == int(XRIBToolTask::ErrorCode::ToolDidNotRun))
+        standardError += runError.localizedDescription();
     // The file's real place: a file outside any language folder has no ".lproj" part.
     const QString description = tr("Could not extract strings from %1 with ibtool: %2 %3")
                                     .arg(file->relativePathForLanguage(language), standardError, standardOut);

@@ -20,6 +20,7 @@ public:
     std::optional<QString> contentOfFile(File *file, Language *language, Error *error) override;
 
     // ExtractionFailed, naming the file in the language and quoting what the tool printed
-    // (nothing when there was no task).
-    static Error generateErrorForFile(const File *file, const Language *language, const XRIBToolTask *ibtoolTask);
+    // (nothing when there was no task), or why it did not run to its end.
+    static Error generateErrorForFile(
+        const File *file, const Language *language, const XRIBToolTask *ibtoolTask, const Error &runError = Error());
 };

@@ -70,8 +70,9 @@ QString XRXIBFileWriter::mergedInterfaceText(const File *file, Language *languag
     const XRTemporaryFile interfaceFile(QStringLiteral(".xib"));
     std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
     if (!task
-        || !task->runIBToolWithParameters({ QStringLiteral("--strings-file"), stringsFile.path(),
-            file->absolutePathForLanguage(language), QStringLiteral("--write"), interfaceFile.path() })) {
+        || !task->runIBToolWithParameters(
+            { QStringLiteral("--strings-file"), stringsFile.path(), QStringLiteral("--write"), interfaceFile.path(),
+                QStringLiteral("--"), file->absolutePathForLanguage(language) })) {
         raise(tr("Could not merge strings with XIB"));
     }
 

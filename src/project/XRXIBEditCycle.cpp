@@ -35,8 +35,13 @@ XRXIBEditCycle::~XRXIBEditCycle() = default;
 
 QString XRXIBEditCycle::freeTemporaryPath(const QString &mainPath)
 {
+    // A dangling link is no free name: the copy would be written where it points.
+    const auto taken = [](const QString &candidate) {
+        const QFileInfo info(candidate);
+        return info.exists() || info.isSymLink();
+    };
     QString path = mainPath + QStringLiteral(".verbosaediting.xib");
-    for (qint64 number = 1; QFile::exists(path); ++number)
+    for (qint64 number = 1; taken(path); ++number)
         path = mainPath + QStringLiteral(".verbosaediting~%1.xib").arg(number);
     return path;
 }
@@ -126,7 +131,8 @@ bool XRXIBEditCycle::mergeXIBAtPath(const QString &editedPath, File *file, Langu
         Error runError;
         const bool ran = tool->runDirectIBToolWithParameters(
             { QStringLiteral("--previous-file"), previous, QStringLiteral("--incremental-file"), incremental,
-                QStringLiteral("--localize-incremental"), QStringLiteral("--write"), output.path(), editedPath },
+                QStringLiteral("--localize-incremental"), QStringLiteral("--write"), output.path(),
+                QStringLiteral("--"), editedPath },
             &runError);
         const QString complaint = !ran ? tr("Could not merge changes in XIB with XIB")
                                        : (tool->standardOut() + tool->standardError()).trimmed();

@@ -10,9 +10,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
-#include <chrono>
 #include <exception>
 
 const QString XRXcodeProjectStringsScanner::ErrorDomain = QStringLiteral("XRXcodeProjectStringsScanner");
@@ -20,20 +20,6 @@ const QString XRXcodeProjectStringsScanner::ErrorDomain = QStringLiteral("XRXcod
 namespace {
 
 const QString LocalizationMacroKey = QStringLiteral("localizationMacro");
-
-// Counter 0 gives "import-<seconds since 1970>", later ones append "-<counter>".
-QString tempDirectoryName(qint64 counter)
-{
-    const double seconds = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return counter == 0 ? QString::asprintf("import-%f", seconds)
-                        : QString::asprintf("import-%f-%lld", seconds, static_cast<long long>(counter));
-}
-
-bool somethingExistsAt(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 } // namespace
 
@@ -92,28 +78,27 @@ bool XRXcodeProjectStringsScanner::makeTempDirectory(Error *error)
 {
     // Empty when TMPDIR names nothing; the folder must then not land in the working folder.
     const QString tempPath = QDir::tempPath();
-    const QDir tempDirectory(tempPath);
-    QString path = tempDirectory.filePath(tempDirectoryName(0));
-    for (qint64 counter = 1; somethingExistsAt(path); ++counter)
-        path = tempDirectory.filePath(tempDirectoryName(counter));
-    // mkdir, not mkpath, for the folder itself: a folder that appeared meanwhile is
-    // someone else's and must not be taken over (and removed later).
-    if (tempPath.isEmpty() || !QDir().mkpath(tempPath) || !QDir().mkdir(path)) {
+    const QString pattern = QDir(tempPath).filePath(QStringLiteral("import-XXXXXX"));
+    const auto failure = [&] {
         return Error::set(error,
             scannerError(
                 tr("Error creating temporary directory '%1' for importing localized strings from Xcode project")
-                    .arg(path)));
-    }
-    m_tempDirectoryPath = path;
+                    .arg(pattern)));
+    };
+    if (tempPath.isEmpty() || !QDir().mkpath(tempPath))
+        return failure();
+    // A name nobody can guess and a folder only its owner can enter: the tables written
+    // there are merged into the project.
+    auto folder = std::make_unique<QTemporaryDir>(pattern);
+    if (!folder->isValid())
+        return failure();
+    m_tempDirectory = std::move(folder);
     return true;
 }
 
 void XRXcodeProjectStringsScanner::removeTempDirectory()
 {
-    if (m_tempDirectoryPath.isEmpty())
-        return;
-    QDir(m_tempDirectoryPath).removeRecursively();
-    m_tempDirectoryPath.clear();
+    m_tempDirectory.reset();
 }
 
 void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePaths) const
@@ -126,7 +111,7 @@ void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePath
     for (const QString &path : filePaths)
         aggregator.beginProcessingFile(QUrl::fromLocalFile(path));
 
-    const QUrl folder = QUrl::fromLocalFile(m_tempDirectoryPath);
+    const QUrl folder = QUrl::fromLocalFile(tempDirectoryPath());
     const TextEncoding utf16(TextEncoding::Scheme::Utf16LE, true);
     const QList<LocalizableStringTable> tables = aggregator.aggregatedStringTables();
     for (LocalizableStringTable table : tables) {
@@ -141,10 +126,10 @@ void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePath
 bool XRXcodeProjectStringsScanner::mergeStringsFiles(XRMergeStringsFileReader &reader, Error *error)
 {
     // Without a scan there is no folder, and an empty path would name the working folder.
-    if (m_tempDirectoryPath.isEmpty())
+    if (tempDirectoryPath().isEmpty())
         return true;
     Language *language = Language::primaryTranslationLanguageInContext(m_context);
-    const QFileInfoList items = QDir(m_tempDirectoryPath).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QFileInfoList items = QDir(tempDirectoryPath()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QFileInfo &item : items) {
         const QString name = item.fileName();
         const QList<File *> files = File::findAllFilesWithPath(name, m_context);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -34,7 +35,7 @@ public:
     ManagedObjectContext *context() const { return m_context; }
     void setContext(ManagedObjectContext *context) { m_context = context; }
     // Empty until a scan has made its folder.
-    const QString &tempDirectoryPath() const { return m_tempDirectoryPath; }
+    QString tempDirectoryPath() const { return m_tempDirectory ? m_tempDirectory->path() : QString(); }
     // Warning entries of the last merge: generated tables that match no project file.
     const QList<LoggingObject> &warnings() const { return m_warnings; }
     // The tokens the last merge inserted; empty when it inserted none.
@@ -59,7 +60,7 @@ private:
     bool mergeStringsFiles(XRMergeStringsFileReader &reader, Error *error);
 
     ManagedObjectContext *m_context = nullptr;
-    QString m_tempDirectoryPath;
+    std::unique_ptr<QTemporaryDir> m_tempDirectory;
     QList<LoggingObject> m_warnings;
     QList<ObjectID> m_insertedTokens;
     QString m_errorString;

@@ -87,8 +87,10 @@ void NativyAPIManager::login(const QString &email, const QString &password, Serv
 void NativyAPIManager::saveOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
     bool correctionRequired, ServiceCompletion<QString> completion)
 {
-    const NativyRouter route(NativyRouter::OrderCase::SaveOrder,
-        { credentials(), languageFrom, languageTo, xliffContent, correctionRequired });
+    // The keychain is read before the request is built: its read may wait for the system.
+    const QVariantMap signature = credentials();
+    const NativyRouter route(
+        NativyRouter::OrderCase::SaveOrder, { signature, languageFrom, languageTo, xliffContent, correctionRequired });
     m_alamofireManager->request(route)->validate().responseJSON(
         [this, completion = std::move(completion)](const HttpResponse &response) {
             if (!response.isSuccess())
@@ -104,8 +106,9 @@ void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &l
     bool correctionRequired, ServiceCompletion<QList<NativyTranslator>> completion)
 {
     using Result = ServiceResult<QList<NativyTranslator>>;
+    const QVariantMap signature = credentials();
     const NativyRouter route(NativyRouter::OrderCase::UploadOrder,
-        { credentials(), languageFrom, languageTo, xliffContent, correctionRequired });
+        { signature, languageFrom, languageTo, xliffContent, correctionRequired });
     m_alamofireManager->request(route)->validate().responseJSON(
         [this, completion = std::move(completion)](const HttpResponse &response) {
             if (!response.isSuccess())
@@ -125,15 +128,21 @@ void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &l
 
 void NativyAPIManager::confirmOrder(const QString &orderId, qint64 rank)
 {
-    m_alamofireManager->request(NativyRouter(NativyRouter::ConfirmOrder { credentials(), orderId, rank }))
+    // "." and ".." would be read as steps through the path, whatever their encoding.
+    if (orderId.isEmpty() || orderId == QLatin1String(".") || orderId == QLatin1String("..")) {
+        ServiceReply::printLine(QStringLiteral("Invalid order id"));
+        return;
+    }
+    const QVariantMap signature = credentials();
+    m_alamofireManager->request(NativyRouter(NativyRouter::ConfirmOrder { signature, orderId, rank }))
         ->validate()
         .response([](const HttpResponse &response) {
-            ServiceReply::printLine(QStringLiteral("%1 %2").arg(
-                QString::fromLatin1(response.request.method), response.request.url.toString()));
+            // The query holds the signature and the reply may hold anything: neither is printed.
+            ServiceReply::printLine(QStringLiteral("%1 %2").arg(QString::fromLatin1(response.request.method),
+                response.request.url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString()));
             ServiceReply::printLine(response.statusCode ? QStringLiteral("HTTP %1").arg(response.statusCode)
                                                         : QStringLiteral("(no response)"));
-            ServiceReply::printLine(
-                response.data.isEmpty() ? QStringLiteral("(no data)") : QString::fromUtf8(response.data));
+            ServiceReply::printLine(QStringLiteral("%1 bytes").arg(response.data.size()));
             ServiceReply::printLine(
                 response.error.isNull() ? QStringLiteral("(no error)") : response.error.localizedDescription());
         });

@@ -7,7 +7,10 @@ const QString NativyRouter::ReferredBy = QStringLiteral("orders@verbosa.com");
 
 NativyRouter::NativyRouter(ConfirmOrder confirmOrder)
     : m_method("PUT"),
-      m_path(QStringLiteral("/order/%1/%2").arg(confirmOrder.orderId).arg(confirmOrder.rank)),
+      // The id is the service's: one path segment whatever it holds.
+      m_path(QStringLiteral("/order/%1/%2")
+                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(confirmOrder.orderId)),
+                     QString::number(confirmOrder.rank))),
       m_parameters(std::move(confirmOrder.credentials))
 { }
 

@@ -13,11 +13,11 @@ QUrl ServiceURL::fromSetting(const QString &key, const QStringList &pathComponen
 QUrl ServiceURL::appendingPathComponent(const QUrl &base, const QString &component)
 {
     QUrl url = base;
-    QString path = url.path();
+    QString path = url.path(QUrl::FullyEncoded);
     if (path.endsWith(u'/') && component.startsWith(u'/'))
         path.chop(1);
     else if (!path.endsWith(u'/') && !component.startsWith(u'/'))
         path += u'/';
-    url.setPath(path + component);
+    url.setPath(path + component, QUrl::TolerantMode);
     return url;
 }

@@ -149,7 +149,9 @@ void TestXIBEditCycle::temporaryNameSkipsTakenOnes()
     QCOMPARE(XRXIBEditCycle::freeTemporaryPath(main), main + ".verbosaediting.xib");
     QFile(main + ".verbosaediting.xib").open(QIODevice::WriteOnly);
     QFile(main + ".verbosaediting~1.xib").open(QIODevice::WriteOnly);
-    QCOMPARE(XRXIBEditCycle::freeTemporaryPath(main), main + ".verbosaediting~2.xib");
+    // A link to nowhere (planted to point outside the project) is taken too.
+    QVERIFY(QFile::link(dir.filePath("elsewhere/planted.xib"), main + ".verbosaediting~2.xib"));
+    QCOMPARE(XRXIBEditCycle::freeTemporaryPath(main), main + ".verbosaediting~3.xib");
 }
 
 void TestXIBEditCycle::failingToolIsLoggedAndTheCopyRemoved()

@@ -107,6 +107,24 @@ private Q_SLOTS:
         QCOMPARE(task.standardError().size(), 3000000);
     }
 
+    // A tool that never ends is stopped, and the error names what it was run on.
+    void hungToolIsStopped()
+    {
+        QTemporaryDir dir;
+        const QString path = writeTestScript(dir, u"tool"_s, "exec sleep 60\n"_ba);
+        XRIBToolTask task(path);
+        task.setTimeout(std::chrono::milliseconds(300));
+        QElapsedTimer clock;
+        clock.start();
+        Error error;
+        QVERIFY(!task.runDirectIBToolWithParameters({ u"--"_s, u"/p/Main.xib"_s }, &error));
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(error.code(), 666);
+        QVERIFY2(error.localizedDescription().contains(u"did not finish within 0.3 s"_s),
+            qPrintable(error.localizedDescription()));
+        QVERIFY(error.localizedDescription().contains(u"/p/Main.xib"_s));
+    }
+
     void versionCheck_data()
     {
         QTest::addColumn<QByteArray>("script");

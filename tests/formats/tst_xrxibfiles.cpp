@@ -317,9 +317,9 @@ private Q_SLOTS:
         // written and the merge into ".xib".
         const QStringList expected = {
             u"--version"_s,
-            u"--generate-strings-file %1\\.strings %2"_s.arg(temporary, german),
-            u"--generate-strings-file %1\\.strings %2"_s.arg(temporary, german),
-            u"--strings-file %1\\.strings %2 --write %1\\.xib"_s.arg(temporary, german),
+            u"--generate-strings-file %1\\.strings -- %2"_s.arg(temporary, german),
+            u"--generate-strings-file %1\\.strings -- %2"_s.arg(temporary, german),
+            u"--strings-file %1\\.strings --write %1\\.xib -- %2"_s.arg(temporary, german),
         };
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i)

@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(namesOf(StringsTestProject::tokens(file)), found);
     }
 
-    // One folder per scanner, named after the time, holding UTF-16 tables, gone with
+    // One private folder per scanner with a name nobody can guess, holding UTF-16 tables, gone with
     // the scanner; a new scan replaces the folder of the last.
     void temporaryFolderLivesAsLongAsTheScanner()
     {
@@ -240,8 +240,12 @@ private Q_SLOTS:
         QVERIFY(scanner->importMissingTokenWithFilePaths({ source }));
         const QString first = scanner->tempDirectoryPath();
         QCOMPARE(fixture.leftInTemporaryDirectory(), QStringList({ QFileInfo(first).fileName() }));
-        QVERIFY(
-            QRegularExpression(QStringLiteral("^import-\\d+\\.\\d{6}$")).match(QFileInfo(first).fileName()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^import-[A-Za-z0-9]{6}$"))
+                    .match(QFileInfo(first).fileName())
+                    .hasMatch());
+        // Others can neither list nor plant tables there.
+        QCOMPARE(QFile::permissions(first) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile table(first + QStringLiteral("/Localizable.strings"));
         QVERIFY(table.open(QIODevice::ReadOnly));
         QVERIFY(table.read(2) == QByteArray("\xff\xfe"));
@@ -282,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!scanner->importMissingTokenWithFilePaths({}, &error));
         QCOMPARE(error.domain(), QStringLiteral("XRXcodeProjectStringsScanner"));
         const QString folder = namedFolder.startsWith(u'.') ? namedFolder : fixture.sources.filePath(namedFolder);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Error creating temporary directory '%1import-[0-9.]+' for "
+        QVERIFY2(QRegularExpression(QStringLiteral("^Error creating temporary directory '%1import-XXXXXX' for "
                                                    "importing localized strings from Xcode project$")
                                         .arg(QRegularExpression::escape(folder)))
                      .match(error.localizedDescription())

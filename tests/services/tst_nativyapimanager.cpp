@@ -7,8 +7,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +22,40 @@ QString errorText(const Error &error)
 {
     return error.isNull() ? QString() : error.localizedDescription();
 }
+
+// What the process prints on standard output between its making and text().
+class StandardOutputCapture
+{
+public:
+    StandardOutputCapture()
+    {
+        std::fflush(stdout);
+        m_file.open();
+        m_saved = dup(STDOUT_FILENO);
+        dup2(m_file.handle(), STDOUT_FILENO);
+    }
+    ~StandardOutputCapture() { restore(); }
+    QByteArray text()
+    {
+        std::fflush(stdout);
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(m_saved, STDOUT_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -36,6 +74,8 @@ private slots:
     void saveOrderReply();
     void uploadOrderReadsTranslators();
     void confirmOrderPutsCredentialsInTheQuery();
+    void confirmOrderKeepsTheIdInOneSegment_data();
+    void confirmOrderKeepsTheIdInOneSegment();
     void orderPageEncodesTheId();
 
 private:
@@ -209,6 +249,45 @@ void TestNativyAPIManager::confirmOrderPutsCredentialsInTheQuery()
     const QUrlQuery query(QString::fromLatin1(request.query()));
     QCOMPARE(query.queryItemValue("api_key"), QString("pub"));
     QCOMPARE(query.queryItemValue("api_sign"), hmacSHA1Hex(QString("priv"), query.queryItemValue("timestamp")));
+}
+
+void TestNativyAPIManager::confirmOrderKeepsTheIdInOneSegment_data()
+{
+    QTest::addColumn<QString>("orderId");
+    QTest::addColumn<QByteArray>("path"); // empty: nothing is sent
+
+    QTest::newRow("plain") << "A17" << QByteArray("/connect/order/A17/2");
+    QTest::newRow("slashes, dots and a query")
+        << "%2/../../user/login?x=" << QByteArray("/connect/order/%252%2F..%2F..%2Fuser%2Flogin%3Fx%3D/2");
+    QTest::newRow("space and hash") << "a b#c" << QByteArray("/connect/order/a%20b%23c/2");
+    QTest::newRow("dot dot") << ".." << QByteArray();
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+// The signed PUT goes to the order it names and nowhere else, and neither its signature
+// nor the reply reaches the console.
+void TestNativyAPIManager::confirmOrderKeepsTheIdInOneSegment()
+{
+    QFETCH(QString, orderId);
+    QFETCH(QByteArray, path);
+    m_keys.updateData({ { "private_key", "priv" }, { "public_key", "pub-key-1" } }, "Nativy");
+    m_server->setHandler([](const FakeHttpServer::Request &) {
+        return Reply { 200, "application/json", R"({"secret":"s3"})" };
+    });
+    NativyAPIManager manager;
+    StandardOutputCapture output;
+    manager.confirmOrder(orderId, 2);
+    if (path.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(m_server->requests().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().target.split('?').first(), path);
+    QTRY_VERIFY(output.text().contains("HTTP 200"));
+    const QByteArray printed = output.text();
+    for (const QByteArray secret : { "pub-key-1", "api_sign", "s3" })
+        QVERIFY2(!printed.contains(secret), printed.constData());
 }
 
 void TestNativyAPIManager::orderPageEncodesTheId()

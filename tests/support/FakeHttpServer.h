@@ -34,7 +34,7 @@ public:
         // Announces the whole body but closes the connection after half of it.
         bool truncated = false;
         // Sent as the `Location` header when not empty (redirects).
-        QByteArray location;
+        QByteArray location {};
     };
     using Handler = std::function<Reply(const Request &request)>;
 

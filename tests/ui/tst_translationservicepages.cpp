@@ -121,7 +121,8 @@ void TestTranslationServicePages::tethrasUploadFailureShowsTheError()
 {
     ServiceFixture fixture;
     fixture.replies.insert("/tethras/api/add_project",
-        { 200, "application/json", R"({"result_code":"error","result_message":"Quota exceeded"})" });
+        { 200, "application/json",
+            R"({"result_code":"error","result_message":"Quota exceeded, <a href='http://evil.example/'>renew</a>"})" });
     TethrasViewController page;
     Preferences::sharedInstance().setTethrasEmail("ann@example.com");
     fixture.keys.updateData({ { "email", "ann@example.com" }, { "password", "pw" } }, "Tethras");
@@ -129,7 +130,9 @@ void TestTranslationServicePages::tethrasUploadFailureShowsTheError()
     QSignalSpy uploaded(&page, &TranslationServicePage::uploadFinished);
     page.uploadClicked();
     QVERIFY(uploaded.wait(5000));
-    QCOMPARE(alertText(page), QString("Quota exceeded"));
+    // The server's text as it stands: no markup, no link to click.
+    QCOMPARE(alertText(page), QString("Quota exceeded, <a href='http://evil.example/'>renew</a>"));
+    QCOMPARE(page.findChild<QMessageBox *>()->textFormat(), Qt::PlainText);
     closeAlerts(page);
     QCOMPARE(controls(page, page.platformPopUpButton()),
         QString("ann@example.com | Logout | - | upload | option | N/A | -"));

@@ -157,7 +157,8 @@ void TranslationServicePage::loginClicked()
 
 void TranslationServicePage::signInSucceeded(const QString &email, const QVariantMap &keychainItem)
 {
-    ServiceReply::printLine(QStringLiteral("SUCCESS: ") + email);
+    // The address is the user's own: it goes nowhere, not even to the console.
+    ServiceReply::printLine(QStringLiteral("Signed in to ") + m_accountName);
     Error error;
     // An account whose credentials did not reach the keychain is not signed in: every
     // later order would fail for want of them.
@@ -218,6 +219,8 @@ void TranslationServicePage::showError(const Error &error)
 {
     auto *alert
         = new QMessageBox(QMessageBox::Warning, m_accountName, error.localizedDescription(), QMessageBox::Ok, this);
+    // The text may be the server's: shown as it stands, never as markup with links.
+    alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();
