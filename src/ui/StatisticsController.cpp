@@ -7,6 +7,7 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ObjectsChange.h"
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRLocalizationNavigationFileChangedObservingController.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
@@ -17,6 +18,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <numeric>
 
 StatisticsController::StatisticsController(
     DerevireduvuZurevaDocument *document, XRLocalizationNavigationOutlineViewController *navigation, QObject *parent)
@@ -47,6 +49,7 @@ StatisticsController *StatisticsController::createInWindow(XRDocumentWindow *win
     view->horizontalHeader()->setSectionResizeMode(CountColumn, QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSectionResizeMode(ProgressColumn, QHeaderView::Stretch);
     window->setStatisticsPane(view);
+    controller->setView(view);
     connect(window, &XRDocumentWindow::logTabSwitched, controller, [controller](XRDocumentWindow::LogTab tab) {
         if (tab == XRDocumentWindow::LogTab::Statistics)
             controller->updateStatistics();
@@ -54,42 +57,113 @@ StatisticsController *StatisticsController::createInWindow(XRDocumentWindow *win
     return controller;
 }
 
-void StatisticsController::objectContextDidChange()
+void StatisticsController::setView(QAbstractItemView *view)
 {
-    // Reading a project makes many changes; none of them is worth counting.
-    if (m_document && m_document->documentLoadingFinished())
+    if (m_view)
+        m_view->removeEventFilter(this);
+    m_view = view;
+    if (view)
+        view->installEventFilter(this);
+}
+
+bool StatisticsController::isShown() const
+{
+    return !m_view || m_view->isVisible();
+}
+
+bool StatisticsController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::Show && m_countDue)
         updateStatistics();
+    return false;
+}
+
+void StatisticsController::objectContextDidChange(const ObjectsChange &change)
+{
+    // Reading a project makes many changes, and display changes (a search) change no
+    // count: none of them is worth counting.
+    if (!m_document || !m_document->documentLoadingFinished() || m_countDue)
+        return;
+    if (!change.isEdit()) {
+        if (listsLanguage(change.displayChanged))
+            showLanguagesInColumnOrder();
+        return;
+    }
+    QSet<const Token *> tokens;
+    bool filesChanged = false;
+    for (const QList<ManagedObject *> *objects : { &change.inserted, &change.updated, &change.deleted }) {
+        for (const ManagedObject *object : *objects) {
+            if (const auto *string = dynamic_cast<const LocalizedString *>(object))
+                tokens.insert(string->token());
+            else if (const auto *token = dynamic_cast<const Token *>(object))
+                tokens.insert(token);
+            else if (dynamic_cast<const File *>(object))
+                filesChanged = true;
+        }
+    }
+    tokens.remove(nullptr);
+    if (filesChanged || !m_counts.adjust(tokens)) {
+        updateStatistics();
+        return;
+    }
+    const QList<Row> rows = rowsOf(m_counts);
+    if (rows.size() != m_statisticsArray.size()) {
+        updateStatistics();
+        return;
+    }
+    m_statisticsArray = rows;
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, CountColumn), index(int(rows.size()) - 1, ProgressColumn));
+}
+
+bool StatisticsController::listsLanguage(const QList<ManagedObject *> &objects)
+{
+    return std::any_of(objects.cbegin(), objects.cend(),
+        [](const ManagedObject *object) { return dynamic_cast<const Language *>(object) != nullptr; });
+}
+
+void StatisticsController::showLanguagesInColumnOrder()
+{
+    beginResetModel();
+    m_statisticsArray = rowsOf(m_counts);
+    endResetModel();
 }
 
 void StatisticsController::updateStatistics()
 {
+    m_countDue = !isShown();
+    if (m_countDue)
+        return;
     beginResetModel();
-    m_statisticsArray = statisticsForFile(m_navigation ? m_navigation->selectedFile() : nullptr);
+    m_counts.count(m_navigation ? m_navigation->selectedFile() : nullptr);
+    m_statisticsArray = rowsOf(m_counts);
     endResetModel();
 }
 
 QList<StatisticsController::Row> StatisticsController::statisticsForFile(const File *file)
 {
-    if (!file)
+    FileTranslationCounts counts;
+    counts.count(file);
+    return rowsOf(counts);
+}
+
+QList<StatisticsController::Row> StatisticsController::rowsOf(const FileTranslationCounts &counts)
+{
+    if (!counts.file())
         return {};
-    QHash<const Language *, int> counts;
-    for (const Token *token : file->tokens()) {
-        for (const Language *language : file->languages()) {
-            const LocalizedString *string = token->localizedStringForLanguage(language);
-            if (string && !string->localizedString().isEmpty())
-                ++counts[language];
-        }
-    }
-    QList<Language *> languages = file->languages();
-    std::stable_sort(languages.begin(), languages.end(),
-        [](const Language *a, const Language *b) { return a->languageSortIndex() < b->languageSortIndex(); });
-    const qsizetype tokenCount = file->tokens().size();
+    QList<qsizetype> order(counts.languages().size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&counts](qsizetype a, qsizetype b) {
+        return counts.languages()[a]->languageSortIndex() < counts.languages()[b]->languageSortIndex();
+    });
+    const qsizetype tokenCount = counts.tokenCount();
     QList<Row> rows;
-    rows.reserve(languages.size());
-    for (Language *language : languages) {
-        const int count = counts.value(language);
+    rows.reserve(order.size());
+    for (const qsizetype language : order) {
+        const int count = counts.countForLanguage(language);
         // A file without keys has nothing to translate: nothing done, not 0 of 0.
-        rows.append({ language, count, tokenCount == 0 ? 0.0 : double(count) / double(tokenCount) });
+        rows.append(
+            { counts.languages()[language], count, tokenCount == 0 ? 0.0 : double(count) / double(tokenCount) });
     }
     return rows;
 }

@@ -219,6 +219,10 @@ private Q_SLOTS:
         navigation.refreshNavigation();
         NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, &document);
 
+        // A hidden pane counts when it is shown.
+        QCOMPARE(statistics->rowCount(), 0);
+        frame.show();
+        frame.switchLogTab(XRDocumentWindow::LogTab::Statistics);
         // The first file is chosen when loading ends.
         QCOMPARE(statistics->rowCount(), 2);
         QCOMPARE(statistics->index(1, StatisticsController::ProgressColumn).data().toDouble(), 0.5);
