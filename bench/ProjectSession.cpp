@@ -12,7 +12,6 @@
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
-#include "project/XRLocalizationController.h"
 #include "project/XRXIBEditCycle.h"
 
 #include <QDir>
@@ -221,8 +220,7 @@ QString ProjectSession::import(const QJsonValue &argument)
     if (!argument.isString())
         return QStringLiteral("import takes the path of a translation file");
     Error error;
-    if (m_document->localizationController().importTranslationFileWithPath(
-            QFileInfo(argument.toString()).absoluteFilePath(), &error))
+    if (m_document->edits().importTranslationFile(QFileInfo(argument.toString()).absoluteFilePath(), &error))
         return {};
     if (error.isNull())
         return QStringLiteral("the file was not imported");

@@ -30,7 +30,7 @@ DerevireduvuZurevaDocument::DerevireduvuZurevaDocument(QObject *parent)
       m_coordinator(std::make_unique<PersistentStoreCoordinator>(ProjectModel::managedObjectModel())),
       m_context(std::make_unique<ManagedObjectContext>(m_coordinator.get())),
       m_localizationController(std::make_unique<XRLocalizationController>(this)),
-      m_edits(m_context.get()),
+      m_edits(m_context.get(), *m_localizationController),
       m_headlessWindow(std::make_unique<HeadlessDocumentWindow>(m_context.get())),
       m_allowedFileTypes(
           { QStringLiteral("strings"), QStringLiteral("xib"), QStringLiteral("storyboard"), QStringLiteral("xliff") })

@@ -105,7 +105,7 @@ public:
 
     // Whether the files on disk differ from the store: the undo stack is away from its
     // clean index (a pending edit is processed first). Saving sets the clean index;
-    // changes that are no undo step (an import, a failed write) leave no index clean.
+    // changes that are no undo step (a failed write) leave no index clean.
     bool isDocumentEdited() const;
 
     // Clean-up, then leaves the document controller; a pending edit is processed first,

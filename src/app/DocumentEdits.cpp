@@ -3,6 +3,7 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "project/XRLocalizationController.h"
 
 template<class Edit> void DocumentEdits::step(const QString &name, Edit &&edit)
 {
@@ -56,4 +57,11 @@ void DocumentEdits::deleteTokens(const QList<Token *> &tokens)
         for (Token *token : tokens)
             m_context->deleteObject(token);
     });
+}
+
+bool DocumentEdits::importTranslationFile(const QString &path, Error *error)
+{
+    bool imported = false;
+    step(tr("Import Translations"), [&] { imported = m_controller.importTranslationFileWithPath(path, error); });
+    return imported;
 }

@@ -4,10 +4,12 @@
 #include <QList>
 #include <QString>
 
+class Error;
 class File;
 class Language;
 class ManagedObjectContext;
 class Token;
+class XRLocalizationController;
 
 // The user's edits of a document's keys, comments and texts: each call is one undo step
 // of the document's context, named as the Edit menu shows it ("Undo Rename Key").
@@ -16,7 +18,9 @@ class DocumentEdits
     Q_DECLARE_TR_FUNCTIONS(DocumentEdits)
 
 public:
-    explicit DocumentEdits(ManagedObjectContext *context) : m_context(context) { }
+    DocumentEdits(ManagedObjectContext *context, XRLocalizationController &controller)
+        : m_context(context), m_controller(controller)
+    { }
 
     // An empty text takes the language's texts of the key away: the key is then
     // untranslated in that language rather than translated as nothing.
@@ -25,10 +29,14 @@ public:
     void renameToken(Token *token, const QString &name);
     Token *addToken(File *file, const QString &name);
     void deleteTokens(const QList<Token *> &tokens);
+    // A translation .strings or XLIFF file; false (with an error, or after an alert for
+    // a file of another kind) when nothing was imported.
+    bool importTranslationFile(const QString &path, Error *error);
 
 private:
     // Runs the edit and closes its changes into one step with the name.
     template<class Edit> void step(const QString &name, Edit &&edit);
 
     ManagedObjectContext *m_context;
+    XRLocalizationController &m_controller;
 };

@@ -227,8 +227,7 @@ void ManagedObjectContext::processPendingChanges()
             forgetUndoHistoryReaching(change.deleted);
             noteChangeWithoutUndo();
         } else {
-            m_changedSinceSave = true;
-            m_undoStack->push(std::make_unique<UndoStep>(this, std::move(journal), actionName));
+            pushUndoStep(std::move(journal), actionName);
         }
     }
     if (!change.isEmpty())
@@ -236,6 +235,12 @@ void ManagedObjectContext::processPendingChanges()
     // A journal kept by no step frees its deleted objects only now that they were announced.
     journal.reset();
     emitHasChangesIfChanged();
+}
+
+void ManagedObjectContext::pushUndoStep(std::unique_ptr<ChangeJournal> journal, const QString &name)
+{
+    m_changedSinceSave = true;
+    m_undoStack->push(std::make_unique<UndoStep>(this, std::move(journal), name));
 }
 
 void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work, ChangesWithoutUndo changes)
@@ -274,6 +279,17 @@ bool ManagedObjectContext::save(Error *error)
     const ObjectsChange change = takeChange();
     std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
     ManagedObjectContext *main = m_coordinator->mainContext();
+    // Committed while the main context records the user's edits (an import by the
+    // user): one undo step of it, named as the main context's next step.
+    if (main && main->recordsImportsAsUndoSteps() && change.isEdit()) {
+        const QString name = std::exchange(main->m_undoActionName, {});
+        main->processPendingChanges();
+        emit didSave(change);
+        main->pushUndoStep(std::move(journal), name);
+        emitHasChangesIfChanged();
+        main->emitHasChangesIfChanged();
+        return true;
+    }
     // The main context's history may refer to the deleted objects, which are freed below.
     if (main && !change.deleted.isEmpty()) {
         main->processPendingChanges();
@@ -309,7 +325,8 @@ void ManagedObjectContext::mergeChangesFromContextDidSave(const ObjectsChange &c
 {
     if (change.isEmpty())
         return;
-    if (change.isEdit() && m_undoStack)
+    // A user's import is an undo step of its own (see save()); loading is none.
+    if (change.isEdit() && m_undoStack && !recordsImportsAsUndoSteps())
         noteChangeWithoutUndo();
     emit objectsDidChange(change);
 }

@@ -92,9 +92,9 @@ public:
         const std::function<void()> &work, ChangesWithoutUndo changes = ChangesWithoutUndo::MatchDisk);
     bool hasChanges() const;
     // Import: commits the changes and emits didSave() with them (the main context merges
-    // there). Main: processes pending changes and marks the graph saved; whether the
-    // files match the history's current step is the document's to say (the undo
-    // stack's clean index).
+    // there); outside the main context's performWithoutUndo() the commit is one undo step
+    // of the main context, named by its setUndoActionName(). Main: processes pending changes and marks the graph saved;
+    // whether the files match the history's current step is the document's to say (the undo stack's clean index).
     bool save(Error *error = nullptr);
     // Takes back the changes not yet committed (import) or processed (main).
     void rollback();
@@ -110,7 +110,7 @@ public:
 public slots:
     // Announces an import context's committed changes through objectsDidChange(); the
     // objects are in the graph already. An import by the user (not loading or
-    // reloading) leaves no index of the undo stack clean: the graph differs from every step.
+    // reloading: outside performWithoutUndo()) is one undo step of this context.
     void mergeChangesFromContextDidSave(const ObjectsChange &change);
 
 signals:
@@ -134,6 +134,9 @@ private:
     ObjectsChange takeChange();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
+    void pushUndoStep(std::unique_ptr<ChangeJournal> journal, const QString &name);
+    // Main: the user's edits are recorded (no performWithoutUndo() runs).
+    bool recordsImportsAsUndoSteps() const { return m_kind == Kind::Main && m_undoDisabledDepth == 0; }
     // Changes outside the history: no step of it matches the graph unless they only
     // brought in what is on disk.
     void noteChangeWithoutUndo();

@@ -215,10 +215,10 @@ bool XRLocalizationController::importTranslationFileWithPath(const QString &path
         XliffFileReader reader;
         ManagedObjectContext *context = m_document->managedObjectContext();
         reader.setMainContext(context);
-        // The reader fills the main context itself; an import is still no undo step.
-        bool read = false;
-        context->performWithoutUndo(
-            [&] { read = reader.readFileWithPath(path, error); }, ManagedObjectContext::ChangesWithoutUndo::AreUnsaved);
+        // The reader fills the main context itself: its changes are closed here into one
+        // undo step, as a .strings import's commit is one.
+        const bool read = reader.readFileWithPath(path, error);
+        context->processPendingChanges();
         return read;
     }
     if (AlertPresenter *presenter = m_document->alertPresenter()) {
@@ -305,6 +305,8 @@ void XRLocalizationController::beginImportSheet(
 
 void XRLocalizationController::mergeScannedStrings(XRXcodeProjectStringsScanner &scanner)
 {
+    // The merge's commit is the scan's one undo step.
+    m_document->managedObjectContext()->setUndoActionName(tr("Add Scanned Keys"));
     Error mergeError;
     if (!scanner.mergeStringsFilesWithError(&mergeError)) {
         m_stringsImportPresenter->log().logError(mergeError);

@@ -70,6 +70,8 @@ void MergeTranslationsOperation::mergeResults(const QList<QVariantMap> &successe
         return;
     connect(&importContext, &ManagedObjectContext::didSave, m_documentContext,
         &ManagedObjectContext::mergeChangesFromContextDidSave);
+    // The merge is one undo step of the document.
+    m_documentContext->setUndoActionName(tr("Merge Translations"));
     Error error;
     if (!importContext.save(&error))
         qCWarning(mergeLog).noquote() << QStringLiteral("error saving import '%1'").arg(error.localizedDescription());

@@ -208,7 +208,7 @@ void DocumentWindowActions::importTranslationFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
         Error error;
-        if (!localizationController().importTranslationFileWithPath(path, &error) && !error.isNull())
+        if (!m_document->edits().importTranslationFile(path, &error) && !error.isNull())
             m_log->logError(error);
     }
     m_window->update();
@@ -282,7 +282,6 @@ void DocumentWindowActions::showInFileManager()
 void DocumentWindowActions::removeSelectedTokens()
 {
     m_table->removeSelectedTokens();
-    m_document->managedObjectContext()->processPendingChanges();
 }
 
 XRXIBEditCycle &DocumentWindowActions::xibEditCycle()

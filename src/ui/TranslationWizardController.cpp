@@ -105,7 +105,7 @@ void TranslationWizardController::beginSheet(DerevireduvuZurevaDocument *documen
     // There is nothing to step through in an empty table.
     if (tokens.isEmpty())
         return;
-    m_documentContext = document->managedObjectContext();
+    m_document = document;
     m_tokens.clear();
     for (const Token *token : tokens)
         m_tokens.append(token->objectID());
@@ -177,10 +177,11 @@ void TranslationWizardController::loadTokenAtIndex(qsizetype index)
 
 void TranslationWizardController::saveCurrentToken()
 {
-    if (m_currentIndex < 0 || !m_documentContext)
+    if (m_currentIndex < 0 || !m_document)
         return;
     Token *token = tokenAtIndex(m_currentIndex);
-    auto *target = static_cast<Language *>(m_documentContext->existingObjectWithID(m_shownTargetLanguage));
+    auto *target
+        = static_cast<Language *>(m_document->managedObjectContext()->existingObjectWithID(m_shownTargetLanguage));
     if (!token || !target)
         return;
     const QString text = m_targetTextView->toPlainText();
@@ -189,8 +190,7 @@ void TranslationWizardController::saveCurrentToken()
     const LocalizedString *stored = token->localizedStringForLanguage(target);
     if (stored ? stored->localizedString() == text : text.isEmpty())
         return;
-    token->singleLocalizedStringForLanguage(target)->setLocalizedString(text);
-    m_documentContext->processPendingChanges();
+    m_document->edits().setText(token, target, text);
 }
 
 void TranslationWizardController::sourceLanguageChanged()
@@ -244,16 +244,17 @@ void TranslationWizardController::reject()
 
 Token *TranslationWizardController::tokenAtIndex(qsizetype index) const
 {
-    if (!m_documentContext)
+    if (!m_document)
         return nullptr;
-    return static_cast<Token *>(m_documentContext->existingObjectWithID(m_tokens.at(index)));
+    return static_cast<Token *>(m_document->managedObjectContext()->existingObjectWithID(m_tokens.at(index)));
 }
 
 Language *TranslationWizardController::languageAt(const QComboBox *popup, int index) const
 {
-    if (!m_documentContext || index < 0)
+    if (!m_document || index < 0)
         return nullptr;
-    return static_cast<Language *>(m_documentContext->existingObjectWithID(popup->itemData(index).value<ObjectID>()));
+    return static_cast<Language *>(
+        m_document->managedObjectContext()->existingObjectWithID(popup->itemData(index).value<ObjectID>()));
 }
 
 Language *TranslationWizardController::selectedLanguage(const QComboBox *popup) const

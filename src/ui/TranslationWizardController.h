@@ -8,7 +8,6 @@
 
 class DerevireduvuZurevaDocument;
 class Language;
-class ManagedObjectContext;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -75,7 +74,7 @@ private:
     Language *selectedLanguage(const QComboBox *popup) const;
     static QString textOfToken(const Token *token, const Language *language);
 
-    QPointer<ManagedObjectContext> m_documentContext;
+    QPointer<DerevireduvuZurevaDocument> m_document;
     // By identity, so that a key a reload removed meanwhile shows as empty.
     QList<ObjectID> m_tokens;
     qsizetype m_currentIndex = -1;

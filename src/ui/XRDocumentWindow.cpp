@@ -422,12 +422,21 @@ void XRDocumentWindow::bindUndoStack(UndoStack *stack)
     QAction *redo = action(DocumentCommand::Redo);
     undo->setEnabled(stack && stack->canUndo());
     redo->setEnabled(stack && stack->canRedo());
+    // "Undo Rename Key": the step's name follows the command's.
+    const auto showUndoText
+        = [undo](const QString &name) { undo->setText(name.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(name)); };
+    const auto showRedoText
+        = [redo](const QString &name) { redo->setText(name.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(name)); };
+    showUndoText(stack ? stack->undoText() : QString());
+    showRedoText(stack ? stack->redoText() : QString());
     if (!stack)
         return;
     m_undoConnections[0] = connect(undo, &QAction::triggered, stack, &UndoStack::undo);
     m_undoConnections[1] = connect(redo, &QAction::triggered, stack, &UndoStack::redo);
     m_undoConnections[2] = connect(stack, &UndoStack::canUndoChanged, undo, &QAction::setEnabled);
     m_undoConnections[3] = connect(stack, &UndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    m_undoConnections[4] = connect(stack, &UndoStack::undoTextChanged, undo, showUndoText);
+    m_undoConnections[5] = connect(stack, &UndoStack::redoTextChanged, redo, showRedoText);
 }
 
 XRDocumentWindow::LogTab XRDocumentWindow::logTab() const

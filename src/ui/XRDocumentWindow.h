@@ -120,6 +120,6 @@ private:
     QLabel *m_leftStatusImageView = nullptr;
     ColorGradientView *m_windowBottomGradientView = nullptr;
     QToolBar *m_toolBar = nullptr;
-    QMetaObject::Connection m_undoConnections[4];
+    QMetaObject::Connection m_undoConnections[6];
     int m_lastNavigationWidth = defaultNavigationWidth;
 };

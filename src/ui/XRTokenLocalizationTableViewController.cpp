@@ -154,8 +154,7 @@ void XRTokenLocalizationTableViewController::addToken()
     if (searchTextField())
         searchTextField()->clear();
     m_tokenArrayController->setSearchTerm(QString());
-    Token *token = Token::addTokenWithName(tr("New token"), file, context());
-    context()->processPendingChanges();
+    Token *token = document()->edits().addToken(file, tr("New token"));
     if (m_filterSegmentedControl)
         m_filterSegmentedControl->setSelectedSegment(int(FilteredTokenArrayController::TokenFilter::All));
     filterLocalizationTable();
@@ -169,10 +168,9 @@ void XRTokenLocalizationTableViewController::removeSelectedTokens()
     Token *token = dataSource()->tokenAtRow(localizationTableView()->cursorRow());
     if (!token)
         return;
-    context()->deleteObject(token);
-    // One undo step; saving the context here would mark the document unchanged while
-    // the file on disk still has the key.
-    context()->processPendingChanges();
+    // Saving the context here would mark the document unchanged while the file on disk
+    // still has the key.
+    document()->edits().deleteTokens({ token });
 }
 
 void XRTokenLocalizationTableViewController::copySelection()
@@ -191,7 +189,6 @@ void XRTokenLocalizationTableViewController::pasteTextToSelectedCell()
     if (!clipboard || !clipboard->hasText())
         return;
     setValue(clipboard->text(), localizationTableView()->cursorRow(), localizationTableView()->cursorColumn());
-    context()->processPendingChanges();
 }
 
 void XRTokenLocalizationTableViewController::filterLocalizationTable()
@@ -257,12 +254,13 @@ void XRTokenLocalizationTableViewController::setValue(const QString &value, int 
     Token *token = dataSource()->tokenAtRow(row);
     if (!token)
         return;
+    DocumentEdits &edits = document()->edits();
     if (column == XRTokenLocalizationTableViewDataSource::NameColumn)
-        token->setName(value);
+        edits.renameToken(token, value);
     else if (column == XRTokenLocalizationTableViewDataSource::CommentsColumn)
-        token->setComments(value);
-    else
-        dataSource()->setObjectValue(value, row, column);
+        edits.setComment(token, value);
+    else if (Language *language = dataSource()->languageOfColumn(column))
+        edits.setText(token, language, value);
 }
 
 void XRTokenLocalizationTableViewController::editTableRow(int row, int column, const QString &replacementString)
@@ -423,6 +421,5 @@ void XRTokenLocalizationTableViewController::controlTextDidEndEditing()
     const QString text = m_editorTextField->stringValue();
     setValue(text, m_lastKnownRow, m_lastKnownColumn);
     removeEditorTextFieldFromView();
-    context()->processPendingChanges();
     invalidateRowHeights();
 }

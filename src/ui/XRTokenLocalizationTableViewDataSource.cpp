@@ -71,25 +71,12 @@ QString XRTokenLocalizationTableViewDataSource::objectValue(int row, int column)
     return string ? string->localizedString() : QString();
 }
 
-void XRTokenLocalizationTableViewDataSource::setObjectValue(const QString &value, int row, int column)
+Language *XRTokenLocalizationTableViewDataSource::languageOfColumn(int column) const
 {
     const QString identifier = columnIdentifier(column);
-    Token *token = tokenAtRow(row);
-    if (!token || identifier.isEmpty() || isFixedColumnIdentifier(identifier))
-        return;
-    Language *language = cachedLanguageWithName(identifier);
-    if (!language)
-        return;
-    if (!value.isEmpty()) {
-        LocalizedString *string = token->singleLocalizedStringForLanguage(language);
-        if (string->localizedString() != value)
-            string->setLocalizedString(value);
-        return;
-    }
-    // The deleted texts keep their token, so that whoever reads the change (the file's
-    // changed mark, this model) still finds the key they belonged to.
-    for (LocalizedString *string : token->localizedStringsForLanguage(language))
-        string->managedObjectContext()->deleteObject(string);
+    if (identifier.isEmpty() || isFixedColumnIdentifier(identifier))
+        return nullptr;
+    return cachedLanguageWithName(identifier);
 }
 
 int XRTokenLocalizationTableViewDataSource::rowCount(const QModelIndex &parent) const

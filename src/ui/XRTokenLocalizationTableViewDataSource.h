@@ -48,10 +48,8 @@ public:
 
     // The text of a language cell; a null string for fixed columns and missing texts.
     QString objectValue(int row, int column) const;
-    // Writes a language cell: an empty value deletes the language's texts of the token,
-    // another value changes its one text (made when missing) only when it differs.
-    // Fixed columns are ignored.
-    void setObjectValue(const QString &value, int row, int column);
+    // The language of a language column; nullptr for fixed columns.
+    Language *languageOfColumn(int column) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

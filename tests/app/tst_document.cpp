@@ -342,9 +342,9 @@ private Q_SLOTS:
         QCOMPARE(open.document.managedObjectContext()->undoStack()->count(), 1);
     }
 
-    // An import is no undo step: the history keeps only the user's edits, and the
-    // document is edited until the imported texts are saved.
-    void importIsNoUndoStepAndLeavesTheDocumentEdited()
+    // An import is one named undo step: undoing it takes the imported texts back and
+    // leaves the document as saved; redone and saved, they reach the disk.
+    void importIsOneNamedUndoStep()
     {
         TestDefaults defaults;
         ProjectFolder folder;
@@ -364,15 +364,17 @@ private Q_SLOTS:
         QVERIFY(!open.document.isDocumentEdited());
 
         Error error;
-        QVERIFY(open.document.localizationController().importTranslationFileWithPath(
-            folder.pathOf("import.xliff"), &error));
+        QVERIFY(open.document.edits().importTranslationFile(folder.pathOf("import.xliff"), &error));
 
         QCOMPARE(open.texts.value(Localizable, "bye", "de"), QStringLiteral("Ciao"));
-        QCOMPARE(undoStack->count(), 1);
+        QCOMPARE(undoStack->count(), 2);
+        QCOMPARE(undoStack->undoText(), QStringLiteral("Import Translations"));
         QVERIFY(open.document.isDocumentEdited());
         undoStack->undo();
+        QVERIFY(!open.document.isDocumentEdited());
+        QCOMPARE(open.texts.value(Localizable, "bye", "de"), QStringLiteral("Tschüss"));
+        undoStack->redo();
         QVERIFY(open.document.isDocumentEdited());
-        QCOMPARE(open.texts.value(Localizable, "bye", "de"), QStringLiteral("Ciao"));
         open.document.saveDocument();
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"bye\" = \"Ciao\";"));
         QVERIFY(!open.document.isDocumentEdited());

@@ -158,12 +158,15 @@ private slots:
         QVERIFY(!graph.other->isDeleted());
     }
 
+    // A user's import (outside performWithoutUndo) commits as one named undo step of the
+    // main context, which takes all of it back and brings it again.
     void importSaveMergesOnceIntoMain()
     {
         StoreFixture store;
         Graph graph(store);
         QSignalSpy mainChanges(store.main(), &ManagedObjectContext::objectsDidChange);
         auto import = store.newImportContext();
+        store.main()->setUndoActionName(QStringLiteral("Import Translations"));
         QSignalSpy saves(import.get(), &ManagedObjectContext::didSave);
 
         File *file = graph.file->objectInContext<File>(import.get());
@@ -191,10 +194,38 @@ private slots:
         QCOMPARE(added->localizedStringForLanguage(graph.en)->localizedString(), QStringLiteral("Added"));
         QCOMPARE(graph.hello->comments(), QStringLiteral("Said on arrival"));
         QVERIFY(graph.bye->localizedStrings().isEmpty());
-        QCOMPARE(store.main()->undoStack()->count(), 0);
-        QVERIFY(!store.main()->hasChanges());
-        // No undo step, and no step of the history matches the graph any more.
-        QVERIFY(!store.main()->undoStack()->isClean());
+        UndoStack *history = store.main()->undoStack();
+        QCOMPARE(history->count(), 1);
+        QCOMPARE(history->undoText(), QStringLiteral("Import Translations"));
+        QVERIFY(store.main()->hasChanges());
+        QVERIFY(!history->isClean());
+
+        history->undo();
+        QVERIFY(history->isClean());
+        QVERIFY(!Token::findTokenWithName(QStringLiteral("added"), graph.file, store.main()));
+        QCOMPARE(graph.hello->comments(), QString());
+        QCOMPARE(graph.bye->localizedStrings(), QList<LocalizedString *> { graph.byeEn });
+        QCOMPARE(changeAt(mainChanges, 1).inserted, QList<ManagedObject *> { graph.byeEn });
+        history->redo();
+        QCOMPARE(Token::findTokenWithName(QStringLiteral("added"), graph.file, store.main()), added);
+        QVERIFY(graph.bye->localizedStrings().isEmpty());
+    }
+
+    // Loading and reloading commit imports inside performWithoutUndo: no step, and the
+    // graph still matches the files.
+    void importWithoutUndoIsNoStep()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        context->performWithoutUndo([&] {
+            auto import = store.newImportContext();
+            graph.hello->setComments(QStringLiteral("Read from disk"));
+            QVERIFY(import->save());
+        });
+        QCOMPARE(context->undoStack()->count(), 0);
+        QVERIFY(context->undoStack()->isClean());
+        QCOMPARE(graph.hello->comments(), QStringLiteral("Read from disk"));
     }
 
     void importDroppedUnsavedLeavesNoTrace()
@@ -493,22 +524,27 @@ private slots:
         context->processPendingChanges();
         QCOMPARE(context->undoStack()->count(), 1);
 
-        {
+        // Imports without undo, as reloading commits them.
+        context->performWithoutUndo([&] {
             auto updates = store.newImportContext();
             graph.hello->setComments(QStringLiteral("only an update"));
             QVERIFY(updates->save());
-            QCOMPARE(context->undoStack()->count(), 1);
-        }
+        });
+        QCOMPARE(context->undoStack()->count(), 1);
 
         // The step changed byeEn: undoing it must not reach a freed text.
         LocalizedString *deleted = reached ? graph.byeEn : graph.helloDe;
-        if (withoutUndo) {
-            context->performWithoutUndo([&] { context->deleteObject(deleted); });
-        } else {
-            auto deletions = store.newImportContext();
-            deletions->deleteObject(deleted);
-            QVERIFY(deletions->save());
-        }
+        context->performWithoutUndo(
+            [&] {
+                if (withoutUndo) {
+                    context->deleteObject(deleted);
+                } else {
+                    auto deletions = store.newImportContext();
+                    deletions->deleteObject(deleted);
+                    QVERIFY(deletions->save());
+                }
+            },
+            ManagedObjectContext::ChangesWithoutUndo::AreUnsaved);
 
         QCOMPARE(context->undoStack()->count(), reached ? 0 : 1);
         QCOMPARE(cleared.size(), reached ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UndoStack.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
 #include "project/ScriptedAlertPresenter.h"
@@ -274,6 +275,11 @@ private Q_SLOTS:
         QCOMPARE(fixture.presenter.lastImportedTokens(), QSet<Token *> { goodbye });
         QCOMPARE(fixture.presenter.lastImportedLanguages(),
             (QSet<Language *> { fixture.language(primary), fixture.language(other) }));
+        // The merge is one named undo step, which takes the key back.
+        UndoStack *history = fixture.context()->undoStack();
+        QCOMPARE(history->undoText(), QStringLiteral("Add Scanned Keys"));
+        history->undo();
+        QVERIFY(!Token::findTokenWithName(QStringLiteral("Goodbye"), fixture.localizable(), fixture.context()));
     }
 
     // A scan that could not even make its folder shows why on the sheet; whatever the

@@ -3,6 +3,7 @@
 #include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/UndoStack.h"
 #include "services/MergeTranslationsOperation.h"
 
 #include <QSignalSpy>
@@ -74,6 +75,10 @@ void TestMergeTranslationsOperation::addsSuccessfulResultsInOneMerge()
     QCOMPARE(merged.first().first().value<ObjectsChange>().inserted.size(), 3);
     QCOMPARE(textsOf(hello), QStringList({ "de:Hallo", "de:Servus" }));
     QCOMPARE(textsOf(bye), QStringList({ "-:Tschüss" })); // a language that is not found is left unset
+    // One undo step of the document takes the whole merge back.
+    QCOMPARE(context->undoStack()->undoText(), QStringLiteral("Merge Translations"));
+    context->undoStack()->undo();
+    QCOMPARE(textsOf(hello), QStringList());
 }
 
 void TestMergeTranslationsOperation::batchWithoutSuccessChangesNothing()

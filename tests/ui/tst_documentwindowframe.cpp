@@ -120,10 +120,14 @@ void DocumentWindowFrameTest::undoAndRedoFollowTheBoundStack()
 
     stack.push(std::make_unique<NoteCommand>());
     QVERIFY(undo->isEnabled());
+    // The Edit menu names the step.
+    QCOMPARE(undo->text(), QStringLiteral("&Undo note"));
     undo->trigger();
     QCOMPARE(stack.index(), 0);
     QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->text(), QStringLiteral("&Undo"));
     QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->text(), QStringLiteral("&Redo note"));
     redo->trigger();
     QCOMPARE(stack.index(), 1);
 

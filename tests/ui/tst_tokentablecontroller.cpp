@@ -161,6 +161,7 @@ void TokenTableControllerTest::undoAndRedoRestoreTheCellAndTheFilesMark()
     typeIntoCell(fixture, 1, TokenTableFixture::GermanColumn, QStringLiteral("Bananen"));
     QTest::keyClick(fixture.controller->editorTextField(), Qt::Key_Return);
     QCOMPARE(fixture.cell(1, TokenTableFixture::GermanColumn), QStringLiteral("Bananen"));
+    QCOMPARE(fixture.undoStack()->undoText(), QStringLiteral("Edit Translation"));
     fixture.document.saveDocument();
     QVERIFY(!fixture.file()->hasUnsavedChanges());
 
@@ -191,6 +192,8 @@ void TokenTableControllerTest::keyAndCommentCellsEditTheirRowsTokenOnly()
     QCOMPARE(fixture.cell(1, TokenTableFixture::NameColumn), Banana);
     QCOMPARE(fixture.cell(1, 2), QStringLiteral("Yellow fruit"));
     QCOMPARE(fixture.undoStack()->count(), 2);
+    QCOMPARE(fixture.undoStack()->text(0), QStringLiteral("Rename Key"));
+    QCOMPARE(fixture.undoStack()->text(1), QStringLiteral("Edit Comment"));
 }
 
 void TokenTableControllerTest::filterAndSearchChooseTheRows_data()
@@ -290,6 +293,8 @@ void TokenTableControllerTest::addTokenOpensItsNameForEditing()
     QCOMPARE(fixture.cell(3, TokenTableFixture::NameColumn), QStringLiteral("kiwi"));
     QVERIFY(fixture.file()->hasUnsavedChanges());
     // Adding and naming are two steps: undo the name, then the key.
+    QCOMPARE(fixture.undoStack()->text(0), QStringLiteral("Add Key"));
+    QCOMPARE(fixture.undoStack()->text(1), QStringLiteral("Rename Key"));
     fixture.undoStack()->undo();
     QCOMPARE(fixture.cell(3, TokenTableFixture::NameColumn), QStringLiteral("New token"));
     fixture.undoStack()->undo();
@@ -306,6 +311,7 @@ void TokenTableControllerTest::removeTakesTheCursorRowsKeyAsOneUndoStep()
     QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Cherry }));
     QVERIFY(fixture.document.isDocumentEdited());
     QCOMPARE(fixture.undoStack()->count(), 1);
+    QCOMPARE(fixture.undoStack()->undoText(), QStringLiteral("Delete Key"));
     fixture.undoStack()->undo();
     QCOMPARE(fixture.rowKeys(), QStringList({ Apple, Banana, Cherry }));
     QCOMPARE(fixture.cell(1, TokenTableFixture::GermanColumn), QStringLiteral("Banane"));
