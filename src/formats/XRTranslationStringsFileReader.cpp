@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <optional>
+
 const QString XRTranslationStringsFileReader::LanguageKeyword = QStringLiteral("@LANGUAGE");
 const QString XRTranslationStringsFileReader::DirectoryKeyword = QStringLiteral("@DIRECTORY");
 const QString XRTranslationStringsFileReader::FileKeyword = QStringLiteral("@FILE");
@@ -46,19 +48,47 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
     return saveImportContext(error);
 }
 
+namespace {
+
+// The keyword with its separator at the start of the line, white space before it left out;
+// the rest of the line when it is there.
+std::optional<QStringView> restAfterKeyword(QStringView line, QStringView keyword)
+{
+    const QStringView text = line.trimmed().isEmpty() ? QStringView() : line.sliced(line.indexOf(line.trimmed()));
+    if (!text.startsWith(keyword))
+        return std::nullopt;
+    const QStringView rest = text.sliced(keyword.size());
+    if (!rest.isEmpty() && !rest.front().isSpace())
+        return std::nullopt;
+    return rest;
+}
+
+} // namespace
+
+bool XRTranslationStringsFileReader::isBlockHeader(const QString &comment)
+{
+    for (const QString *keyword : { &LanguageKeyword, &DirectoryKeyword, &FileKeyword }) {
+        if (restAfterKeyword(comment, *keyword))
+            return true;
+    }
+    return false;
+}
+
 QString XRTranslationStringsFileReader::valueForKeyword(const QString &keyword, const QString &comment)
 {
-    const qsizetype found = comment.indexOf(keyword);
-    if (found < 1)
+    // Keywords count as the writer writes them: each at the start of a line of a comment
+    // that opens with one; a keyword elsewhere is the text of an ordinary comment.
+    if (!isBlockHeader(comment))
         return {};
-    // The keyword's own separator; a line break there means nothing follows it.
-    qsizetype start = found + keyword.size();
-    if (start < comment.size() && !StringsTokenText::isLineBreak(comment.at(start)))
-        ++start;
-    qsizetype end = start;
-    while (end < comment.size() && !StringsTokenText::isLineBreak(comment.at(end)))
-        ++end;
-    return comment.mid(start, end - start).trimmed();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= comment.size(); ++i) {
+        if (i < comment.size() && !StringsTokenText::isLineBreak(comment.at(i)))
+            continue;
+        if (const auto rest = restAfterKeyword(QStringView(comment).sliced(lineStart, i - lineStart), keyword))
+            return rest->trimmed().toString();
+        lineStart = i + 1;
+    }
+    return {};
 }
 
 void XRTranslationStringsFileReader::handleComment(const QString &comment)

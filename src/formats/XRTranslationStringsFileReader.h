@@ -23,8 +23,10 @@ public:
 
     FileReaderMode fileReaderMode() const { return m_fileReaderMode; }
 
-    // The rest of the keyword's line, trimmed; null when the keyword is absent or opens
-    // the text, empty when nothing follows it.
+    // Whether the comment (markers removed) opens with a keyword, as a block header does.
+    static bool isBlockHeader(const QString &comment);
+    // The rest of the line that the keyword opens, trimmed; null when the comment is no
+    // block header or no line of it opens with the keyword, empty when nothing follows it.
     static QString valueForKeyword(const QString &keyword, const QString &comment);
 
 protected:

@@ -70,7 +70,12 @@ private Q_SLOTS:
         QTest::newRow("line break right after it") << "\n   @FILE\n   @LANGUAGE de\n"
                                                    << "";
         QTest::newRow("absent") << "\n   @LANGUAGE de \n" << QString();
-        QTest::newRow("at the very start") << "@FILE x.strings" << QString();
+        QTest::newRow("at the very start") << "@FILE x.strings"
+                                           << "x.strings";
+        QTest::newRow("in the text of a comment") << " see @FILE x.strings " << QString();
+        QTest::newRow("later line of a comment that opens with text") << " Note\n   @FILE x.strings " << QString();
+        QTest::newRow("not at the start of its line") << "\n   @LANGUAGE de @FILE x.strings \n" << QString();
+        QTest::newRow("longer word") << "\n   @FILEs x.strings \n" << QString();
     }
 
     void valueForKeyword()
@@ -116,6 +121,44 @@ private Q_SLOTS:
             QStringLiteral("Ä/A"));
         QCOMPARE(StringsTestProject::text(tokens[1], de) + "/" + StringsTestProject::text(tokens[1], en),
             QStringLiteral("/B"));
+    }
+
+    // A keyword in the text of a key's comment stays text through a write and a read; one
+    // that opens a comment starts a block, as the writer writes them.
+    void keywordsCountOnlyAtTheStartOfABlockHeader()
+    {
+        TestDefaults defaults;
+        QTemporaryDir dir;
+        const QString path = writeText(dir,
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n\n"
+                           "/* see @FILE Other.strings */\n\"a\" = \"A\";\n"
+                           "/*@FILE Other.strings*/\n\"b\" = \"B\";\n"));
+        StringsTestProject document;
+        XRTranslationStringsFileReader reader;
+        reader.setMainContext(document.context());
+        reader.setDocument(&document);
+        QVERIFY(reader.readTranslationFileWithPath(path));
+        LocalizedDirectory *app
+            = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("App"), document.context());
+        File *localizable = File::findFileWithPath(QStringLiteral("Localizable.strings"), app, document.context());
+        // A header without "@DIRECTORY" names the project's top folder.
+        LocalizedDirectory *top
+            = LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QString(""), document.context());
+        File *other = File::findFileWithPath(QStringLiteral("Other.strings"), top, document.context());
+        QVERIFY(localizable && other);
+        QCOMPARE(StringsTestProject::tokens(localizable).size(), 1);
+        QCOMPARE(StringsTestProject::tokens(localizable)[0]->comments(), QStringLiteral("see @FILE Other.strings"));
+        QCOMPARE(StringsTestProject::tokens(other).size(), 1);
+
+        const QString written = XRTranslationStringsFileWriter().contentForFiles(
+            { localizable }, nullptr, document.language(QStringLiteral("de")), ExportType::All);
+        StringsTestProject again;
+        XRTranslationStringsFileReader rereader;
+        rereader.setMainContext(again.context());
+        rereader.setDocument(&again);
+        QVERIFY(rereader.readTranslationFileWithPath(writeText(dir, written)));
+        QCOMPARE(File::findAllFilesInContext(again.context()).size(), 1);
+        QCOMPARE(StringsTestProject::tokens(File::findAllFilesInContext(again.context())[0]).size(), 1);
     }
 
     void plainFileBecomesOneFileInTheTranslationLanguage()
