@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <array>
 
 const QString TextFile::ErrorDomain = QStringLiteral("TextFile");
+const QString TextFile::BytePositionKey = QStringLiteral("TextFileBytePosition");
 
 namespace {
 using Scheme = TextEncoding::Scheme;
@@ -84,13 +86,110 @@ qsizetype codeUnitSize(TextEncoding encoding)
     return 1;
 }
 
-// Decodes the whole code units and notes a part of one left at the end.
-TextFile decodeUnicode(QByteArrayView bytes, TextEncoding encoding)
+// The first byte that starts no valid UTF-8 character; nothing when every byte does.
+std::optional<qsizetype> firstInvalidUtf8Byte(QByteArrayView bytes)
 {
-    const qsizetype cut = bytes.size() % codeUnitSize(encoding);
-    return TextFile(encoding.decode(bytes.chopped(cut)), encoding,
-        cut > 0 ? TextFile::Defect::IncompleteLastCharacter : TextFile::Defect::None);
+    constexpr char32_t shortest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = data[i];
+        const qsizetype length = lead < 0x80 ? 1
+            : (lead & 0xE0) == 0xC0          ? 2
+            : (lead & 0xF0) == 0xE0          ? 3
+            : (lead & 0xF8) == 0xF0          ? 4
+                                             : 0;
+        if (length == 0 || i + length > bytes.size())
+            return i;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (qsizetype k = 1; k < length; ++k) {
+            if ((data[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (data[i + k] & 0x3F);
+        }
+        if (code < shortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return std::nullopt;
 }
+
+// The first UTF-16 unit of the text that is half a surrogate pair.
+std::optional<qsizetype> firstLoneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSurrogate())
+            continue;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The first UTF-32 unit that is no character: beyond U+10FFFF or a surrogate.
+std::optional<qsizetype> firstInvalidUtf32Unit(QByteArrayView bytes, bool bigEndian)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i + 3 < bytes.size(); i += 4) {
+        const char32_t code = bigEndian ? qFromBigEndian<quint32>(data + i) : qFromLittleEndian<quint32>(data + i);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i / 4;
+    }
+    return std::nullopt;
+}
+
+// Where the bytes (of whole code units) first break the encoding, in bytes from their start.
+std::optional<qsizetype> firstInvalidByte(QByteArrayView bytes, const QString &text, TextEncoding encoding)
+{
+    std::optional<qsizetype> unit;
+    switch (encoding.scheme()) {
+    case Scheme::Utf8:
+        return firstInvalidUtf8Byte(bytes);
+    case Scheme::Utf16LE:
+    case Scheme::Utf16BE:
+        // Decoding copies the units as they are, lone surrogates included.
+        unit = firstLoneSurrogate(text);
+        break;
+    case Scheme::Utf32LE:
+    case Scheme::Utf32BE:
+        unit = firstInvalidUtf32Unit(bytes, encoding.scheme() == Scheme::Utf32BE);
+        break;
+    case Scheme::Windows1252:
+        break;
+    }
+    return unit ? std::optional(*unit * codeUnitSize(encoding)) : std::nullopt;
+}
+
+// Decodes the whole code units and notes a part of one left at the end, or the first
+// bytes that break the encoding; start is where the bytes begin in the file.
+TextFile decodeUnicode(QByteArrayView bytes, TextEncoding encoding, qsizetype start)
+{
+    const QByteArrayView whole = bytes.chopped(bytes.size() % codeUnitSize(encoding));
+    QString text = encoding.decode(whole);
+    if (const auto invalid = firstInvalidByte(whole, text, encoding))
+        return TextFile(std::move(text), encoding, TextFile::Defect::InvalidBytes, start + *invalid);
+    const bool cut = whole.size() < bytes.size();
+    return TextFile(
+        std::move(text), encoding, cut ? TextFile::Defect::IncompleteLastCharacter : TextFile::Defect::None);
+}
+
+// The 1-based line of a byte position: the line feeds in the code units before it.
+qsizetype lineOfByte(QByteArrayView bytes, qsizetype position, TextEncoding encoding, qsizetype start)
+{
+    const qsizetype unit = codeUnitSize(encoding);
+    const qsizetype lowByte = encoding.scheme() == Scheme::Utf16BE ? 1 : encoding.scheme() == Scheme::Utf32BE ? 3 : 0;
+    qsizetype lines = 1;
+    for (qsizetype i = start; i + unit <= position; i += unit) {
+        bool lineFeed = bytes[i + lowByte] == '\n';
+        for (qsizetype k = 0; k < unit && lineFeed; ++k)
+            lineFeed = k == lowByte || bytes[i + k] == '\0';
+        lines += lineFeed;
+    }
+    return lines;
+}
+
 } // namespace
 
 std::optional<TextFile> TextFile::read(const QString &path, Error *error)
@@ -105,15 +204,26 @@ std::optional<TextFile> TextFile::read(const QString &path, Error *error)
         Error::set(error, readError(path, file.errorString()));
         return std::nullopt;
     }
-    return decode(bytes);
+    TextFile text = decode(bytes);
+    if (text.defect() != Defect::InvalidBytes)
+        return text;
+    const qsizetype start = text.encoding().hasBom() ? text.encoding().bom().size() : 0;
+    const QString reason = QStringLiteral("it holds bytes that are not valid %1 at byte %2 (line %3)")
+                               .arg(text.encoding().name())
+                               .arg(text.invalidBytePosition())
+                               .arg(lineOfByte(bytes, text.invalidBytePosition(), text.encoding(), start));
+    Error failure = readError(path, reason);
+    failure.setUserInfoValue(BytePositionKey, text.invalidBytePosition());
+    Error::set(error, failure);
+    return std::nullopt;
 }
 
 TextFile TextFile::decode(QByteArrayView bytes)
 {
     if (const auto encoding = encodingFromBom(bytes))
-        return decodeUnicode(bytes.sliced(encoding->bom().size()), *encoding);
+        return decodeUnicode(bytes.sliced(encoding->bom().size()), *encoding, encoding->bom().size());
     if (const auto encoding = encodingFromZeroBytes(bytes))
-        return decodeUnicode(bytes, *encoding);
+        return decodeUnicode(bytes, *encoding, 0);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())

@@ -17,6 +17,7 @@ class TextFile
 public:
     enum class ErrorCode { ReadFailed = 1, WriteFailed = 2, UnwritableEncoding = 3 };
     static const QString ErrorDomain;
+    static const QString BytePositionKey;
 
     // What decoding found wrong with the bytes.
     enum class Defect {
@@ -24,15 +25,20 @@ public:
         // Bytes of a UTF-16 or UTF-32 file that end in part of a code unit; the part is
         // left out of the text.
         IncompleteLastCharacter,
+        // Bytes of a Unicode encoding (told by its mark or by its zero bytes) that break
+        // it: invalid UTF-8, a lone UTF-16 surrogate, a UTF-32 unit that is no character.
+        InvalidBytes,
     };
 
-    TextFile(QString text, TextEncoding encoding, Defect defect = Defect::None)
-        : m_text(std::move(text)), m_encoding(encoding), m_defect(defect)
+    TextFile(QString text, TextEncoding encoding, Defect defect = Defect::None, qsizetype invalidBytePosition = -1)
+        : m_text(std::move(text)), m_encoding(encoding), m_defect(defect), m_invalidBytePosition(invalidBytePosition)
     { }
 
     // Nothing and an error (with the path, and the bare reason under
-    // Error::LocalizedFailureReasonKey) when the file cannot be read. Every byte sequence
-    // decodes; an incomplete last character is left to the caller to report.
+    // Error::LocalizedFailureReasonKey) when the file cannot be read or holds bytes that
+    // break its encoding (the reason names the byte and its line, BytePositionKey holds
+    // the byte): such a text is never to be written back. An incomplete last character
+    // is left to the caller to report.
     static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically with the text in that encoding, with a byte order
@@ -44,9 +50,12 @@ public:
     const QString &text() const { return m_text; }
     TextEncoding encoding() const { return m_encoding; }
     Defect defect() const { return m_defect; }
+    // Of InvalidBytes: the first such byte, counted from the start of the file.
+    qsizetype invalidBytePosition() const { return m_invalidBytePosition; }
 
 private:
     QString m_text;
     TextEncoding m_encoding;
     Defect m_defect;
+    qsizetype m_invalidBytePosition;
 };

@@ -80,6 +80,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logged");
 
         QTest::newRow("folder in its place") << u"folder"_s << u"Error reading %1: "_s;
+        QTest::newRow("invalid UTF-8 after a byte order mark") << u"invalid"_s << u"Error reading %1: "_s;
         QTest::newRow("parse error")
             << u"parse"_s
             << u"Error parsing de.lproj/Localizable.strings: line 2 at position 9: expected translated string after "
@@ -99,6 +100,8 @@ private Q_SLOTS:
         if (damage == u"folder") {
             QVERIFY(QDir().mkpath(german));
             folder.write(u"de.lproj/Localizable.strings/kept"_s, u"mine"_s);
+        } else if (damage == u"invalid") {
+            writeBytes(german, "\xEF\xBB\xBF\"hello\" = \"Hal\x80lo\";\n\"bye\" = \"Tsch\xC3\xBCss\";\n"_ba);
         } else {
             folder.write(u"de.lproj/Localizable.strings"_s, u"\"hello\" = \"Hallo\";\n\"bye\" = ;\n"_s);
         }
@@ -108,6 +111,8 @@ private Q_SLOTS:
         const QStringList errors = open.messages(LoggingObject::LoggingType::Error);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().startsWith(QString(logged).replace(u"%1"_s, german)), qPrintable(errors.first()));
+        if (damage == u"invalid")
+            QVERIFY2(errors.first().contains(u"UTF-8 at byte 17 (line 1)"_s), qPrintable(errors.first()));
 
         open.type(u"hello"_s, u"de"_s, u"Servus"_s);
         open.texts.edit(Localizable, u"hello"_s, u"en"_s, u"Hi"_s);

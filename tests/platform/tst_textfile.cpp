@@ -204,6 +204,48 @@ private Q_SLOTS:
         QCOMPARE(TextFile::decode(encoded(QStringConverter::Utf16LE, text)).defect(), TextFile::Defect::None);
     }
 
+    void invalidBytesMakeTheFileUnreadable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("position");
+        QTest::addColumn<int>("line");
+
+        const QString lines = QStringLiteral("\"a\" = \"1\";\n\"b\" = \"");
+        const QByteArray utf16le = encoded(QStringConverter::Utf16LE, lines);
+        const QByteArray utf16be = encoded(QStringConverter::Utf16BE, lines);
+        QTest::newRow("UTF-8 with BOM, a stray continuation byte")
+            << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() + "x\x80y\";" << qsizetype(3 + 19) << 2;
+        QTest::newRow("UTF-8 with BOM, an overlong form") << QByteArray("\xEF\xBB\xBF\xC0\xAF") << qsizetype(3) << 1;
+        QTest::newRow("UTF-16LE with BOM, a lone low surrogate")
+            << QByteArray("\xFF\xFE") + utf16le + QByteArray("\x00\xDC\"\0;\0", 6) << qsizetype(2 + 36) << 2;
+        QTest::newRow("UTF-16BE without BOM, a high surrogate before a letter")
+            << utf16be + QByteArray("\xD8\x3D\0x\0\"\0;", 8) << qsizetype(36) << 2;
+        QTest::newRow("UTF-16LE without BOM, a high surrogate at the end")
+            << utf16le + QByteArray("\x3D\xD8", 2) << qsizetype(36) << 2;
+        QTest::newRow("UTF-32LE with BOM, beyond U+10FFFF")
+            << QByteArray("\xFF\xFE\0\0", 4) + encoded(QStringConverter::Utf32LE, lines) + QByteArray("\0\0\x11\0", 4)
+            << qsizetype(4 + 72) << 2;
+    }
+
+    // A Unicode file with bytes that break its encoding is reported where they stand and
+    // not read: a text with replacement characters would be written back in its place.
+    void invalidBytesMakeTheFileUnreadable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, position);
+        QFETCH(int, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Broken.strings"));
+        QVERIFY(writeBytes(path, bytes));
+        Error error;
+        QVERIFY(!TextFile::read(path, &error));
+        QCOMPARE(error.code(), int(TextFile::ErrorCode::ReadFailed));
+        QCOMPARE(error.userInfoValue(TextFile::BytePositionKey).toLongLong(), position);
+        const QString reason = error.userInfoValue(Error::LocalizedFailureReasonKey).toString();
+        QVERIFY2(reason.contains(QStringLiteral("at byte %1 (line %2)").arg(position).arg(line)), qPrintable(reason));
+        QCOMPARE(TextFile::decode(bytes).defect(), TextFile::Defect::InvalidBytes);
+    }
+
     void reportsUnreadableFiles_data()
     {
         QTest::addColumn<QString>("name");
