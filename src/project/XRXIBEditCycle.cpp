@@ -11,6 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
 
 const QString XRXIBEditCycle::ErrorDomain = QStringLiteral("XRLocalizationController");
 
@@ -33,34 +36,37 @@ XRXIBEditCycle::XRXIBEditCycle(
 
 XRXIBEditCycle::~XRXIBEditCycle() = default;
 
-QString XRXIBEditCycle::freeTemporaryPath(const QString &mainPath)
+Language *XRXIBEditCycle::sourceLanguageOfFile(File *file, ManagedObjectContext *context)
 {
-    // A dangling link is no free name: the copy would be written where it points.
-    const auto taken = [](const QString &candidate) {
-        const QFileInfo info(candidate);
-        return info.exists() || info.isSymLink();
-    };
-    QString path = mainPath + QStringLiteral(".verbosaediting.xib");
-    for (qint64 number = 1; taken(path); ++number)
-        path = mainPath + QStringLiteral(".verbosaediting~%1.xib").arg(number);
-    return path;
+    const QList<Language *> &languages = file->languages();
+    if (languages.isEmpty())
+        return nullptr;
+    const auto base
+        = std::find_if(languages.begin(), languages.end(), [](const Language *language) { return language->isBase(); });
+    if (base != languages.end())
+        return *base;
+    Language *primary = Language::primaryTranslationLanguageInContext(context);
+    return languages.contains(primary) ? primary : languages.constFirst();
 }
 
 bool XRXIBEditCycle::replaceLanguageFile(File *file, Language *language, const QString &source, Error *error)
 {
     const QString target = file->absolutePathForLanguage(language);
-    if (QFile::exists(target)) {
-        m_document.ignoreNextChangeOfFile(file, language);
-        QFile::remove(target);
-    }
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return Error::set(error, copyError(source, target, input.errorString()));
+    // The target is renamed over only once the whole copy stands beside it.
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return Error::set(error, copyError(source, target, output.errorString()));
+    const QByteArray content = input.readAll();
     m_document.ignoreNextChangeOfFile(file, language);
-    QFile copy(source);
-    if (!copy.copy(target))
-        return Error::set(error, copyError(source, target, copy.errorString()));
+    if (output.write(content) != content.size() || !output.commit())
+        return Error::set(error, copyError(source, target, output.errorString()));
     return true;
 }
 
-bool XRXIBEditCycle::synchronizeXIBWithFile(File *file, Language *mainLanguage, Error *error)
+bool XRXIBEditCycle::copyMainLanguageOver(File *file, Language *mainLanguage, Error *error)
 {
     const QString source = file->absolutePathForLanguage(mainLanguage);
     for (Language *language : file->languages()) {
@@ -70,19 +76,61 @@ bool XRXIBEditCycle::synchronizeXIBWithFile(File *file, Language *mainLanguage, 
     return m_controller.writeFile(file, error);
 }
 
+bool XRXIBEditCycle::synchronizeXIBWithFile(File *file, Language *mainLanguage, Error *error)
+{
+    const QString source = file->absolutePathForLanguage(mainLanguage);
+    if (!file->languages().contains(mainLanguage) || !QFileInfo(source).isFile()) {
+        return Error::set(error,
+            Error(ErrorDomain, int(ErrorCode::MergeFailed),
+                { { Error::LocalizedDescriptionKey,
+                      tr("Could not synchronize %1: %2 does not exist.").arg(file->path(), source) },
+                    { Error::FilePathKey, source } }));
+    }
+    QStringList targets;
+    for (const Language *language : file->languages()) {
+        if (language != mainLanguage && QFile::exists(file->absolutePathForLanguage(language)))
+            targets.append(language->name());
+    }
+    AlertPresenter *presenter = m_document.alertPresenter();
+    if (targets.isEmpty() || !presenter)
+        return copyMainLanguageOver(file, mainLanguage, error);
+    const QString name = QFileInfo(file->path()).fileName();
+    const Alert alert { tr("Replace the translated copies of %1?").arg(name),
+        tr("The %1 copy of %2 replaces those of %3. Their texts are written back into it; any other change "
+           "made to their layout is lost.")
+            .arg(mainLanguage->name(), name, targets.join(QStringLiteral(", "))),
+        { tr("Synchronize"), tr("Cancel") }, {} };
+    presenter->beginSheet(alert, [this, file, mainLanguage](const AlertPresenter::Response &response) {
+        Error copyError;
+        if (response.buttonIndex == 0 && !copyMainLanguageOver(file, mainLanguage, &copyError))
+            m_log.logError(copyError);
+    });
+    return true;
+}
+
 bool XRXIBEditCycle::editXIBWithFile(File *file, Language *mainLanguage, Error *error)
 {
     if (!m_controller.writeFile(file, error))
         return false;
     const QString mainPath = file->absolutePathForLanguage(mainLanguage);
-    const QString temporaryPath = freeTemporaryPath(mainPath);
+    auto folder = std::make_unique<QTemporaryDir>();
+    // Named as the original, so that the editor shows the file's own name.
+    const QString temporaryPath = folder->filePath(QFileInfo(mainPath).fileName());
     QFile main(mainPath);
-    if (!main.copy(temporaryPath))
+    if (!folder->isValid() || !main.copy(temporaryPath))
         return Error::set(error, copyError(mainPath, temporaryPath, main.errorString()));
+    if (!m_openFile(temporaryPath)) {
+        return Error::set(error,
+            Error(ErrorDomain, int(ErrorCode::NoEditor),
+                { { Error::LocalizedDescriptionKey,
+                      tr("No application could open %1 for editing; install an editor for interface files.")
+                          .arg(QFileInfo(mainPath).fileName()) },
+                    { Error::FilePathKey, mainPath } }));
+    }
     m_currentlyEditedLanguage = mainLanguage;
     m_currentlyEditedFile = file;
     m_temporaryXIBFilePath = temporaryPath;
-    m_openFile(temporaryPath);
+    m_editingFolder = std::move(folder);
     const Alert alert { tr("Editing XIBs"),
         tr("Please save your XIB in interfacebuilder before pressing continue to automagically merge the XIB files"),
         { tr("Continue"), tr("Cancel") }, {} };
@@ -100,12 +148,8 @@ void XRXIBEditCycle::editingXIBAlertDidEnd(int buttonIndex)
         if (!mergeXIBAtPath(m_temporaryXIBFilePath, m_currentlyEditedFile, m_currentlyEditedLanguage, &error))
             m_log.logError(error);
     }
-    // The copy goes whatever happened: it is ours, not the user's.
-    if (QFile::exists(m_temporaryXIBFilePath) && !QFile::remove(m_temporaryXIBFilePath)) {
-        m_log.logError(Error(ErrorDomain, int(ErrorCode::MergeFailed),
-            { { Error::LocalizedDescriptionKey, tr("Could not remove %1.").arg(m_temporaryXIBFilePath) },
-                { Error::FilePathKey, m_temporaryXIBFilePath } }));
-    }
+    // The copy and its folder go whatever happened: they are ours, not the user's.
+    m_editingFolder.reset();
 }
 
 bool XRXIBEditCycle::mergeXIBAtPath(const QString &editedPath, File *file, Language *mainLanguage, Error *error)

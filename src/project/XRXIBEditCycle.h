@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class DocumentLog;
 class File;
 class Language;
 class LocalizationDocument;
+class ManagedObjectContext;
 class XRLocalizationController;
 class XRTemporaryFile;
 
@@ -27,7 +29,7 @@ class XRXIBEditCycle
 public:
     static const QString ErrorDomain;
     // Codes the log shows by their description (the low ones carry meanings of their own).
-    enum class ErrorCode { MergeFailed = 710, NoTool = 711 };
+    enum class ErrorCode { MergeFailed = 710, NoTool = 711, NoEditor = 712 };
     // Opens the file in its default editor; false when nothing could open it.
     using FileOpener = std::function<bool(const QString &path)>;
 
@@ -35,9 +37,17 @@ public:
         XRLocalizationController &controller, LocalizationDocument &document, DocumentLog &log, FileOpener openFile);
     ~XRXIBEditCycle();
 
+    // The language whose interface file the others are made from: Base when the File has
+    // it, else the primary translation language when the File has it, else its first.
+    static Language *sourceLanguageOfFile(File *file, ManagedObjectContext *context);
+
+    // Replaces every other language's file by a copy of the main language's, then writes
+    // the File's texts back into them. Asks first, in a sheet, when copies exist (their
+    // layouts go); what fails after the answer is logged. A target is replaced only by
+    // a complete copy.
     bool synchronizeXIBWithFile(File *file, Language *mainLanguage, Error *error);
-    // Writes the File, copies its main language to a free temporary name beside it,
-    // opens the copy and asks, in a sheet, to continue (merge) or cancel.
+    // Writes the File, copies its main language into a private temporary folder, opens
+    // the copy and asks, in a sheet, to continue (merge) or cancel.
     bool editXIBWithFile(File *file, Language *mainLanguage, Error *error);
     // The answer of the "Editing XIBs" sheet: 0 Continue, 1 Cancel. The temporary copy
     // goes in every case; a failed merge is logged.
@@ -50,11 +60,9 @@ public:
     Language *currentlyEditedLanguage() const { return m_currentlyEditedLanguage; }
     const QString &temporaryXIBFilePath() const { return m_temporaryXIBFilePath; }
 
-    // ".verbosaediting.xib", else ".verbosaediting~1.xib", "~2", ... appended to the path.
-    static QString freeTemporaryPath(const QString &mainPath);
-
 private:
     bool replaceLanguageFile(File *file, Language *language, const QString &source, Error *error);
+    bool copyMainLanguageOver(File *file, Language *mainLanguage, Error *error);
 
     XRLocalizationController &m_controller;
     LocalizationDocument &m_document;
@@ -63,4 +71,6 @@ private:
     File *m_currentlyEditedFile = nullptr;
     Language *m_currentlyEditedLanguage = nullptr;
     QString m_temporaryXIBFilePath;
+    // Holds the edited copy, away from the project, while the sheet is up.
+    std::unique_ptr<QTemporaryDir> m_editingFolder;
 };

@@ -296,22 +296,19 @@ XRXIBEditCycle &DocumentWindowActions::xibEditCycle()
 void DocumentWindowActions::editXIB()
 {
     File *file = selectedFile();
-    if (!file || file->languages().isEmpty())
-        return;
-    // The cycle edits the primary language's file, or any language's when the file lacks it.
-    Language *mainLanguage = Language::primaryTranslationLanguageInContext(m_document->managedObjectContext());
-    if (!file->languages().contains(mainLanguage))
-        mainLanguage = file->languages().constFirst();
+    Language *mainLanguage
+        = file ? XRXIBEditCycle::sourceLanguageOfFile(file, m_document->managedObjectContext()) : nullptr;
     Error error;
-    if (!xibEditCycle().editXIBWithFile(file, mainLanguage, &error))
+    if (mainLanguage && !xibEditCycle().editXIBWithFile(file, mainLanguage, &error))
         m_log->logError(error);
 }
 
 void DocumentWindowActions::synchronizeXIB()
 {
     File *file = selectedFile();
+    Language *mainLanguage
+        = file ? XRXIBEditCycle::sourceLanguageOfFile(file, m_document->managedObjectContext()) : nullptr;
     Error error;
-    Language *mainLanguage = Language::primaryTranslationLanguageInContext(m_document->managedObjectContext());
-    if (file && !xibEditCycle().synchronizeXIBWithFile(file, mainLanguage, &error))
+    if (mainLanguage && !xibEditCycle().synchronizeXIBWithFile(file, mainLanguage, &error))
         m_log->logError(error);
 }

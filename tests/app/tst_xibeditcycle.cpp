@@ -11,6 +11,7 @@
 #include "TestScript.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,12 +44,13 @@ QByteArray windowXib(const QByteArray &saveTitle, const QByteArray &nameTitle)
           "</document>\n";
 }
 
-// A project of one .xib in English and German, opened on a headless window.
+// A project of one .xib, in English and German unless other folders are given, opened on
+// a headless window.
 struct XibProject
 {
-    XibProject() : window(document.managedObjectContext())
+    explicit XibProject(const QString &sourceFolder = QStringLiteral("en")) : window(document.managedObjectContext())
     {
-        folder.write(QStringLiteral("en.lproj/Window.xib"), QString::fromUtf8(windowXib("Save", "Name")));
+        folder.write(sourceFolder + QStringLiteral(".lproj/Window.xib"), QString::fromUtf8(windowXib("Save", "Name")));
         folder.write(QStringLiteral("de.lproj/Window.xib"), QString::fromUtf8(windowXib("Sichern", "Vorname")));
         document.setWindow(&window);
         document.setAlertPresenter(&alerts);
@@ -68,9 +70,15 @@ struct XibProject
         return XRXIBEditCycle(document.localizationController(), document, window.log(), std::move(opener));
     }
 
-    QStringList temporaryCopies() const
+    // Files of the project folder, relative to it.
+    QStringList projectFiles() const
     {
-        return QDir(folder.pathOf(QStringLiteral("en.lproj"))).entryList({ QStringLiteral("*.verbosaediting*") });
+        QStringList files;
+        QDirIterator items(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (items.hasNext())
+            files.append(QDir(folder.path()).relativeFilePath(items.next()));
+        files.sort();
+        return files;
     }
 
     TestDefaults defaults;
@@ -91,9 +99,13 @@ class TestXIBEditCycle : public QObject
 private slots:
     void continueCarriesTheChangeIntoEveryLanguage();
     void cancelLeavesEveryFileAsItWas();
-    void temporaryNameSkipsTakenOnes();
+    void editWithoutAnEditorFailsVisibly();
     void failingToolIsLoggedAndTheCopyRemoved();
     void synchronizeCopiesTheMainLanguage();
+    void synchronizeTakesALanguageTheFileHas_data();
+    void synchronizeTakesALanguageTheFileHas();
+    void synchronizeAsksBeforeReplacingCopies();
+    void synchronizeWithoutSourceRemovesNothing();
 };
 
 void TestXIBEditCycle::continueCarriesTheChangeIntoEveryLanguage()
@@ -111,7 +123,9 @@ void TestXIBEditCycle::continueCarriesTheChangeIntoEveryLanguage()
     });
     Error error;
     QVERIFY2(cycle.editXIBWithFile(project.file, project.english, &error), qPrintable(error.localizedDescription()));
-    QVERIFY(opened.endsWith(QStringLiteral("en.lproj/Window.xib.verbosaediting.xib")));
+    // The copy is edited away from the project.
+    QVERIFY(opened.endsWith(QStringLiteral("/Window.xib")));
+    QVERIFY(!opened.startsWith(project.folder.path()));
     QCOMPARE(project.alerts.shownAlerts().first().messageText, QString("Editing XIBs"));
 
     QVERIFY(project.folder.read(QStringLiteral("en.lproj/Window.xib")).contains("title=\"Store\""));
@@ -119,7 +133,8 @@ void TestXIBEditCycle::continueCarriesTheChangeIntoEveryLanguage()
     QVERIFY(german.contains("title=\"Store\"")); // the changed text, untranslated
     QVERIFY(german.contains("title=\"Vorname\"")); // the unchanged one keeps its translation
     QVERIFY(german.contains("standalone=\"no\""));
-    QVERIFY(project.temporaryCopies().isEmpty());
+    QVERIFY(!QFile::exists(opened));
+    QCOMPARE(project.projectFiles(), QStringList({ "de.lproj/Window.xib", "en.lproj/Window.xib" }));
     QVERIFY(project.window.log().entries().isEmpty());
 }
 
@@ -130,7 +145,9 @@ void TestXIBEditCycle::cancelLeavesEveryFileAsItWas()
     const QByteArray english = project.folder.read(QStringLiteral("en.lproj/Window.xib"));
     const QByteArray german = project.folder.read(QStringLiteral("de.lproj/Window.xib"));
     project.alerts.enqueueResponse({ 1, false });
-    XRXIBEditCycle cycle = project.cycle([](const QString &path) {
+    QString opened;
+    XRXIBEditCycle cycle = project.cycle([&](const QString &path) {
+        opened = path;
         QFile copy(path);
         copy.open(QIODevice::WriteOnly);
         copy.write(windowXib("Store", "Name"));
@@ -139,19 +156,25 @@ void TestXIBEditCycle::cancelLeavesEveryFileAsItWas()
     QVERIFY(cycle.editXIBWithFile(project.file, project.english, nullptr));
     QCOMPARE(project.folder.read(QStringLiteral("en.lproj/Window.xib")), english);
     QCOMPARE(project.folder.read(QStringLiteral("de.lproj/Window.xib")), german);
-    QVERIFY(project.temporaryCopies().isEmpty());
+    QVERIFY(!QFile::exists(opened));
 }
 
-void TestXIBEditCycle::temporaryNameSkipsTakenOnes()
+void TestXIBEditCycle::editWithoutAnEditorFailsVisibly()
 {
-    QTemporaryDir dir;
-    const QString main = dir.filePath("Window.xib");
-    QCOMPARE(XRXIBEditCycle::freeTemporaryPath(main), main + ".verbosaediting.xib");
-    QFile(main + ".verbosaediting.xib").open(QIODevice::WriteOnly);
-    QFile(main + ".verbosaediting~1.xib").open(QIODevice::WriteOnly);
-    // A link to nowhere (planted to point outside the project) is taken too.
-    QVERIFY(QFile::link(dir.filePath("elsewhere/planted.xib"), main + ".verbosaediting~2.xib"));
-    QCOMPARE(XRXIBEditCycle::freeTemporaryPath(main), main + ".verbosaediting~3.xib");
+    XibProject project;
+    QVERIFY(project.opened && project.file);
+    QString opened;
+    XRXIBEditCycle cycle = project.cycle([&](const QString &path) {
+        opened = path;
+        return false;
+    });
+    Error error;
+    QVERIFY(!cycle.editXIBWithFile(project.file, project.english, &error));
+    QVERIFY(error.localizedDescription().contains(QStringLiteral("Window.xib")));
+    // No sheet asks to save in an editor that never opened, and no copy is left.
+    QVERIFY(project.alerts.shownAlerts().isEmpty());
+    QVERIFY(!opened.isEmpty() && !QFile::exists(opened));
+    QCOMPARE(project.projectFiles(), QStringList({ "de.lproj/Window.xib", "en.lproj/Window.xib" }));
 }
 
 void TestXIBEditCycle::failingToolIsLoggedAndTheCopyRemoved()
@@ -174,7 +197,7 @@ void TestXIBEditCycle::failingToolIsLoggedAndTheCopyRemoved()
     QCOMPARE(entries.size(), 1);
     QVERIFY(entries.first().message().contains(QStringLiteral("cannot merge")));
     QCOMPARE(project.folder.read(QStringLiteral("de.lproj/Window.xib")), german);
-    QVERIFY(project.temporaryCopies().isEmpty());
+    QCOMPARE(project.projectFiles(), QStringList({ "de.lproj/Window.xib", "en.lproj/Window.xib" }));
 }
 
 void TestXIBEditCycle::synchronizeCopiesTheMainLanguage()
@@ -189,6 +212,66 @@ void TestXIBEditCycle::synchronizeCopiesTheMainLanguage()
     const QByteArray german = project.folder.read(QStringLiteral("de.lproj/Window.xib"));
     QVERIFY(german.contains("title=\"Sichern\""));
     QVERIFY(german.contains("title=\"Vorname\""));
+}
+
+void TestXIBEditCycle::synchronizeTakesALanguageTheFileHas_data()
+{
+    QTest::addColumn<QString>("sourceFolder");
+    QTest::addColumn<QString>("expected");
+    // SampleApp's Preferences.xib: Base, de, no en; the primary language is en.
+    QTest::newRow("Base before the primary language") << "Base"
+                                                      << "Base";
+    QTest::newRow("the primary language") << "en"
+                                          << "en";
+    QTest::newRow("neither: the file's first") << "fr"
+                                               << "";
+}
+
+void TestXIBEditCycle::synchronizeTakesALanguageTheFileHas()
+{
+    QFETCH(QString, sourceFolder);
+    QFETCH(QString, expected);
+    XibProject project(sourceFolder);
+    QVERIFY(project.opened && project.file);
+    Language *source = XRXIBEditCycle::sourceLanguageOfFile(project.file, project.document.managedObjectContext());
+    QVERIFY(source);
+    QCOMPARE(source->name(), expected.isEmpty() ? project.file->languages().constFirst()->name() : expected);
+}
+
+void TestXIBEditCycle::synchronizeAsksBeforeReplacingCopies()
+{
+    XibProject project(QStringLiteral("Base"));
+    QVERIFY(project.opened && project.file);
+    Language *base = XRXIBEditCycle::sourceLanguageOfFile(project.file, project.document.managedObjectContext());
+    const QByteArray german = project.folder.read(QStringLiteral("de.lproj/Window.xib"));
+    XRXIBEditCycle cycle = project.cycle([](const QString &) { return true; });
+
+    project.alerts.enqueueResponse({ 1, false });
+    QVERIFY(cycle.synchronizeXIBWithFile(project.file, base, nullptr));
+    QCOMPARE(project.alerts.shownAlerts().size(), 1);
+    QVERIFY(project.alerts.shownAlerts().first().informativeText.contains(QStringLiteral("de")));
+    QCOMPARE(project.folder.read(QStringLiteral("de.lproj/Window.xib")), german);
+
+    Error error;
+    QVERIFY2(cycle.synchronizeXIBWithFile(project.file, base, &error), qPrintable(error.localizedDescription()));
+    QVERIFY(project.folder.read(QStringLiteral("Base.lproj/Window.xib")).contains("title=\"Save\""));
+    QVERIFY(project.folder.read(QStringLiteral("de.lproj/Window.xib")).contains("title=\"Sichern\""));
+    QCOMPARE(project.projectFiles(), QStringList({ "Base.lproj/Window.xib", "de.lproj/Window.xib" }));
+}
+
+void TestXIBEditCycle::synchronizeWithoutSourceRemovesNothing()
+{
+    XibProject project(QStringLiteral("Base"));
+    QVERIFY(project.opened && project.file);
+    Language *german = Language::findLanguageWithName(QStringLiteral("de"), project.document.managedObjectContext());
+    QVERIFY(QFile::remove(project.folder.pathOf(QStringLiteral("de.lproj/Window.xib"))));
+    const QByteArray base = project.folder.read(QStringLiteral("Base.lproj/Window.xib"));
+    XRXIBEditCycle cycle = project.cycle([](const QString &) { return true; });
+    Error error;
+    QVERIFY(!cycle.synchronizeXIBWithFile(project.file, german, &error));
+    QVERIFY(error.localizedDescription().contains(QStringLiteral("de.lproj/Window.xib")));
+    QCOMPARE(project.folder.read(QStringLiteral("Base.lproj/Window.xib")), base);
+    QVERIFY(project.alerts.shownAlerts().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestXIBEditCycle)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,8 +48,12 @@ const QByteArray germanTextsLackingBye = "\"hello\" = \"Hallo\";\n";
 class WindowFixture
 {
 public:
-    explicit WindowFixture(const QByteArray &germanLocalizable = germanTexts) : delegate(presenter)
+    explicit WindowFixture(
+        const QByteArray &germanLocalizable = germanTexts, const QMap<QString, QByteArray> &moreFiles = {})
+        : delegate(presenter)
     {
+        for (auto file = moreFiles.begin(); file != moreFiles.end(); ++file)
+            writeFile(folder.filePath(file.key()), file.value());
         writeFile(folder.filePath("en.lproj/Localizable.strings"), englishTexts);
         writeFile(folder.filePath("de.lproj/Localizable.strings"), germanLocalizable);
         writeFile(folder.filePath("en.lproj/Other.strings"), "\"other\" = \"Other\";\n");
@@ -115,6 +120,7 @@ private slots:
     void interfaceFileStructureIsNotEditable_data();
     void interfaceFileStructureIsNotEditable();
     void presentingATokenOfAnotherFileSwitchesTheNavigation();
+    void synchronizeXIBKeepsTheBaseFile();
 };
 
 void DocumentWindowActionsTest::init()
@@ -263,6 +269,32 @@ void DocumentWindowActionsTest::presentingATokenOfAnotherFileSwitchesTheNavigati
     QCOMPARE(fixture.table->selectedToken(), other);
     QTRY_VERIFY(fixture.tableView()->hasFocus());
     QVERIFY(fixture.enabled(DocumentCommand::Copy));
+}
+
+void DocumentWindowActionsTest::synchronizeXIBKeepsTheBaseFile()
+{
+    // Base and German, no English, while English is the primary language.
+    const QByteArray base = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document type=\""
+                            "com.apple.InterfaceBuilder3.Cocoa.XIB\" version=\"3.0\"><objects><window "
+                            "title=\"Preferences\" id=\"win-1\"/></objects></document>\n";
+    QByteArray german = base;
+    german.replace("Preferences", "Einstellungen");
+    WindowFixture fixture(
+        germanTexts, { { "Base.lproj/Preferences.xib", base }, { "de.lproj/Preferences.xib", german } });
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Preferences.xib")));
+    fixture.window->action(DocumentCommand::SynchronizeXIB)->trigger();
+    auto *sheet = fixture.window->findChild<QMessageBox *>();
+    QVERIFY(sheet && sheet->isVisible());
+    QVERIFY(sheet->informativeText().contains("Base copy of Preferences.xib"));
+    sheet->defaultButton()->click();
+
+    QVERIFY(fixture.logEntries().isEmpty());
+    QFile baseFile(fixture.folder.filePath("Base.lproj/Preferences.xib"));
+    QVERIFY(baseFile.open(QIODevice::ReadOnly));
+    QCOMPARE(baseFile.readAll(), base);
+    QFile germanFile(fixture.folder.filePath("de.lproj/Preferences.xib"));
+    QVERIFY(germanFile.open(QIODevice::ReadOnly));
+    QVERIFY(germanFile.readAll().contains("Einstellungen"));
 }
 
 QTEST_MAIN(DocumentWindowActionsTest)
