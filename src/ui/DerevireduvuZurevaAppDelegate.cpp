@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -56,6 +57,11 @@ DerevireduvuZurevaAppDelegate::DerevireduvuZurevaAppDelegate(AlertPresenter &ale
     m_documentController.setAllowedFileTypes(m_allowedFileTypes);
     connect(m_documentDisplay.get(), &DocumentWindowDisplay::windowControllerMade, this,
         [](DocumentWindowController *controller) { DocumentWindowLayout::layOut(*controller); });
+    // As on start, the welcome window takes over from the last document.
+    connect(m_documentDisplay.get(), &DocumentWindowDisplay::lastWindowClosed, this, [this] {
+        if (!m_terminating)
+            applicationShouldHandleReopen();
+    });
     connectApplicationActions();
 }
 
@@ -81,8 +87,7 @@ void DerevireduvuZurevaAppDelegate::connectApplicationActions()
     connectCommand(ApplicationCommand::ShowPreferences, &DerevireduvuZurevaAppDelegate::showPreferences);
     connectCommand(ApplicationCommand::ShowHelp, &DerevireduvuZurevaAppDelegate::showHelpPDF);
     connectCommand(ApplicationCommand::ShowFeedbackDialog, &DerevireduvuZurevaAppDelegate::showFeedbackDialog);
-    connect(m_applicationActions->action(ApplicationCommand::Quit), &QAction::triggered, qApp,
-        &QApplication::closeAllWindows);
+    connectCommand(ApplicationCommand::Quit, &DerevireduvuZurevaAppDelegate::terminate);
     m_applicationActions->setRecentDocumentsProvider([this] { return recentDocumentPaths(); });
     connect(m_applicationActions, &ApplicationActions::recentDocumentChosen, this,
         [this](const QString &path) { openDocumentWithURL(QUrl::fromLocalFile(path)); });
@@ -124,6 +129,22 @@ void DerevireduvuZurevaAppDelegate::applicationShouldHandleReopen()
 void DerevireduvuZurevaAppDelegate::applicationWillTerminate()
 {
     m_documentController.closeAllDocuments();
+}
+
+void DerevireduvuZurevaAppDelegate::terminate()
+{
+    m_terminating = true;
+    QApplication::closeAllWindows();
+    m_terminating = false;
+    if (m_documentController.documents().isEmpty())
+        emit terminationRequested();
+}
+
+void DerevireduvuZurevaAppDelegate::terminateWhenNothingIsShown()
+{
+    const bool welcomeShown = m_welcomeScreenController && m_welcomeScreenController->isVisible();
+    if (!m_openPending && !welcomeShown && m_documentController.documents().isEmpty())
+        emit terminationRequested();
 }
 
 void DerevireduvuZurevaAppDelegate::updateAllowedFileTypesWithIBToolWorking(bool working)
@@ -172,8 +193,12 @@ void DerevireduvuZurevaAppDelegate::newDocument()
 
 void DerevireduvuZurevaAppDelegate::showWelcomeScreen()
 {
-    if (!m_welcomeScreenController)
+    if (!m_welcomeScreenController) {
         m_welcomeScreenController = new WelcomeScreenWindowController(*this);
+        // Once the window is gone from the screen, and after anything it started.
+        connect(m_welcomeScreenController, &WelcomeScreenWindowController::closed, this,
+            [this] { QTimer::singleShot(0, this, &DerevireduvuZurevaAppDelegate::terminateWhenNothingIsShown); });
+    }
     m_welcomeScreenController->showWindowWithRecentData();
 }
 
@@ -206,13 +231,21 @@ void DerevireduvuZurevaAppDelegate::showFeedbackDialog()
 
 void DerevireduvuZurevaAppDelegate::openDocument()
 {
-    const QString path = OpenPanel::chooseDocument(nullptr);
+    m_openPending = true;
+    const QStringList recent = recentDocumentPaths();
+    const QString path = OpenPanel::chooseDocument(
+        nullptr, recent.isEmpty() ? QDir::homePath() : QFileInfo(recent.constFirst()).path());
     if (path.isEmpty()) {
+        m_openPending = false;
         applicationShouldHandleReopen();
         return;
     }
     // Once the panel is gone.
-    QTimer::singleShot(0, this, [this, path] { openDocumentWithURL(QUrl::fromLocalFile(path)); });
+    QTimer::singleShot(0, this, [this, path] {
+        openDocumentWithURL(QUrl::fromLocalFile(path));
+        m_openPending = false;
+        applicationShouldHandleReopen();
+    });
 }
 
 DerevireduvuZurevaDocument *DerevireduvuZurevaAppDelegate::openDocumentWithURL(const QUrl &url)

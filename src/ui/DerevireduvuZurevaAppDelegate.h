@@ -42,6 +42,9 @@ public:
     void applicationShouldHandleReopen();
     // Closes the open documents.
     void applicationWillTerminate();
+    // The Quit command: closes every window (a document with unsaved edits may refuse),
+    // then asks to end when no document is left.
+    void terminate();
 
     const QSet<QString> &allowedFileTypes() const { return m_allowedFileTypes; }
     void updateAllowedFileTypesWithIBToolWorking(bool working);
@@ -56,7 +59,8 @@ public:
     void showFeedbackDialog();
 
     // The Open command: the open panel, then the chosen document on the next pass of
-    // the event loop; cancelled with no document open, the welcome window comes back.
+    // the event loop; cancelled or failed with no document open, the welcome window
+    // comes back.
     void openDocument();
     // Opens and shows the document; a failure is reported in an alert. The document or nullptr.
     DerevireduvuZurevaDocument *openDocumentWithURL(const QUrl &url);
@@ -72,8 +76,15 @@ public:
     PreferencesWindowController *preferencesController() const { return m_preferencesController; }
     AboutScreenWindowController *aboutScreenController() const { return m_aboutScreenController; }
 
+signals:
+    // Nothing is left to show: no document, no welcome window, no document on its way
+    // (main() ends the application).
+    void terminationRequested();
+
 private:
     void connectApplicationActions();
+    // After the welcome window closed: ends the application unless something is shown.
+    void terminateWhenNothingIsShown();
 
     AlertPresenter &m_alertPresenter;
     DerevireduvuZurevaDocumentController &m_documentController;
@@ -84,4 +95,7 @@ private:
     WelcomeScreenWindowController *m_welcomeScreenController = nullptr;
     AboutScreenWindowController *m_aboutScreenController = nullptr;
     PreferencesWindowController *m_preferencesController = nullptr;
+    // While the open panel runs and its choice waits to be opened.
+    bool m_openPending = false;
+    bool m_terminating = false;
 };

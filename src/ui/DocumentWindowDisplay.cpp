@@ -26,8 +26,11 @@ void DocumentWindowDisplay::makeWindowControllers(DerevireduvuZurevaDocument &do
         return;
     auto *controller = new DocumentWindowController(document, m_applicationActions);
     m_windowControllers.insert(&document, controller);
-    connect(controller, &DocumentWindowController::windowClosed, this,
-        [this, &document] { m_documentController.closeDocument(&document); });
+    connect(controller, &DocumentWindowController::windowClosed, this, [this, &document] {
+        m_documentController.closeDocument(&document);
+        if (m_windowControllers.isEmpty())
+            emit lastWindowClosed();
+    });
     emit windowControllerMade(controller);
 }
 

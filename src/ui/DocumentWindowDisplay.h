@@ -28,6 +28,8 @@ public:
 signals:
     // A new window, before its document is read: the place to fill its panes.
     void windowControllerMade(DocumentWindowController *controller);
+    // The user closed the last document window; it is still on screen.
+    void lastWindowClosed();
 
 private:
     DerevireduvuZurevaDocumentController &m_documentController;

@@ -19,7 +19,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -375,7 +377,7 @@ void ExportViewController::startExport()
         return;
     }
     const QString suffix = strings ? QStringLiteral("strings") : QStringLiteral("xliff");
-    auto *savePanel = new QFileDialog(window(), tr("Select Export File"));
+    auto *savePanel = new QFileDialog(window(), tr("Select Export File"), suggestedExportPath(suffix));
     savePanel->setAcceptMode(QFileDialog::AcceptSave);
     savePanel->setFileMode(QFileDialog::AnyFile);
     savePanel->setNameFilter(QStringLiteral("*.") + suffix);
@@ -389,6 +391,16 @@ void ExportViewController::startExport()
             m_wizardViewController->closeWizard();
     });
     savePanel->open();
+}
+
+QString ExportViewController::suggestedExportPath(const QString &suffix) const
+{
+    if (!m_document)
+        return {};
+    const Language *target = selectedLanguage(m_targetLanguagePopUpButton);
+    const QString name = QFileInfo(m_document->displayName()).completeBaseName()
+        + (target ? QLatin1Char('-') + target->languageCode() : QString()) + QLatin1Char('.') + suffix;
+    return QDir(m_document->projectDirectoryPath()).filePath(name);
 }
 
 void ExportViewController::writeExport(const QString &path, const QString &content)

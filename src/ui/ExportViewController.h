@@ -93,6 +93,8 @@ private:
     // The provider page follows this page exactly while the destination is a service.
     void configureProviderPage();
     void recalculateTokenStats();
+    // "<project>-<target>.<suffix>" in the project folder.
+    QString suggestedExportPath(const QString &suffix) const;
     void writeExport(const QString &path, const QString &content);
     Language *selectedLanguage(const QComboBox *popUp) const;
     int exportType() const;

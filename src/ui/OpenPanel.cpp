@@ -3,6 +3,36 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+namespace {
+
+const char *chosenProjectProperty = "chosenProject";
+
+// Takes a project folder as the answer instead of listing its insides.
+class ProjectFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    bool chooseProject(const QString &path)
+    {
+        if (!OpenPanel::accepts(path) || !QFileInfo(path).isDir())
+            return false;
+        setProperty(chosenProjectProperty, path);
+        done(QDialog::Accepted);
+        return true;
+    }
+
+    // A typed project path with Return would only enter the folder.
+    void accept() override
+    {
+        const QStringList selected = selectedFiles();
+        if (selected.size() != 1 || !chooseProject(selected.constFirst()))
+            QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 QStringList OpenPanel::allowedFileTypes()
 {
     return { QStringLiteral("strings"), QStringLiteral("xcodeproj"), QStringLiteral("xliff") };
@@ -17,9 +47,9 @@ bool OpenPanel::accepts(const QString &path)
     return info.isFile() && allowedFileTypes().contains(type) && type != QLatin1String("xcodeproj");
 }
 
-QFileDialog *OpenPanel::makeDialog(QWidget *parent)
+QFileDialog *OpenPanel::makeDialog(QWidget *parent, const QString &startDirectory)
 {
-    auto *dialog = new QFileDialog(parent, QObject::tr("Open Xcode Project"));
+    auto *dialog = new ProjectFileDialog(parent, QObject::tr("Open Xcode Project"), startDirectory);
     // The Qt dialog, for the native ones cannot treat a project folder as a document.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
@@ -29,25 +59,23 @@ QFileDialog *OpenPanel::makeDialog(QWidget *parent)
     for (const QString &type : allowedFileTypes())
         patterns.append(QStringLiteral("*.") + type);
     dialog->setNameFilter(QObject::tr("Xcode projects and translation files (%1)").arg(patterns.join(u' ')));
-    // Entering a project folder opens it instead of listing its insides.
-    QObject::connect(dialog, &QFileDialog::directoryEntered, dialog, [dialog](const QString &directory) {
-        if (accepts(directory) && QFileInfo(directory).isDir()) {
-            dialog->setProperty("chosenProject", directory);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-        }
-    });
+    QObject::connect(dialog, &QFileDialog::directoryEntered, dialog,
+        [dialog](const QString &directory) { dialog->chooseProject(directory); });
     return dialog;
 }
 
-QString OpenPanel::chooseDocument(QWidget *parent)
+QString OpenPanel::chosenPath(const QFileDialog &dialog)
 {
-    QFileDialog *dialog = makeDialog(parent);
-    QString chosen;
-    if (dialog->exec() == QDialog::Accepted) {
-        chosen = dialog->property("chosenProject").toString();
-        if (chosen.isEmpty() && !dialog->selectedFiles().isEmpty())
-            chosen = dialog->selectedFiles().constFirst();
-    }
+    const QString project = dialog.property(chosenProjectProperty).toString();
+    if (!project.isEmpty() || dialog.selectedFiles().isEmpty())
+        return project;
+    return dialog.selectedFiles().constFirst();
+}
+
+QString OpenPanel::chooseDocument(QWidget *parent, const QString &startDirectory)
+{
+    QFileDialog *dialog = makeDialog(parent, startDirectory);
+    const QString chosen = dialog->exec() == QDialog::Accepted ? chosenPath(*dialog) : QString();
     delete dialog;
     return chosen;
 }

@@ -195,6 +195,12 @@ void WelcomeScreenWindowController::openDocument()
     m_delegate.openDocument();
 }
 
+void WelcomeScreenWindowController::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closed();
+}
+
 void WelcomeScreenWindowController::cancel()
 {
     close();

@@ -39,7 +39,12 @@ public:
     void cancel();
     void goToWebsite();
 
+signals:
+    // The window closed, by the user or because a document opened.
+    void closed();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

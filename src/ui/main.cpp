@@ -13,6 +13,10 @@ int main(int argc, char *argv[])
 
     WidgetAlertPresenter alertPresenter;
     DerevireduvuZurevaAppDelegate delegate(alertPresenter);
+    // The delegate decides: between the windows (welcome, open panel, document) none may be shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&delegate, &DerevireduvuZurevaAppDelegate::terminationRequested, &application, &QApplication::quit,
+        Qt::QueuedConnection);
     QObject::connect(
         &application, &QApplication::aboutToQuit, &delegate, &DerevireduvuZurevaAppDelegate::applicationWillTerminate);
     delegate.applicationDidFinishLaunching();

@@ -14,9 +14,16 @@
 #include "ui/PreferencesWindowController.h"
 #include "ui/XRDocumentWindow.h"
 
+#include "ui/WelcomeScreenWindowController.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +69,8 @@ private slots:
     void projectIsReadUnderTheLoadingSheet();
     void openPanelOffersDocumentsOnly_data();
     void openPanelOffersDocumentsOnly();
+    void openOtherFromTheWelcomeWindowOpensATypedProject();
+    void closingTheLastDocumentShowsTheWelcomeWindow();
 };
 
 void AppDelegateTest::initTestCase()
@@ -299,6 +308,65 @@ void AppDelegateTest::openPanelOffersDocumentsOnly()
     }
     QCOMPARE(OpenPanel::accepts(path), offered);
     QCOMPARE(OpenPanel::allowedFileTypes(), QStringList({ "strings", "xcodeproj", "xliff" }));
+}
+
+void AppDelegateTest::openOtherFromTheWelcomeWindowOpensATypedProject()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    const QString project = folder.filePath("App.xcodeproj");
+    QVERIFY(QDir().mkpath(project));
+    QFile projectFile(project + "/project.pbxproj");
+    QVERIFY(projectFile.open(QIODevice::WriteOnly));
+    projectFile.write("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; mainGroup = G; }; G = { isa = PBXGroup; "
+                      "children = ( ); }; }; rootObject = R; }\n");
+    projectFile.close();
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QSignalSpy termination(&delegate, &DerevireduvuZurevaAppDelegate::terminationRequested);
+    delegate.showWelcomeScreen();
+    WelcomeScreenWindowController *welcome = delegate.welcomeScreenController();
+
+    QString startDirectory;
+    QTimer::singleShot(0, [&] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        startDirectory = panel->directory().absolutePath();
+        auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+        name->setText(project);
+        QTest::keyClick(name, Qt::Key_Return);
+        // A panel that only entered the project fails the test instead of waiting.
+        if (panel->isVisible())
+            panel->reject();
+    });
+    welcome->openDocument();
+    QCOMPARE(startDirectory, QDir::homePath());
+    QTRY_COMPARE(delegate.documentController().documents().size(), 1);
+    QVERIFY(!welcome->isVisible());
+    QTest::qWait(10);
+    QVERIFY(termination.isEmpty());
+}
+
+void AppDelegateTest::closingTheLastDocumentShowsTheWelcomeWindow()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QSignalSpy termination(&delegate, &DerevireduvuZurevaAppDelegate::terminationRequested);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    QVERIFY(delegate.documentDisplay().windowController(document)->window()->close());
+    QVERIFY(delegate.documentController().documents().isEmpty());
+    QVERIFY(delegate.welcomeScreenController() && delegate.welcomeScreenController()->isVisible());
+    QTest::qWait(10);
+    QVERIFY(termination.isEmpty());
+
+    // With nothing left to show, the application ends.
+    delegate.welcomeScreenController()->close();
+    QTRY_COMPARE(termination.size(), 1);
 }
 
 QTEST_MAIN(AppDelegateTest)

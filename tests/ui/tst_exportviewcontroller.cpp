@@ -132,6 +132,7 @@ private slots:
     void initTestCase();
     void opensWithEveryFileTickedAndTheSecondLanguageAsTarget();
     void targetsLeaveOutBaseTextsAndUnlocalizedFiles();
+    void savePanelSuggestsAFileInTheProjectFolder();
     void countsAndExportFollowTypeFilesAndLanguage_data();
     void countsAndExportFollowTypeFilesAndLanguage();
     void exportedTextsReadBackUnchanged_data();
@@ -193,6 +194,20 @@ void ExportViewControllerTest::targetsLeaveOutBaseTextsAndUnlocalizedFiles()
         (QStringList { QStringLiteral("English (en)"), QStringLiteral("German (de)"), QStringLiteral("French (fr)") }));
     QCOMPARE(sheet.page->sourceLanguagePopUpButton()->count(), 5);
     QCOMPARE(sheet.page->targetLanguagePopUpButton()->currentText(), QStringLiteral("German (de)"));
+}
+
+void ExportViewControllerTest::savePanelSuggestsAFileInTheProjectFolder()
+{
+    ExportSheet sheet;
+    sheet.chooseTarget(QStringLiteral("French (fr)"));
+    sheet.wizard->nextButton()->click();
+    auto *savePanel = sheet.wizard->findChild<QFileDialog *>();
+    QVERIFY(savePanel);
+    const QString expected
+        = QDir(sheet.project.folder.path())
+              .filePath(QFileInfo(sheet.project.document.displayName()).completeBaseName() + "-fr.xliff");
+    QCOMPARE(savePanel->selectedFiles(), QStringList { expected });
+    savePanel->reject();
 }
 
 void ExportViewControllerTest::countsAndExportFollowTypeFilesAndLanguage_data()
