@@ -221,12 +221,20 @@ void DerevireduvuZurevaAppDelegate::showPreferences()
 
 void DerevireduvuZurevaAppDelegate::showHelpPDF()
 {
-    QDesktopServices::openUrl(MakerWebPages::onlineGuide());
+    openWebPage(MakerWebPages::onlineGuide());
 }
 
 void DerevireduvuZurevaAppDelegate::showFeedbackDialog()
 {
-    QDesktopServices::openUrl(MakerWebPages::feedback());
+    openWebPage(MakerWebPages::feedback());
+}
+
+void DerevireduvuZurevaAppDelegate::openWebPage(const QUrl &url)
+{
+    if (QDesktopServices::openUrl(url))
+        return;
+    m_alertPresenter.runModal({ tr("No web browser could be started."),
+        tr("Please open %1 in a web browser.").arg(url.toDisplayString()), { tr("OK") }, {} });
 }
 
 void DerevireduvuZurevaAppDelegate::openDocument()

@@ -83,6 +83,8 @@ signals:
 
 private:
     void connectApplicationActions();
+    // In the default browser; without one, an alert gives the address.
+    void openWebPage(const QUrl &url);
     // After the welcome window closed: ends the application unless something is shown.
     void terminateWhenNothingIsShown();
 

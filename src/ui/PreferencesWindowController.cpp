@@ -1,11 +1,13 @@
 #include "ui/PreferencesWindowController.h"
 
 #include "formats/XRIBToolTask.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "project/AlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/NamedImage.h"
+#include "ui/XRTokenLocalizationController.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -90,8 +92,10 @@ QWidget *PreferencesWindowController::createImportGroup()
     m_tokenSortOrder = new QComboBox;
     m_tokenSortOrder->addItems(availableTokenSortTypes());
     m_tokenSortOrder->setCurrentIndex(int(defaults().integerForKey(tokenSortOrderKey)));
-    connect(m_tokenSortOrder, &QComboBox::currentIndexChanged, this,
-        [](int order) { defaults().setObject(order, tokenSortOrderKey); });
+    connect(m_tokenSortOrder, &QComboBox::currentIndexChanged, this, [](int order) {
+        defaults().setObject(order, tokenSortOrderKey);
+        NotificationCenter::defaultCenter().post(XRTokenSortOrderChangedNotification);
+    });
 
     auto *form = new QFormLayout(group);
     form->addRow(tr("Default import language:"), m_defaultImportLanguage);

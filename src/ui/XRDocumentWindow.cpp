@@ -1,5 +1,7 @@
 #include "ui/XRDocumentWindow.h"
 
+#include "ui/SheetFocusRestorer.h"
+
 #include "platform/UndoStack.h"
 #include "ui/ApplicationActions.h"
 #include "ui/ColorGradientView.h"
@@ -42,6 +44,7 @@ XRDocumentWindow::XRDocumentWindow(ApplicationActions *applicationActions, QWidg
     createActions();
     createMenus(applicationActions);
     createToolBar();
+    new SheetFocusRestorer(this);
 
     m_contentSplitView = new QSplitter(Qt::Vertical);
     m_contentSplitView->addWidget(createTableArea());

@@ -17,6 +17,8 @@ class XRTokenLocalizationTableViewDataSource;
 inline const QString XRVisibleLanguagesChangedNotification = QStringLiteral("XRVisibleLanguagesChangedNotification");
 inline const QString XRCurrentTokenChangedNotification = QStringLiteral("XRCurrentTokenChangedNotification");
 inline const QString XRCurrentLanguageChangedNotification = QStringLiteral("XRCurrentLanguageChangedNotification");
+// Posted by the preferences when the "tokenSortOrder" setting changed.
+inline const QString XRTokenSortOrderChangedNotification = QStringLiteral("XRTokenSortOrderChangedNotification");
 
 // Base of the controllers of a table that shows tokens with one column per language:
 // builds the language columns for the current file, keeps them in step with the

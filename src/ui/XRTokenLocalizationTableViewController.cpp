@@ -3,6 +3,7 @@
 #include "model/File.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/SegmentedControl.h"
@@ -41,8 +42,12 @@ XRTokenLocalizationTableViewController::XRTokenLocalizationTableViewController(D
       m_filterSegmentedControl(filterSegmentedControl)
 {
     m_tokenArrayController->setManagedObjectContext(document->managedObjectContext());
-    m_tokenArrayController->setSortDescriptors(
-        Token::sortIndexWithType(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("tokenSortOrder"))));
+    applyTokenSortOrder();
+    NotificationCenter::defaultCenter().addObserver(
+        this, XRTokenSortOrderChangedNotification, nullptr, [this](const Notification &) {
+            applyTokenSortOrder();
+            m_tokenArrayController->rearrangeObjects();
+        });
     setLocalizationTableView(tableView, new XRTokenLocalizationTableViewDataSource(m_tokenArrayController, tableView));
     setSearchTextField(searchField);
     tableView->setItemDelegate(new TokenTableItemDelegate(tableView));
@@ -79,6 +84,12 @@ XRTokenLocalizationTableViewController *XRTokenLocalizationTableViewController::
 ManagedObjectContext *XRTokenLocalizationTableViewController::context() const
 {
     return m_tokenArrayController->managedObjectContext();
+}
+
+void XRTokenLocalizationTableViewController::applyTokenSortOrder()
+{
+    m_tokenArrayController->setSortDescriptors(
+        Token::sortIndexWithType(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("tokenSortOrder"))));
 }
 
 void XRTokenLocalizationTableViewController::setCurrentFile(File *file)

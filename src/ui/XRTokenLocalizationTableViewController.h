@@ -58,6 +58,8 @@ public slots:
 
 private:
     ManagedObjectContext *context() const;
+    // The rows' order from the "tokenSortOrder" setting.
+    void applyTokenSortOrder();
     void contextObjectsDidChange(const ObjectsChange &change);
     void arrangedObjectsChanged();
     void openEditor(int row, int column, const QString *replacementString);

@@ -17,6 +17,7 @@
 #include "ui/WelcomeScreenWindowController.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -71,6 +72,7 @@ private slots:
     void openPanelOffersDocumentsOnly();
     void openOtherFromTheWelcomeWindowOpensATypedProject();
     void closingTheLastDocumentShowsTheWelcomeWindow();
+    void helpWithoutABrowserGivesTheAddress();
 };
 
 void AppDelegateTest::initTestCase()
@@ -367,6 +369,20 @@ void AppDelegateTest::closingTheLastDocumentShowsTheWelcomeWindow()
     // With nothing left to show, the application ends.
     delegate.welcomeScreenController()->close();
     QTRY_COMPARE(termination.size(), 1);
+}
+
+void AppDelegateTest::helpWithoutABrowserGivesTheAddress()
+{
+    TestDefaults defaults;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    // A handler that cannot take the address stands for a system without a browser.
+    QObject nothing;
+    QDesktopServices::setUrlHandler("https", &nothing, "noSuchSlot");
+    delegate.showHelpPDF();
+    QDesktopServices::unsetUrlHandler("https");
+    QCOMPARE(presenter.shownAlerts().size(), 1);
+    QVERIFY(presenter.shownAlerts().first().informativeText.contains("https://"));
 }
 
 QTEST_MAIN(AppDelegateTest)

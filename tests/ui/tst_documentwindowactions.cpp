@@ -11,6 +11,7 @@
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/LoggingController.h"
 #include "ui/LoggingObjectsModel.h"
+#include "ui/PreferencesWindowController.h"
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRHUDAlertWindow.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,6 +107,8 @@ QStringList hudMessages()
 }
 } // namespace
 
+Q_DECLARE_METATYPE(DocumentCommand)
+
 class DocumentWindowActionsTest : public QObject
 {
     Q_OBJECT
@@ -121,6 +125,9 @@ private slots:
     void interfaceFileStructureIsNotEditable();
     void presentingATokenOfAnotherFileSwitchesTheNavigation();
     void synchronizeXIBKeepsTheBaseFile();
+    void changingTheTokenOrderResortsOpenWindows();
+    void closedSheetsGiveTheFocusBack_data();
+    void closedSheetsGiveTheFocusBack();
 };
 
 void DocumentWindowActionsTest::init()
@@ -295,6 +302,50 @@ void DocumentWindowActionsTest::synchronizeXIBKeepsTheBaseFile()
     QFile germanFile(fixture.folder.filePath("de.lproj/Preferences.xib"));
     QVERIFY(germanFile.open(QIODevice::ReadOnly));
     QVERIFY(germanFile.readAll().contains("Einstellungen"));
+}
+
+void DocumentWindowActionsTest::changingTheTokenOrderResortsOpenWindows()
+{
+    WindowFixture fixture;
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
+    const auto rows = [&fixture] {
+        QStringList keys;
+        for (const Token *token : fixture.table->tokenArrayController()->arrangedObjects())
+            keys.append(token->name());
+        return keys;
+    };
+    QCOMPARE(rows(), QStringList({ "hello", "bye" }));
+    fixture.delegate.showPreferences();
+    QComboBox *order = nullptr;
+    for (QComboBox *box : fixture.delegate.preferencesController()->findChildren<QComboBox *>())
+        if (box->findText("Sort alphabetically") >= 0)
+            order = box;
+    QVERIFY(order);
+    order->setCurrentIndex(order->findText("Sort alphabetically"));
+    QCOMPARE(rows(), QStringList({ "bye", "hello" }));
+}
+
+void DocumentWindowActionsTest::closedSheetsGiveTheFocusBack_data()
+{
+    QTest::addColumn<DocumentCommand>("command");
+    QTest::newRow("translation assistant") << DocumentCommand::ShowTranslationWizard;
+    QTest::newRow("cancelled export") << DocumentCommand::StartExport;
+}
+
+void DocumentWindowActionsTest::closedSheetsGiveTheFocusBack()
+{
+    QFETCH(DocumentCommand, command);
+    WindowFixture fixture;
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
+    fixture.tableView()->setFocus();
+    QTRY_VERIFY(fixture.tableView()->hasFocus());
+    fixture.window->action(command)->trigger();
+    auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->isActiveWindow());
+    sheet->reject();
+    QTRY_VERIFY(fixture.window->isActiveWindow());
+    QTRY_VERIFY(fixture.tableView()->hasFocus());
 }
 
 QTEST_MAIN(DocumentWindowActionsTest)
