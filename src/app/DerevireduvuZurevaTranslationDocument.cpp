@@ -8,6 +8,7 @@
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/TextFile.h"
 #include "project/DocumentLog.h"
+#include "project/LoggingObject.h"
 
 #include <algorithm>
 
@@ -28,7 +29,11 @@ bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error
         return true;
     }
     finishOpenProjectWithErrors(readError.isNull() ? QList<Error>() : QList<Error> { readError });
-    return Error::set(error, Error(ErrorDomain, 0, { { Error::LocalizedDescriptionKey, parseErrorDescription() } }));
+    // Where and why, as the log would say it: the alert is all the user sees of a failed open.
+    QString description = parseErrorDescription();
+    if (const auto entry = LoggingObject::loggingObjectWithError(readError); entry && !entry->message().isEmpty())
+        description += QLatin1Char('\n') + entry->message();
+    return Error::set(error, Error(ErrorDomain, 0, { { Error::LocalizedDescriptionKey, description } }));
 }
 
 bool DerevireduvuZurevaTranslationDocument::writeProject()

@@ -177,6 +177,15 @@ LoggingObject LoggingObject::loggingObjectWithTranslationImportError(const ::Err
     entry.m_filePath = error.userInfoValue(XRTranslationStringsFileReader::ErrorTranslationFileKey).toString();
     entry.m_message
         = tr("Error importing %1. Please make sure file has been exported from Verbosa").arg(entry.m_filePath);
+    // A syntax error says where and why, as a project file's does.
+    const QString reason = error.userInfoValue(::Error::LocalizedDescriptionKey).toString();
+    if (entry.m_loggingLine > 0) {
+        entry.m_message = tr("Error importing %1: line %2 at position %3")
+                              .arg(entry.m_filePath, QString::number(entry.m_loggingLine),
+                                  QString::number(entry.m_loggingLinePosition));
+        if (!reason.isEmpty())
+            entry.m_message = tr("%1: %2").arg(entry.m_message, reason);
+    }
     entry.m_loggingType = LoggingType::Error;
     return entry;
 }

@@ -347,10 +347,13 @@ private Q_SLOTS:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
+        // The first line says what failed, the second where and why.
         QTest::newRow("translation .strings") << Kind::TranslationStrings << "T.strings"
-                                              << "Error parsing translation file.";
+                                              << "Error parsing translation file.\nError importing %1: line 1 at "
+                                                 "position 7: expected translated string";
         QTest::newRow("XLIFF") << Kind::Xliff << "T.xliff"
-                               << "Error parsing XLIFF file.";
+                               << "Error parsing XLIFF file.\nInvalid XLIFF file %1, line 1, column 27: Premature "
+                                  "end of document.";
     }
 
     void unreadableTranslationFileFailsToOpen()
@@ -366,7 +369,8 @@ private Q_SLOTS:
 
         QCOMPARE(error.domain(), QStringLiteral("DerevireduvuZurevaTranslationDocumentError"));
         QCOMPARE(error.code(), 0);
-        QTEST(error.localizedDescription(), "message");
+        QFETCH(QString, message);
+        QCOMPARE(error.localizedDescription(), message.arg(folder.pathOf(name)));
     }
 };
 

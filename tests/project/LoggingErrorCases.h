@@ -132,8 +132,13 @@ public:
         import.insert(XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings"));
         QTest::newRow("204 import failure")
             << Error(QStringLiteral("AnyDomain"), 204, import) << int(Type::Error)
-            << "Error importing /tmp/de.strings. Please make sure file has been exported from Verbosa" << false << 5
-            << 6;
+            << "Error importing /tmp/de.strings: line 5 at position 6" << false << 5 << 6;
+        QTest::newRow("204 import failure without a position")
+            << Error(QStringLiteral("AnyDomain"), 204,
+                   { { XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings") } })
+            << int(Type::Error)
+            << "Error importing /tmp/de.strings. Please make sure file has been exported from Verbosa" << false << 0
+            << 0;
         QTest::newRow("301 without type") << described(301) << int(Type::None) << "It broke" << false << 0 << 0;
         QTest::newRow("805 too many files") << described(805) << int(Type::Warning) << "It broke" << false << 0 << 0;
         for (int code : { 0, 205, 665, 666 })

@@ -220,8 +220,13 @@ void AppDelegateTest::failedOpenAlertsAndKeepsTheRecentList_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("missing file") << QStringLiteral("gone.strings") << QByteArray();
-    QTest::newRow("unsupported type") << QStringLiteral("notes.txt") << QByteArray("hello");
+    // What the alert must say besides its first line.
+    QTest::addColumn<QStringList>("details");
+    QTest::newRow("missing file") << QStringLiteral("gone.strings") << QByteArray() << QStringList();
+    QTest::newRow("unsupported type") << QStringLiteral("notes.txt") << QByteArray("hello") << QStringList();
+    QTest::newRow("syntax error") << QStringLiteral("broken.strings")
+                                  << QByteArray("\"hello\" = \"Hallo\";\n\"bye\" = \"Tschüss\"\n\"ok\" = \"OK\";\n")
+                                  << QStringList { "broken.strings", "line 3", "position" };
 }
 
 void AppDelegateTest::failedOpenAlertsAndKeepsTheRecentList()
@@ -243,6 +248,10 @@ void AppDelegateTest::failedOpenAlertsAndKeepsTheRecentList()
 
     QCOMPARE(delegate.openDocumentWithURL(QUrl::fromLocalFile(path)), nullptr);
     QCOMPARE(presenter.shownAlerts().size(), 1);
+    QFETCH(QStringList, details);
+    for (const QString &detail : details)
+        QVERIFY2(presenter.shownAlerts().first().messageText.contains(detail),
+            qPrintable(presenter.shownAlerts().first().messageText));
     QVERIFY(presenter.shownAlerts().constFirst().messageText.contains(fileName));
     QVERIFY(delegate.documentController().documents().isEmpty());
     QCOMPARE(recentPaths(), recent);
