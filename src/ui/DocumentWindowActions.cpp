@@ -19,6 +19,7 @@
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
 #include "ui/XRLocalizationTableView.h"
+#include "ui/XRNavigationOutlineView.h"
 #include "ui/XRTokenLocalizationTableViewController.h"
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
@@ -56,8 +57,15 @@ void DocumentWindowActions::connectCommands()
 {
     connectCommand(DocumentCommand::SaveDocument, &DocumentWindowActions::saveDocument);
     connectCommand(DocumentCommand::SaveCurrentFile, &DocumentWindowActions::saveCurrentFile);
-    connectCommand(DocumentCommand::ParseFile, &DocumentWindowActions::parseFile);
-    connectCommand(DocumentCommand::WriteFile, &DocumentWindowActions::writeFile);
+    connect(
+        m_window->action(DocumentCommand::ParseFile), &QAction::triggered, this, [this] { parseFile(selectedFile()); });
+    connect(
+        m_window->action(DocumentCommand::WriteFile), &QAction::triggered, this, [this] { writeFile(selectedFile()); });
+    // The tree's context menu acts on the clicked file and leaves the selection alone.
+    if (auto *tree = qobject_cast<XRNavigationOutlineView *>(m_navigation->navigationOutlineView())) {
+        connect(tree, &XRNavigationOutlineView::parseFileTriggered, this, &DocumentWindowActions::parseFile);
+        connect(tree, &XRNavigationOutlineView::writeFileTriggered, this, &DocumentWindowActions::writeFile);
+    }
     connectCommand(DocumentCommand::StartImport, &DocumentWindowActions::startImport);
     connectCommand(DocumentCommand::StartExport, &DocumentWindowActions::startExport);
     connectCommand(DocumentCommand::ValidateProject, &DocumentWindowActions::validateProject);
@@ -173,20 +181,18 @@ void DocumentWindowActions::saveCurrentFile()
         translationDocument->saveCurrentFile();
         return;
     }
-    writeFile();
+    writeFile(selectedFile());
 }
 
-void DocumentWindowActions::parseFile()
+void DocumentWindowActions::parseFile(File *file)
 {
-    File *file = selectedFile();
     Error error;
     if (file && !localizationController().parseFile(file, &error))
         logParsingErrors(error);
 }
 
-void DocumentWindowActions::writeFile()
+void DocumentWindowActions::writeFile(File *file)
 {
-    File *file = selectedFile();
     Error error;
     if (file && !localizationController().writeFile(file, &error))
         m_log->logError(error);

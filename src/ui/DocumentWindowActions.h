@@ -55,8 +55,8 @@ private:
 
     void saveDocument();
     void saveCurrentFile();
-    void parseFile();
-    void writeFile();
+    void parseFile(File *file);
+    void writeFile(File *file);
     void startImport();
     void startExport();
     void showTranslationWizard();

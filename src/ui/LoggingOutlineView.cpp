@@ -25,7 +25,7 @@ std::unique_ptr<QMenu> LoggingOutlineView::menuForRow(int row)
     using Type = LoggingObject::LoggingType;
     if (entry.loggingType() == Type::Warning && !entry.token())
         return nullptr;
-    const QString title = entry.loggingType() == Type::Error ? tr("Show in Finder") : tr("Jump to Token");
+    const QString title = entry.loggingType() == Type::Error ? tr("Show in File Manager") : tr("Jump to Token");
     auto menu = std::make_unique<QMenu>(this);
     menu->addAction(title, this, [this, row] { emit jumpToTokenTriggered(row); });
     return menu;

@@ -21,7 +21,7 @@ std::unique_ptr<QMenu> XRNavigationOutlineView::menuForNode(const XRFolderNode *
     auto menu = std::make_unique<QMenu>(tr("File options"), this);
     menu->addAction(tr("Parse file"), this, [this, file] { emit parseFileTriggered(file); });
     menu->addAction(tr("Write file"), this, [this, file] { emit writeFileTriggered(file); });
-    QMenu *showInFinder = menu->addMenu(tr("Show in Finder"));
+    QMenu *showInFinder = menu->addMenu(tr("Show in File Manager"));
     const QString fileName = QFileInfo(file->path()).fileName();
     for (const Language *language : file->languages()) {
         const QString path = file->absolutePathForLanguage(language);

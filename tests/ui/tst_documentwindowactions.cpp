@@ -16,6 +16,8 @@
 #include "ui/XRHUDAlertWindow.h"
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
 #include "ui/XRLocalizationTableView.h"
+#include "ui/XRNavigationOutlineView.h"
+#include "ui/XRNavigationTreeModel.h"
 #include "ui/XRTokenLocalizationTableViewController.h"
 
 #include <QAbstractButton>
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -128,6 +131,7 @@ private slots:
     void changingTheTokenOrderResortsOpenWindows();
     void closedSheetsGiveTheFocusBack_data();
     void closedSheetsGiveTheFocusBack();
+    void contextMenuParsesAndWritesTheClickedFile();
 };
 
 void DocumentWindowActionsTest::init()
@@ -346,6 +350,32 @@ void DocumentWindowActionsTest::closedSheetsGiveTheFocusBack()
     sheet->reject();
     QTRY_VERIFY(fixture.window->isActiveWindow());
     QTRY_VERIFY(fixture.tableView()->hasFocus());
+}
+
+void DocumentWindowActionsTest::contextMenuParsesAndWritesTheClickedFile()
+{
+    WindowFixture fixture;
+    File *other = fixture.file("Other.strings");
+    QVERIFY(fixture.navigation->selectNodeWithFile(other));
+    auto *tree = qobject_cast<XRNavigationOutlineView *>(fixture.navigation->navigationOutlineView());
+    const auto *model = qobject_cast<const XRNavigationTreeModel *>(tree->model());
+    const QModelIndexList found = model->match(
+        model->index(0, 0), Qt::DisplayRole, "Localizable.strings", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    const std::unique_ptr<QMenu> menu = tree->menuForNode(model->nodeForIndex(found.first()));
+    QVERIFY(menu);
+
+    writeFile(fixture.folder.filePath("de.lproj/Localizable.strings"), "\"hello\" = \"Servus\";\n\"bye\" = \"Ade\";\n");
+    menu->actions().value(0)->trigger(); // Parse file
+    QCOMPARE(fixture.texts().value("Localizable.strings", "hello", "de"), QStringLiteral("Servus"));
+
+    fixture.texts().edit("Localizable.strings", "bye", "de", "Tschau");
+    menu->actions().value(1)->trigger(); // Write file
+    QFile german(fixture.folder.filePath("de.lproj/Localizable.strings"));
+    QVERIFY(german.open(QIODevice::ReadOnly));
+    QVERIFY(german.readAll().contains("Tschau"));
+    QCOMPARE(fixture.navigation->selectedFile(), other);
+    QVERIFY(fixture.logEntries().isEmpty());
 }
 
 QTEST_MAIN(DocumentWindowActionsTest)

@@ -164,7 +164,7 @@ private Q_SLOTS:
         // finding about several tokens or below the last row.
         QCOMPARE(pane.view()->menuForRow(0)->actions().value(0)->text(), QStringLiteral("Jump to Token"));
         QVERIFY(!pane.view()->menuForRow(1));
-        QCOMPARE(pane.view()->menuForRow(2)->actions().value(0)->text(), QStringLiteral("Show in Finder"));
+        QCOMPARE(pane.view()->menuForRow(2)->actions().value(0)->text(), QStringLiteral("Show in File Manager"));
         QVERIFY(!pane.view()->menuForRow(4));
 
         // A deleted token is never handed out again.

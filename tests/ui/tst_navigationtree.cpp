@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), QStringLiteral("Parse file"));
         QCOMPARE(items[1]->text(), QStringLiteral("Write file"));
-        QCOMPARE(items[2]->text(), QStringLiteral("Show in Finder"));
+        QCOMPARE(items[2]->text(), QStringLiteral("Show in File Manager"));
         QStringList languages;
         for (const QAction *item : items[2]->menu()->actions())
             languages.append(item->text());
