@@ -4,12 +4,15 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 void FileTranslationCounts::count(const File *file)
 {
     m_file = file;
     m_languages = file ? file->languages() : QList<Language *>();
+    m_textLanguages = std::make_unique<TextLanguagePositions>(m_languages);
     m_counts.fill(0, m_languages.size());
     m_positionOfToken.clear();
     if (!file) {
@@ -46,18 +49,22 @@ bool FileTranslationCounts::adjust(const QSet<const Token *> &tokens)
 void FileTranslationCounts::countToken(const Token *token, qsizetype position)
 {
     char *counted = m_counted.data() + position * m_languages.size();
-    // Texts read from the files come in the order of the file's languages: then every
-    // language counts without a look-up.
-    const QList<const Language *> &textLanguages = token->localizedStringLanguages();
-    const bool allFilled = token->emptyLocalizedStringCount() == 0
-        && std::equal(m_languages.cbegin(), m_languages.cend(), textLanguages.cbegin(), textLanguages.cend());
-    for (qsizetype language = 0; language < m_languages.size(); ++language) {
-        bool filled = allFilled;
-        if (!allFilled) {
-            const LocalizedString *string = token->localizedStringForLanguage(m_languages[language]);
-            filled = string && !string->localizedString().isEmpty();
+    const QList<qsizetype> &positions = m_textLanguages->positionsOf(token);
+    // A language counts by its first text, as localizedStringForLanguage() finds it.
+    QVarLengthArray<char, 128> filled(m_languages.size(), char(-1));
+    if (token->emptyLocalizedStringCount() == 0 && m_textLanguages->lastCoversEachLanguageOnce()) {
+        std::fill(filled.begin(), filled.end(), char(1));
+    } else {
+        const QList<LocalizedString *> &strings = token->localizedStrings();
+        for (qsizetype text = 0; text < positions.size(); ++text) {
+            const qsizetype language = positions[text];
+            if (language >= 0 && filled[language] < 0)
+                filled[language] = char(!strings[text]->localizedString().isEmpty());
         }
-        m_counts[language] += int(filled) - int(counted[language]);
-        counted[language] = char(filled);
+    }
+    for (qsizetype language = 0; language < m_languages.size(); ++language) {
+        const char now = filled[language] > 0 ? 1 : 0;
+        m_counts[language] += int(now) - int(counted[language]);
+        counted[language] = now;
     }
 }

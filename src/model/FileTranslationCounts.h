@@ -4,6 +4,9 @@
 #include <QList>
 #include <QSet>
 
+#include "model/TextLanguagePositions.h"
+
+#include <memory>
 #include <vector>
 
 class File;
@@ -34,6 +37,7 @@ private:
     const File *m_file = nullptr;
     QList<Language *> m_languages;
     QList<int> m_counts;
+    std::unique_ptr<TextLanguagePositions> m_textLanguages;
     QHash<const Token *, qsizetype> m_positionOfToken;
     // For each key, a flag per language: whether it counted there.
     std::vector<char> m_counted;

@@ -4,6 +4,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/TextLanguagePositions.h"
 #include "model/Token.h"
 #include "platform/UserDefaults.h"
 
@@ -63,8 +64,15 @@ bool XRLocalizationValidator::validateTranslations()
 
 void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool warnMissingInPrimary)
 {
-    for (Token *token : file->tokens())
-        validateToken(token, warnMissing, warnMissingInPrimary);
+    TextLanguagePositions textLanguages(file->languages());
+    for (Token *token : file->tokens()) {
+        // A key with one non-empty text in each language has nothing to report.
+        textLanguages.positionsOf(token);
+        if (token->emptyLocalizedStringCount() == 0 && textLanguages.lastCoversEachLanguageOnce())
+            clearMarks(token);
+        else
+            validateToken(token, warnMissing, warnMissingInPrimary);
+    }
     // The file knows whether two of its keys share a name; most files have none.
     if (file->hasRepeatedNames())
         markRepeatedNames(file);
@@ -96,14 +104,11 @@ void XRLocalizationValidator::markRepeatedNames(File *file)
     }
 }
 
-bool XRLocalizationValidator::hasOneTextInEachLanguage(const Token *token)
+void XRLocalizationValidator::clearMarks(Token *token)
 {
-    // Texts read from the files come in the order of the file's languages: then a glance
-    // at the languages tells, without counting.
-    const QList<Language *> &languages = token->file()->languages();
-    const QList<const Language *> &textLanguages = token->localizedStringLanguages();
-    return token->emptyLocalizedStringCount() == 0
-        && std::equal(languages.cbegin(), languages.cend(), textLanguages.cbegin(), textLanguages.cend());
+    token->setHasMissingTranslations(false);
+    // The message stays; it is shown only beside the image.
+    token->setWarningImage(QString());
 }
 
 bool XRLocalizationValidator::validateToken(Token *token)
@@ -115,11 +120,6 @@ bool XRLocalizationValidator::validateToken(Token *token)
 
 bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool warnMissingInPrimary)
 {
-    if (hasOneTextInEachLanguage(token)) {
-        token->setHasMissingTranslations(false);
-        token->setWarningImage(QString());
-        return false;
-    }
     // Counted by object: a project has one Language per name (every reader and scanner
     // looks a language up by name before it adds one), and pointers hash much faster.
     QHash<const Language *, int> textCounts;
@@ -133,7 +133,6 @@ bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool
     }
 
     token->setHasMissingTranslations(false);
-
     bool found = false;
     for (Language *language : token->file()->languages()) {
         const int count = textCounts.value(language);
@@ -154,8 +153,7 @@ bool XRLocalizationValidator::validateToken(Token *token, bool warnMissing, bool
     }
 
     if (!found) {
-        // The message stays; it is shown only beside the image.
-        token->setWarningImage(QString());
+        clearMarks(token);
         return false;
     }
     token->setWarningImage(WarningImageName);

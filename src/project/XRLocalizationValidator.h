@@ -49,8 +49,8 @@ private:
     void validateFile(File *file, bool warnMissing, bool warnMissingInPrimary);
     // Marks the keys of the file that share a name with another, after their own checks.
     void markRepeatedNames(File *file);
-    // One non-empty text in each language of the token's file, in that order.
-    static bool hasOneTextInEachLanguage(const Token *token);
+    // No finding: no mark.
+    static void clearMarks(Token *token);
     bool validateToken(Token *token, bool warnMissing, bool warnMissingInPrimary);
 
     ManagedObjectContext *m_context = nullptr;

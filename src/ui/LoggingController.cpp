@@ -66,9 +66,9 @@ void LoggingController::setStatusViews(
 
 void LoggingController::logError(const Error &error)
 {
+    // Adding the entries updates the counters.
     addLoggingObjects(LoggingObject::loggingObjectsForLoggedError(error, m_context));
     updateSummaryAfterLogging();
-    updateCounters();
 }
 
 void LoggingController::addLoggingObjects(const QList<LoggingObject> &entries)

@@ -14,7 +14,6 @@ void LoggingObjectsModel::appendEntries(const QList<LoggingObject> &entries)
         return;
     const qsizetype first = m_entries.size();
     beginInsertRows({}, int(first), int(first + entries.size() - 1));
-    m_entries.reserve(first + entries.size());
     for (LoggingObject entry : entries) {
         entry.setIndex(m_entries.size());
         m_entries.append(entry);
