@@ -12,8 +12,6 @@
 #include <QSet>
 
 namespace {
-const QString IndentationStep = QStringLiteral("    ");
-
 std::optional<QString> textOf(const Token *token, const Language *language)
 {
     const LocalizedString *text = language ? token->localizedStringForLanguage(language) : nullptr;
@@ -221,7 +219,7 @@ void XliffDocumentPatcher::addChildren(const Unit &unit, const QStringList &lead
     const Element &element = unit.element;
     const std::optional<QStringView> unitIndentation = XmlStartTag::indentationBefore(m_text, element.tagStart);
     const std::optional<QString> childIndentation = unit.childIndentation ? unit.childIndentation
-        : unitIndentation ? std::optional<QString>(unitIndentation->toString() + IndentationStep)
+        : unitIndentation ? std::optional<QString>(unitIndentation->toString() + m_scanner.indentationStep())
                           : std::nullopt;
     const auto onLines = [&](const QStringList &children) {
         QString text;
@@ -284,11 +282,10 @@ void XliffDocumentPatcher::addUnits(const QList<const Token *> &paired)
 void XliffDocumentPatcher::addUnits(const FileElement &fileElement, const QList<const Token *> &tokens)
 {
     const Body *body = fileElement.lastBody;
-    const QString bodyIndentation = body ? body->indentation : fileElement.indentation + IndentationStep;
-    const QString indentation
-        = body ? body->unitIndentation.value_or(bodyIndentation + IndentationStep) : bodyIndentation + IndentationStep;
-    const QString childIndentation
-        = body ? body->childIndentation.value_or(indentation + IndentationStep) : indentation + IndentationStep;
+    const QString step = m_scanner.indentationStep();
+    const QString bodyIndentation = body ? body->indentation : fileElement.indentation + step;
+    const QString indentation = body && body->unitIndentation ? *body->unitIndentation : bodyIndentation + step;
+    const QString childIndentation = body && body->childIndentation ? *body->childIndentation : indentation + step;
     QString units;
     for (const Token *token : tokens)
         units += indentation + unitText(fileElement, token, indentation, childIndentation) + m_lineBreak;

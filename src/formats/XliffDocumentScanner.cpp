@@ -16,6 +16,7 @@ bool XliffDocumentScanner::scan(QStringView text, Error *error)
     m_bodies.clear();
     m_units.clear();
     m_sourceLanguage = m_targetLanguage = nullptr;
+    m_indentationStep.reset();
     QXmlStreamReader xml(text.toString());
     if (xml.readNextStartElement() && xml.name() == u"xliff") {
         while (xml.readNextStartElement()) {
@@ -62,6 +63,7 @@ void XliffDocumentScanner::scanFile(QXmlStreamReader &xml)
     fileElement.indentation
         = XmlStartTag::indentationBefore(m_text, fileElement.element.tagStart).value_or(QStringView()).toString();
     while (xml.readNextStartElement()) {
+        noteIndentation(fileElement.indentation, XmlStartTag(m_text, xml.characterOffset()).start());
         if (xml.name() == u"body")
             scanBody(xml, fileElement);
         else
@@ -122,6 +124,8 @@ void XliffDocumentScanner::scanUnit(QXmlStreamReader &xml, Body &body)
         }
         Element scanned = scanElement(xml);
         if (std::exchange(firstChild, false)) {
+            if (const auto indentation = XmlStartTag::indentationBefore(m_text, unit.element.tagStart))
+                noteIndentation(*indentation, scanned.tagStart);
             if (const auto indentation = XmlStartTag::indentationBefore(m_text, scanned.tagStart))
                 unit.childIndentation = indentation->toString();
         }
@@ -144,6 +148,13 @@ XliffDocumentScanner::Element XliffDocumentScanner::scanElement(QXmlStreamReader
     element.text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
     endElement(xml, element);
     return element;
+}
+
+void XliffDocumentScanner::noteIndentation(QStringView parent, qsizetype childTagStart)
+{
+    const std::optional<QStringView> child = XmlStartTag::indentationBefore(m_text, childTagStart);
+    if (!m_indentationStep && child && child->size() > parent.size() && child->startsWith(parent))
+        m_indentationStep = child->sliced(parent.size()).toString();
 }
 
 XliffDocumentScanner::Element XliffDocumentScanner::startedElement(const QXmlStreamReader &xml) const

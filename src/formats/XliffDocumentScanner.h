@@ -87,6 +87,8 @@ public:
     // units point at them. Units stand in document order.
     const std::list<FileElement> &fileElements() const { return m_fileElements; }
     const QList<Unit> &units() const { return m_units; }
+    // The indentation one level of nesting adds in the document, for new elements.
+    QString indentationStep() const { return m_indentationStep.value_or(QStringLiteral("    ")); }
 
 private:
     void scanFile(QXmlStreamReader &xml);
@@ -97,6 +99,8 @@ private:
     Element startedElement(const QXmlStreamReader &xml) const;
     // Completes an element whose end tag was just read.
     void endElement(const QXmlStreamReader &xml, Element &element) const;
+    // Learns the indentation step from the first child indented deeper than its parent.
+    void noteIndentation(QStringView parent, qsizetype childTagStart);
 
     ManagedObjectContext *m_context;
     QStringView m_text;
@@ -105,4 +109,5 @@ private:
     std::list<FileElement> m_fileElements;
     std::list<Body> m_bodies;
     QList<Unit> m_units;
+    std::optional<QString> m_indentationStep;
 };
