@@ -41,7 +41,7 @@ public:
     // False with code 1 when a legacy-encoded file was rewritten in UTF-8 (the text is
     // written all the same), with code 2 when building or writing the text failed, or
     // when the file on disk cannot be read or no longer parses (it is then left alone).
-    bool writeFile(File *file, Language *language, Error *error = nullptr);
+    virtual bool writeFile(File *file, Language *language, Error *error = nullptr);
 
     // The statements of the tokens that pass the type's filter.
     virtual QString fileContentWithTokens(const QList<Token *> &tokens, Language *language,
@@ -67,9 +67,9 @@ protected:
     // The whole text from the store: the statements behind the file's header; nothing
     // when the language has no statement.
     std::optional<QString> generatedText(File *file, Language *language, const QString *current);
+    static Error error(int code, File *file, Language *language, const QString &description);
 
 private:
     bool writeText(
         const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
-    static Error error(int code, File *file, Language *language, const QString &description);
 };

@@ -4,11 +4,17 @@
 #include "formats/XRFileReaderFactory.h"
 #include "formats/XRIBToolTask.h"
 #include "formats/XRTemporaryFile.h"
+#include "formats/XmlCharacters.h"
+#include "formats/XmlDocumentText.h"
+#include "formats/XmlTextWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
+
+#include <QFile>
 
 namespace {
 
@@ -17,30 +23,87 @@ namespace {
     throw Exception(XRStringsFileWriter::ErrorDomain, reason);
 }
 
+bool isInterfaceFile(const File *file)
+{
+    const QString fileType = file ? file->fileType() : QString();
+    return fileType == XRFileTypeXIB || fileType == XRFileTypeStoryboard;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
+
+bool XRXIBFileWriter::writeFile(File *file, Language *language, Error *error)
+{
+    if (!isInterfaceFile(file))
+        return XRStringsFileWriter::writeFile(file, language, error);
+    const QString path = file->absolutePathForLanguage(language);
+    try {
+        const QByteArray merged = mergedInterfaceBytes(
+            file, language, statementsToMerge(file, file->tokens(), language, sortDescriptors(), ExportType::All));
+        const QByteArray current = bytesOf(path);
+        if (merged == current)
+            return true;
+        Error writeError;
+        if (!TextFile::writeBytes(path, merged, &writeError)) {
+            Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
+            failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));
+            return Error::set(error, failure);
+        }
+        const std::optional<XmlDocumentText> before = XmlDocumentText::decode(current, nullptr);
+        const std::optional<XmlDocumentText> after = XmlDocumentText::decode(merged, nullptr);
+        if (before && after && before->encodingName() != after->encodingName()) {
+            return Error::set(error,
+                XRStringsFileWriter::error(EncodingChangedError, file, language,
+                    tr("Changed encoding of %1 from %2 to UTF-8").arg(path, before->encodingName())));
+        }
+        return true;
+    } catch (const Exception &exception) {
+        return Error::set(error, XRStringsFileWriter::error(WriteError, file, language, exception.reason()));
+    }
+}
 
 QString XRXIBFileWriter::fileContentWithTokens(const QList<Token *> &tokens, Language *language,
     const QList<TokenSortDescriptor> &sortDescriptors, ExportType exportType)
 {
     const File *file = tokens.isEmpty() ? nullptr : tokens.first()->file();
-    const QString fileType = file ? file->fileType() : QString();
-    if (fileType != XRFileTypeXIB && fileType != XRFileTypeStoryboard)
+    if (!isInterfaceFile(file))
         return fileContentWithTokens(tokens, language, sortDescriptors, exportType, true);
+    const QByteArray merged
+        = mergedInterfaceBytes(file, language, statementsToMerge(file, tokens, language, sortDescriptors, exportType));
+    QString reason;
+    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(merged, &reason);
+    if (!document)
+        raise(reason);
+    return document->text();
+}
 
+QString XRXIBFileWriter::statementsToMerge(const File *file, const QList<Token *> &tokens, Language *language,
+    const QList<TokenSortDescriptor> &sortDescriptors, ExportType exportType)
+{
     // Keys removed from the interface file since it was read are not merged back.
     const QSet<QString> currentKeys = currentKeysOfFile(file, language);
     QList<Token *> kept;
     for (Token *token : tokens) {
-        if (currentKeys.contains(token->name()))
-            kept.append(token);
+        if (!currentKeys.contains(token->name()))
+            continue;
+        kept.append(token);
+        for (const LocalizedString *text : token->localizedStringsForLanguage(language)) {
+            QString escaped;
+            QString leftOut;
+            XmlTextWriter::appendEscaped(escaped, text->localizedString(), XmlTextWriter::Escape::Text, &leftOut);
+            if (!leftOut.isEmpty()) {
+                raise(
+                    tr("The text of \"%1\" in %2 holds %3, which XML cannot carry.")
+                        .arg(token->name(), file->relativePathForLanguage(language), XmlCharacters::codesOf(leftOut)));
+            }
+        }
     }
-    return mergedInterfaceText(
-        file, language, fileContentWithTokens(kept, language, sortDescriptors, exportType, true));
-}
-
-std::optional<QString> XRXIBFileWriter::textToWrite(File *file, Language *language, const QString *current)
-{
-    return generatedText(file, language, current);
+    return fileContentWithTokens(kept, language, sortDescriptors, exportType, true);
 }
 
 QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Language *language)
@@ -60,7 +123,7 @@ QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Languag
     return keys;
 }
 
-QString XRXIBFileWriter::mergedInterfaceText(const File *file, Language *language, const QString &statements)
+QByteArray XRXIBFileWriter::mergedInterfaceBytes(const File *file, Language *language, const QString &statements)
 {
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
     if (!TextFile::write(stringsFile.path(), statements, TextEncoding(TextEncoding::Scheme::Utf8)))
@@ -76,8 +139,8 @@ QString XRXIBFileWriter::mergedInterfaceText(const File *file, Language *languag
         raise(tr("Could not merge strings with XIB"));
     }
 
-    const std::optional<TextFile> merged = TextFile::read(interfaceFile.path());
-    if (!merged)
+    QFile merged(interfaceFile.path());
+    if (!merged.open(QIODevice::ReadOnly))
         raise(tr("Could not read temporary file %1").arg(interfaceFile.path()));
-    return merged->text();
+    return merged.readAll();
 }

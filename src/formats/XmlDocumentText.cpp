@@ -95,6 +95,15 @@ bool isInLatin1(QStringView text)
 
 std::optional<XmlDocumentText> XmlDocumentText::decode(QByteArrayView bytes, QString *failure)
 {
+    QString reason;
+    std::optional<XmlDocumentText> document = decoded(bytes, &reason);
+    if (!document && failure)
+        *failure = reason;
+    return document;
+}
+
+std::optional<XmlDocumentText> XmlDocumentText::decoded(QByteArrayView bytes, QString *failure)
+{
     XmlDocumentText document;
     const std::optional<Detected> unicode = detectedUnicode(bytes);
     if (!unicode) {

@@ -25,7 +25,7 @@ public:
         QString uncarriedCharacter;
     };
 
-    // Nothing, and the reason, when the document declares an encoding that cannot be
+    // Nothing, and the reason (when asked), when the document declares an encoding that cannot be
     // written back as it was read, or holds bytes that are not valid in its encoding:
     // such a document is refused, never guessed at.
     static std::optional<XmlDocumentText> decode(QByteArrayView bytes, QString *failure);
@@ -52,6 +52,7 @@ private:
         qsizetype encodingStart = -1;
     };
 
+    static std::optional<XmlDocumentText> decoded(QByteArrayView bytes, QString *failure);
     static Declaration declarationOf(QStringView start);
     // Decodes the bytes after the mark in the encoding that the declaration names.
     bool decodeDeclared(QByteArrayView bytes, QString *failure);

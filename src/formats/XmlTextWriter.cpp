@@ -82,8 +82,8 @@ template<Escape escape> bool isPlainBlock(const char16_t *in)
     // U+FFFE and U+FFFF.
     care = _mm_or_si128(care, _mm_cmpeq_epi16(_mm_or_si128(block, _mm_set1_epi16(1)), _mm_set1_epi16(-1)));
     // Surrogates, which must pair up.
-    care = _mm_or_si128(care,
-        _mm_cmpeq_epi16(_mm_and_si128(block, _mm_set1_epi16(short(0xF800))), _mm_set1_epi16(short(0xD800))));
+    care = _mm_or_si128(
+        care, _mm_cmpeq_epi16(_mm_and_si128(block, _mm_set1_epi16(short(0xF800))), _mm_set1_epi16(short(0xD800))));
     if constexpr (escape == Escape::Attribute)
         care = _mm_or_si128(care, equal(u'"'));
     if constexpr (escape == Escape::SingleQuotedAttribute)
@@ -140,18 +140,6 @@ char16_t *writeEscaped(char16_t *out, QStringView text, Escape escape, QString *
     return out;
 }
 } // namespace
-
-bool XmlTextWriter::isStorable(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (QChar::isSurrogate(c) || (c >= 0x20 ? c >= 0xFFFE : c != u'\t' && c != u'\n' && c != u'\r'))
-            return false;
-    }
-    return true;
-}
 
 void XmlTextWriter::appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut)
 {

@@ -17,9 +17,6 @@ public:
     // XML 1.0 cannot carry at all, not even as references (lone surrogates among them),
     // are left out and appended to `leftOut` when given.
     static void appendEscaped(QString &output, QStringView text, Escape escape, QString *leftOut = nullptr);
-    // Whether XML 1.0 can carry every character of the text, as itself or as a reference;
-    // a surrogate must be half of a pair.
-    static bool isStorable(QStringView text);
 
     // Makes room for a document of about this many characters at once.
     void reserve(qsizetype size);

@@ -2,6 +2,7 @@
 #include "formats/XRFileWriterFactory.h"
 #include "formats/XRXIBFileReader.h"
 #include "formats/XRXIBFileWriter.h"
+#include "formats/XmlDocumentText.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
@@ -12,6 +13,7 @@
 #include "TestDefaults.h"
 #include "TestScript.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +217,67 @@ private Q_SLOTS:
         QCOMPARE(texts(file, german), expected);
         QCOMPARE(File::findAllFilesInContext(project.context()).size(), 1);
         QCOMPARE(Language::findLanguagesInContext(project.context()).size(), 2);
+    }
+
+    void keepsTheInterfaceFilesEncoding_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("savedEncoding");
+        QTest::addColumn<int>("errorCode");
+
+        QTest::newRow("Latin-1") << u"ISO-8859-1"_s << u"Grüße"_s << u"ISO-8859-1"_s << 0;
+        QTest::newRow("Latin-1 that cannot carry the text")
+            << u"ISO-8859-1"_s << u"Grüße €"_s << u"UTF-8"_s << int(XRStringsFileWriter::EncodingChangedError);
+        QTest::newRow("UTF-16") << u"UTF-16"_s << u"日本 😀"_s << u"UTF-16"_s << 0;
+    }
+
+    // The file is decoded and written back as its declaration says, by the tool; where
+    // the declared encoding cannot carry a text, it becomes UTF-8 and the log says so.
+    void keepsTheInterfaceFilesEncoding()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, text);
+        QFETCH(QString, savedEncoding);
+        QFETCH(int, errorCode);
+        const TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(u"Window.xib"_s, { u"de"_s });
+        const QString document = QString::fromUtf8(fixture(u"Window.xib"_s))
+                                     .replace(u"encoding=\"UTF-8\""_s, u"encoding=\"%1\""_s.arg(encoding));
+        const QStringEncoder::Flags bom
+            = encoding == u"UTF-16" ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default;
+        QStringEncoder encoder(encoding == u"UTF-16" ? "UTF-16LE" : qPrintable(encoding), bom);
+        project.writeBytes(file, u"de"_s, encoder.encode(document));
+        QVERIFY(read(project, file, u"de"_s));
+        setText(project, file, u"bce-01-sav.title"_s, u"de"_s, text);
+
+        Error error;
+        QCOMPARE(write(project, file, u"de"_s, &error), errorCode == 0);
+        QCOMPARE(error.code(), errorCode);
+        const QByteArray saved = project.bytes(file, u"de"_s);
+        const std::optional<XmlDocumentText> decoded = XmlDocumentText::decode(saved, nullptr);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->encodingName(), savedEncoding);
+        QCOMPARE(extracted(u"Window.xib"_s, saved).value(u"bce-01-sav.title"_s), text);
+    }
+
+    // Never written as a replacement character: the save of the file is refused, and
+    // says which key and character.
+    void refusesCharactersXmlCannotCarry()
+    {
+        const TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addInterfaceFile(project, u"Window.xib"_s);
+        QVERIFY(read(project, file, u"de"_s));
+        setText(project, file, u"bce-01-sav.title"_s, u"de"_s, u"Half "_s + QChar(0xD800) + u" pair"_s);
+
+        Error error;
+        QVERIFY(!write(project, file, u"de"_s, &error));
+        QCOMPARE(error.code(), int(XRStringsFileWriter::WriteError));
+        QCOMPARE(error.userInfoValue(u"XRStringsFileReaderErrorDescriptionKey"_s).toString(),
+            u"The text of \"bce-01-sav.title\" in App/de.lproj/Window.xib holds U+D800, which XML cannot carry."_s);
+        QCOMPARE(project.bytes(file, u"de"_s), fixture(u"Window.xib"_s));
     }
 
     void unchangedTextsLeaveTheFileAlone()

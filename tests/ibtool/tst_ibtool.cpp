@@ -197,6 +197,8 @@ private slots:
     void mergeWithoutTextsKeepsDocument();
     void mergeRewritesOnlyChangedTexts_data();
     void mergeRewritesOnlyChangedTexts();
+    void mergeKeepsTheDocumentsEncoding_data();
+    void mergeKeepsTheDocumentsEncoding();
     void argumentOrder_data();
     void argumentOrder();
     void incrementalLocalization();
@@ -388,6 +390,53 @@ void TestIBTool::mergeRewritesOnlyChangedTexts()
     QCOMPARE(readBytes(mergedPath), expected);
 }
 
+void TestIBTool::mergeKeepsTheDocumentsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+
+    // Edit.xib with an "é" of its own outside the text that changes.
+    const QString edit
+        = QString::fromUtf8(readBytes(fixture(u"Edit.xib"_s))).replace(u"left</string>"_s, u"l\u00e9ft</string>"_s);
+    const auto latin1
+        = [](const QString &text) { return QByteArray(QStringEncoder(QStringConverter::Latin1).encode(text)); };
+    const auto utf16 = [](const QString &text) {
+        return QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom).encode(text));
+    };
+    const QString inLatin1 = QString(edit).replace(u"encoding=\"UTF-8\""_s, u"encoding=\"ISO-8859-1\""_s);
+    const QString inUtf16 = QString(edit).replace(u"encoding=\"UTF-8\""_s, u"encoding=\"UTF-16\""_s);
+    const QString title = u"title=\"Say &quot;hi&quot;\""_s;
+
+    QTest::newRow("Latin-1") << latin1(inLatin1) << u"Grüße"_s
+                             << latin1(QString(inLatin1).replace(title, u"title=\"Grüße\""_s));
+    QTest::newRow("Latin-1 that cannot carry the text becomes UTF-8")
+        << latin1(inLatin1) << u"Grüße €"_s << QString(edit).replace(title, u"title=\"Grüße €\""_s).toUtf8();
+    QTest::newRow("UTF-16") << utf16(inUtf16) << u"日本 😀"_s
+                            << utf16(QString(inUtf16).replace(title, u"title=\"日本 😀\""_s));
+}
+
+// One decoding: the merge reads the document as its declaration says and writes it back
+// in that encoding, or in UTF-8 with the declaration saying so.
+void TestIBTool::mergeKeepsTheDocumentsEncoding()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+
+    const QString documentPath = path(u"encoded.xib"_s);
+    const QString stringsPath = path(u"encoded.strings"_s);
+    const QString mergedPath = path(u"encoded-merged.xib"_s);
+    writeBytes(documentPath, document);
+    writeStrings(stringsPath, { { u"win-01-say.title"_s, text } });
+    QVERIFY(runQuietly({ u"--strings-file"_s, stringsPath, documentPath, u"--write"_s, mergedPath }));
+    QCOMPARE(readBytes(mergedPath), expected);
+
+    // Extraction reads the same texts from it.
+    const QList<Entry> entries = extract(mergedPath, path(u"encoded-extracted.strings"_s));
+    QVERIFY(entries.contains(Entry { u"NSWindow"_s, u"win-01-say.title"_s, text }));
+}
+
 void TestIBTool::argumentOrder_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -477,6 +526,8 @@ void TestIBTool::failures_data()
         << QStringList { u"--strings-file"_s, strings, u"{dir}/truncated.xib"_s, u"--write"_s, out } << out;
     QTest::newRow("control character in a text")
         << QStringList { u"--strings-file"_s, u"{dir}/control.strings"_s, window, u"--write"_s, out } << out;
+    QTest::newRow("declared encoding that cannot be written back")
+        << QStringList { u"--strings-file"_s, strings, u"{dir}/unknown-encoding.xib"_s, u"--write"_s, out } << out;
     QTest::newRow("unwritable output") << QStringList { u"--strings-file"_s, strings, window, u"--write"_s,
         u"{dir}/no/such/folder/out.xib"_s }
                                        << u"{dir}/no/such/folder/out.xib"_s;
@@ -512,6 +563,8 @@ void TestIBTool::failures()
     writeBytes(path(u"plist.xib"_s), "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict/></plist>\n");
     const QByteArray window = readBytes(fixture(u"Window.xib"_s));
     writeBytes(path(u"truncated.xib"_s), window.left(window.size() / 2));
+    writeBytes(
+        path(u"unknown-encoding.xib"_s), QByteArray(window).replace("encoding=\"UTF-8\"", "encoding=\"x-unknown\""));
     QFile::remove(path(u"out.xib"_s));
     QFile::remove(path(u"out.strings"_s));
 

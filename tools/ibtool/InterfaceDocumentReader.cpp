@@ -2,13 +2,24 @@
 
 #include "LocalizablePropertyRules.h"
 
+#include <QFile>
+
 #include "platform/XmlEntityGuard.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-InterfaceDocumentReader::InterfaceDocumentReader(QIODevice *device) : m_xml(device)
+std::optional<XmlDocumentText> InterfaceDocumentReader::decodedFile(const QString &path, QString *error)
 {
-    setUp();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = u"Cannot read %1: %2"_s.arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<XmlDocumentText> document = XmlDocumentText::decode(file.readAll(), &reason);
+    if (!document)
+        *error = u"Cannot read %1: %2"_s.arg(path, reason);
+    return document;
 }
 
 InterfaceDocumentReader::InterfaceDocumentReader(const QString &text) : m_xml(text)

@@ -4,19 +4,25 @@
 #include "InterfaceElement.h"
 #include "LocalizableProperty.h"
 
+#include "formats/XmlDocumentText.h"
+
 #include <QList>
 #include <QXmlStreamReader>
 
-class QIODevice;
+#include <optional>
 
 // Streams a .xib or .storyboard document and tells, at each start element, which
 // localizable texts the element carries.
 class InterfaceDocumentReader
 {
 public:
-    explicit InterfaceDocumentReader(QIODevice *device);
-    // Reads a document already decoded; QXmlStreamReader::characterOffset() then counts
-    // positions in that text.
+    // The document in the file, decoded as its byte order mark and declaration say, the
+    // one way that reading and writing back share; nothing and the reason when it
+    // cannot be read or written back.
+    static std::optional<XmlDocumentText> decodedFile(const QString &path, QString *error);
+
+    // Reads a decoded document; QXmlStreamReader::characterOffset() counts positions in
+    // that text.
     explicit InterfaceDocumentReader(const QString &text);
 
     QXmlStreamReader::TokenType readNext();

@@ -2,18 +2,14 @@
 
 #include "InterfaceDocumentReader.h"
 
-#include <QFile>
-
 using namespace Qt::Literals::StringLiterals;
 
 bool LocalizablePropertyExtractor::extract(const QString &path, QList<LocalizableProperty> *properties, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = u"Cannot read %1: %2"_s.arg(path, file.errorString());
+    const std::optional<XmlDocumentText> document = InterfaceDocumentReader::decodedFile(path, error);
+    if (!document)
         return false;
-    }
-    InterfaceDocumentReader reader(&file);
+    InterfaceDocumentReader reader(document->text());
     QList<LocalizableProperty> found;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)

@@ -2,6 +2,7 @@
 
 #include "InterfaceDocumentReader.h"
 
+#include "formats/XmlCharacters.h"
 #include "formats/XmlStartTag.h"
 #include "formats/XmlTextWriter.h"
 #include "platform/TextFile.h"
@@ -30,19 +31,18 @@ QString escapedText(const QString &text)
 bool LocalizedDocumentWriter::write(
     const QString &inputPath, const QHash<QString, QString> &texts, const QString &outputPath, QString *error)
 {
-    Error fileError;
-    const std::optional<TextFile> input = TextFile::read(inputPath, &fileError);
-    if (!input) {
-        *error = u"Cannot read %1: %2"_s.arg(inputPath, fileError.localizedDescription());
+    const std::optional<XmlDocumentText> input = InterfaceDocumentReader::decodedFile(inputPath, error);
+    if (!input)
         return false;
-    }
     LocalizedDocumentWriter writer(input->text(), texts);
     if (!writer.collectChanges()) {
         *error = u"Cannot localize %1: %2"_s.arg(inputPath, writer.m_error);
         return false;
     }
-    const TextEncoding encoding = input->encoding().isWritable() ? input->encoding() : TextEncoding();
-    if (!TextFile::write(outputPath, writer.m_patch.appliedTo(input->text()), encoding, &fileError)) {
+    // In the document's own encoding; in UTF-8, declared so, where that cannot carry a
+    // new text. The editor tells the user from the declarations.
+    Error fileError;
+    if (!TextFile::writeBytes(outputPath, input->encode(writer.m_patch.appliedTo(input->text())).bytes, &fileError)) {
         *error = u"Cannot write %1: %2"_s.arg(outputPath, fileError.localizedDescription());
         return false;
     }
@@ -119,8 +119,11 @@ const QString *LocalizedDocumentWriter::changedText(const QString &key, const QS
     const auto text = m_texts.constFind(key);
     if (text == m_texts.cend() || *text == original)
         return nullptr;
-    if (!XmlTextWriter::isStorable(*text)) {
-        m_error = u"The text of \"%1\" holds a control character that XML cannot store."_s.arg(key);
+    QString escaped;
+    QString leftOut;
+    XmlTextWriter::appendEscaped(escaped, *text, XmlTextWriter::Escape::Text, &leftOut);
+    if (!leftOut.isEmpty()) {
+        m_error = u"The text of \"%1\" holds %2, which XML cannot carry."_s.arg(key, XmlCharacters::codesOf(leftOut));
         return nullptr;
     }
     return &*text;
