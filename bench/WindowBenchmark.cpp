@@ -184,6 +184,14 @@ public:
             [&] { table->viewport()->repaint(); });
     }
 
+    // The same screen again, as after an edit or a move of the cursor.
+    double repaintScreen() const
+    {
+        XRLocalizationTableView *table = m_panes.table->localizationTableView();
+        return medianOf(
+            m_options.repeat * 4, [] {}, [&] { table->viewport()->repaint(); });
+    }
+
     // Milliseconds until the window answers after each typed character, one character
     // right after the other; then until the last search is done.
     QJsonArray typeSearch(const QString &term, double &doneMs) const
@@ -314,6 +322,7 @@ bool WindowBenchmark::measureWindow(QJsonObject &report) const
     report.insert(QStringLiteral("fileKeys"), window.file()->tokens().size());
     report.insert(QStringLiteral("switchFileMs"), window.switchFile());
     report.insert(QStringLiteral("paintMs"), window.paintScreen());
+    report.insert(QStringLiteral("repaintMs"), window.repaintScreen());
     double searchDoneMs = 0;
     report.insert(QStringLiteral("searchKeystrokeMs"), window.typeSearch(m_options.searchTerm, searchDoneMs));
     report.insert(QStringLiteral("searchDoneMs"), searchDoneMs);
