@@ -15,24 +15,41 @@ LocalizableStringScanner::LocalizableStringScanner(QString macroName) : m_macroN
 QList<LocalizableStringEntry> LocalizableStringScanner::scan(
     QStringView source, SourceCodeLexer::Language language) const
 {
-    QList<LocalizableStringEntry> entries;
+    // Every token is read once. A call's arguments may hold further calls (in a bundle
+    // expression, say): each opens a call of its own on the stack, and the calls around
+    // it see it as a nested expression. Entries keep the order in which their calls begin.
+    QList<std::optional<LocalizableStringEntry>> found;
+    QList<OpenCall> open;
     SourceCodeLexer lexer(source, language);
     for (SourceCodeLexer::Token token = lexer.next(); token.kind != Kind::End; token = lexer.next()) {
-        if (token.kind != Kind::Identifier)
-            continue;
-        const std::optional<Form> form = formOf(token.text);
-        if (!form)
-            continue;
-        const qsizetype afterName = lexer.position();
-        if (lexer.next().kind != Kind::OpenParen) {
+        if (const std::optional<Form> form = token.kind == Kind::Identifier ? formOf(token.text) : std::nullopt) {
+            const qsizetype afterName = lexer.position();
+            const SourceCodeLexer::Token parenthesis = lexer.next();
+            if (parenthesis.kind == Kind::OpenParen) {
+                if (!open.isEmpty()) {
+                    read(open.last(), token);
+                    read(open.last(), parenthesis);
+                }
+                open.append(OpenCall { *form, found.size() });
+                found.append(std::nullopt);
+                continue;
+            }
             lexer.setPosition(afterName);
-            continue;
         }
-        const qsizetype afterParenthesis = lexer.position();
-        if (auto entry = readCall(lexer, *form, language))
+        // A token that ends a call also ends a nested expression of the call around it.
+        while (!open.isEmpty()) {
+            const Step step = read(open.last(), token);
+            if (step == Step::Reading)
+                break;
+            const OpenCall call = open.takeLast();
+            if (step == Step::Closed)
+                found[call.slot] = entryOf(call, language);
+        }
+    }
+    QList<LocalizableStringEntry> entries;
+    for (std::optional<LocalizableStringEntry> &entry : found) {
+        if (entry)
             entries.append(std::move(*entry));
-        // The arguments may hold further calls (in a bundle expression, say), so read them again.
-        lexer.setPosition(afterParenthesis);
     }
     return entries;
 }
@@ -53,48 +70,39 @@ std::optional<LocalizableStringScanner::Form> LocalizableStringScanner::formOf(Q
     return std::nullopt;
 }
 
-std::optional<LocalizableStringEntry> LocalizableStringScanner::readCall(
-    SourceCodeLexer &lexer, Form form, SourceCodeLexer::Language language)
+std::optional<LocalizableStringEntry> LocalizableStringScanner::entryOf(
+    const OpenCall &call, SourceCodeLexer::Language language)
 {
-    const auto arguments = readArguments(lexer);
-    if (!arguments)
-        return std::nullopt;
-    const auto roles
-        = language == SourceCodeLexer::Language::Swift ? labelledRoles(*arguments) : positionalRoles(form, *arguments);
+    const auto roles = language == SourceCodeLexer::Language::Swift ? labelledRoles(call.arguments)
+                                                                    : positionalRoles(call.form, call.arguments);
     return roles ? entryOf(*roles) : std::nullopt;
 }
 
-// Reads up to the closing parenthesis; nullopt when the text ends first or a bracket
-// closes that the call did not open.
-std::optional<QList<LocalizableStringScanner::Argument>> LocalizableStringScanner::readArguments(SourceCodeLexer &lexer)
+// Up to the closing parenthesis; a bracket that closes what the call did not open ends
+// it without an entry.
+LocalizableStringScanner::Step LocalizableStringScanner::read(OpenCall &call, const SourceCodeLexer::Token &token)
 {
-    QList<Argument> arguments;
-    QList<SourceCodeLexer::Token> tokens;
-    bool nested = false;
-    int depth = 0;
-    for (SourceCodeLexer::Token token = lexer.next(); token.kind != Kind::End; token = lexer.next()) {
-        const bool closing = token.kind == Kind::CloseParen || token.kind == Kind::CloseBracket;
-        if (depth == 0 && closing) {
-            if (token.kind == Kind::CloseBracket)
-                return std::nullopt;
-            if (!tokens.isEmpty() || nested || !arguments.isEmpty())
-                arguments.append(argumentOf(tokens, nested));
-            return arguments;
-        }
-        if (depth == 0 && token.kind == Kind::Comma) {
-            arguments.append(argumentOf(tokens, nested));
-            tokens.clear();
-            nested = false;
-        } else if (token.kind == Kind::OpenParen || token.kind == Kind::OpenBracket) {
-            ++depth;
-            nested = true;
-        } else if (closing) {
-            --depth;
-        } else if (depth == 0) {
-            tokens.append(token);
-        }
+    const bool closing = token.kind == Kind::CloseParen || token.kind == Kind::CloseBracket;
+    if (call.depth == 0 && closing) {
+        if (token.kind == Kind::CloseBracket)
+            return Step::Failed;
+        if (!call.tokens.isEmpty() || call.nested || !call.arguments.isEmpty())
+            call.arguments.append(argumentOf(call.tokens, call.nested));
+        return Step::Closed;
     }
-    return std::nullopt;
+    if (call.depth == 0 && token.kind == Kind::Comma) {
+        call.arguments.append(argumentOf(call.tokens, call.nested));
+        call.tokens.clear();
+        call.nested = false;
+    } else if (token.kind == Kind::OpenParen || token.kind == Kind::OpenBracket) {
+        ++call.depth;
+        call.nested = true;
+    } else if (closing) {
+        --call.depth;
+    } else if (call.depth == 0) {
+        call.tokens.append(token);
+    }
+    return Step::Reading;
 }
 
 LocalizableStringScanner::Argument LocalizableStringScanner::argumentOf(

@@ -34,10 +34,21 @@ private:
     };
     using ArgumentsByRole = std::array<const Argument *, 5>;
 
+    // A call of the macro whose arguments are being read.
+    struct OpenCall
+    {
+        Form form;
+        qsizetype slot; // of its entry among those found
+        QList<Argument> arguments;
+        QList<SourceCodeLexer::Token> tokens; // of the argument being read
+        bool nested = false;
+        int depth = 0;
+    };
+    enum class Step { Reading, Closed, Failed };
+
     std::optional<Form> formOf(QStringView identifier) const;
-    static std::optional<LocalizableStringEntry> readCall(
-        SourceCodeLexer &lexer, Form form, SourceCodeLexer::Language language);
-    static std::optional<QList<Argument>> readArguments(SourceCodeLexer &lexer);
+    static Step read(OpenCall &call, const SourceCodeLexer::Token &token);
+    static std::optional<LocalizableStringEntry> entryOf(const OpenCall &call, SourceCodeLexer::Language language);
     static Argument argumentOf(const QList<SourceCodeLexer::Token> &tokens, bool nested);
     static std::optional<ArgumentsByRole> positionalRoles(Form form, const QList<Argument> &arguments);
     static std::optional<ArgumentsByRole> labelledRoles(const QList<Argument> &arguments);

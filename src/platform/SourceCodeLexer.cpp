@@ -1,6 +1,7 @@
 #include "platform/SourceCodeLexer.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -40,17 +41,28 @@ SourceCodeLexer::Token SourceCodeLexer::next()
         return lexNumber();
     if (isIdentifierCharacter(c))
         return lexIdentifier();
-    if (c == u'"')
-        return lexQuoted(m_language == Language::Swift && hasRunAt(m_position, u'"', 3) ? 3 : 1, 0);
-    if (c == u'@' && hasAt(m_position + 1, u'"')) {
-        ++m_position;
-        return lexQuoted(1, 0);
+    if (const std::optional<StringOpener> opener = stringOpener()) {
+        m_position += opener->prefix;
+        return lexQuoted(opener->quotes, opener->hashes);
     }
     if (c == u'\'' && m_language == Language::CFamily)
         return lexCharacterLiteral();
-    if (c == u'#' && m_language == Language::Swift)
-        return lexSwiftHash();
     return lexPunctuation();
+}
+
+// "...", @"...", and in Swift """...""" and the raw #"..."# with any number of hashes.
+std::optional<SourceCodeLexer::StringOpener> SourceCodeLexer::stringOpener() const
+{
+    if (hasAt(m_position, u'@'))
+        return hasAt(m_position + 1, u'"') ? std::optional(StringOpener { 1, 1, 0 }) : std::nullopt;
+    qsizetype quote = m_position;
+    while (m_language == Language::Swift && hasAt(quote, u'#'))
+        ++quote;
+    if (!hasAt(quote, u'"'))
+        return std::nullopt;
+    const qsizetype hashes = quote - m_position;
+    const qsizetype quotes = m_language == Language::Swift && hasRunAt(quote, u'"', 3) ? 3 : 1;
+    return StringOpener { hashes, quotes, hashes };
 }
 
 bool SourceCodeLexer::skipSpaceAndComments()
@@ -126,26 +138,62 @@ SourceCodeLexer::Token SourceCodeLexer::lexNumber()
 // `hashes` number signs around it for Swift's raw strings, where only "\#" escapes.
 // Only a plain one-line literal without interpolation yields a StringLiteral; a line
 // break ends an unterminated one-line literal so that a stray quote cannot swallow the file.
+// Interpolations ("\( ... )") may hold literals with interpolations of their own, to any
+// depth: they are followed on a stack of their own, never by recursion.
 SourceCodeLexer::Token SourceCodeLexer::lexQuoted(qsizetype quotes, qsizetype hashes)
 {
-    const bool multiline = quotes > 1;
-    bool plain = hashes == 0 && !multiline;
+    struct OpenLiteral
+    {
+        qsizetype quotes;
+        qsizetype hashes;
+        int interpolationParentheses = 0; // inside "\( ... )" while above 0
+    };
+    QVarLengthArray<OpenLiteral, 4> open { OpenLiteral { quotes, hashes } };
+    bool plain = hashes == 0 && quotes == 1;
     m_position += quotes;
     const qsizetype start = m_position;
-    while (m_position < m_source.size()) {
-        const char16_t c = m_source[m_position].unicode();
-        if (c == u'"' && hasRunAt(m_position, u'"', quotes) && hasRunAt(m_position + quotes, u'#', hashes)) {
-            const QStringView content = m_source.sliced(start, m_position - start);
-            m_position += quotes + hashes;
-            return plain ? Token { Kind::StringLiteral, content } : Token { Kind::Other, content };
+    while (!open.isEmpty()) {
+        OpenLiteral &literal = open.last();
+        if (literal.interpolationParentheses > 0) {
+            if (!skipSpaceAndComments())
+                break;
+            if (const std::optional<StringOpener> opener = stringOpener()) {
+                m_position += opener->prefix + opener->quotes;
+                open.append({ opener->quotes, opener->hashes });
+                continue;
+            }
+            const Kind kind = next().kind;
+            if (kind == Kind::OpenParen)
+                ++literal.interpolationParentheses;
+            else if (kind == Kind::CloseParen)
+                --literal.interpolationParentheses;
+            continue;
         }
-        if (!multiline && isLineBreak(c))
-            return token(Kind::Other, start);
-        if (c == u'\\' && hasRunAt(m_position + 1, u'#', hashes)) {
-            m_position += 1 + hashes;
+        if (m_position >= m_source.size())
+            break;
+        const char16_t c = m_source[m_position].unicode();
+        const bool multiline = literal.quotes > 1;
+        if (c == u'"' && hasRunAt(m_position, u'"', literal.quotes)
+            && hasRunAt(m_position + literal.quotes, u'#', literal.hashes)) {
+            const QStringView content = m_source.sliced(start, m_position - start);
+            m_position += literal.quotes + literal.hashes;
+            open.removeLast();
+            if (open.isEmpty())
+                return plain ? Token { Kind::StringLiteral, content } : Token { Kind::Other, content };
+            continue;
+        }
+        if (!multiline && isLineBreak(c)) {
+            if (open.size() == 1)
+                return token(Kind::Other, start);
+            // The interpolation around it goes on after the line break.
+            open.removeLast();
+            continue;
+        }
+        if (c == u'\\' && hasRunAt(m_position + 1, u'#', literal.hashes)) {
+            m_position += 1 + literal.hashes;
             if (m_language == Language::Swift && hasAt(m_position, u'(')) {
                 ++m_position;
-                skipInterpolation();
+                literal.interpolationParentheses = 1;
                 plain = false;
                 continue;
             }
@@ -154,18 +202,6 @@ SourceCodeLexer::Token SourceCodeLexer::lexQuoted(qsizetype quotes, qsizetype ha
     }
     m_position = m_source.size();
     return token(Kind::Other, start);
-}
-
-// The tokens of "\( ... )" up to its closing parenthesis; they may hold string literals of their own.
-void SourceCodeLexer::skipInterpolation()
-{
-    int depth = 1;
-    for (Token inner = next(); inner.kind != Kind::End; inner = next()) {
-        if (inner.kind == Kind::OpenParen)
-            ++depth;
-        else if (inner.kind == Kind::CloseParen && --depth == 0)
-            return;
-    }
 }
 
 SourceCodeLexer::Token SourceCodeLexer::lexCharacterLiteral()
@@ -194,20 +230,6 @@ SourceCodeLexer::Token SourceCodeLexer::lexCppRawString()
     const qsizetype end = m_source.indexOf(terminator, open + 1);
     m_position = end < 0 ? m_source.size() : end + terminator.size();
     return token(Kind::Other, start);
-}
-
-SourceCodeLexer::Token SourceCodeLexer::lexSwiftHash()
-{
-    const qsizetype start = m_position;
-    qsizetype quote = start;
-    while (hasAt(quote, u'#'))
-        ++quote;
-    if (!hasAt(quote, u'"')) {
-        ++m_position;
-        return token(Kind::Other, start);
-    }
-    m_position = quote;
-    return lexQuoted(hasRunAt(quote, u'"', 3) ? 3 : 1, quote - start);
 }
 
 SourceCodeLexer::Token SourceCodeLexer::lexPunctuation()

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <optional>
+
 // Splits C, Objective-C, C++ or Swift source into the few token kinds that a search for
 // localization macro calls needs, stepping over comments and every kind of literal.
 class SourceCodeLexer
@@ -39,6 +41,16 @@ public:
     void setPosition(qsizetype position) { m_position = position; }
 
 private:
+    // How a string literal opens at the position: characters before its quotes, quotes
+    // and hashes (Swift's raw strings).
+    struct StringOpener
+    {
+        qsizetype prefix;
+        qsizetype quotes;
+        qsizetype hashes;
+    };
+
+    std::optional<StringOpener> stringOpener() const;
     bool skipSpaceAndComments();
     void skipBlockComment();
     Token lexIdentifier();
@@ -46,9 +58,7 @@ private:
     Token lexQuoted(qsizetype quotes, qsizetype hashes);
     Token lexCharacterLiteral();
     Token lexCppRawString();
-    Token lexSwiftHash();
     Token lexPunctuation();
-    void skipInterpolation();
     bool hasAt(qsizetype position, char16_t c) const;
     bool hasRunAt(qsizetype position, char16_t c, qsizetype count) const;
     Token token(Kind kind, qsizetype start) const;

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // "Table:key=value #comment|comment", compact enough for a table of cases.
@@ -40,6 +42,8 @@ class TestLocalizableStringScanner : public QObject
 private Q_SLOTS:
     void scan_data();
     void scan();
+    void craftedSourcesEnd_data();
+    void craftedSourcesEnd();
     void positionalParameters_data();
     void positionalParameters();
     void aggregatorWritesOneSortedFilePerTable();
@@ -146,6 +150,37 @@ void TestLocalizableStringScanner::scan()
     QFETCH(QStringList, expected);
     const auto language = swift ? SourceCodeLexer::Language::Swift : SourceCodeLexer::Language::CFamily;
     QCOMPARE(described(LocalizableStringScanner(macro).scan(source, language)), expected);
+}
+
+void TestLocalizableStringScanner::craftedSourcesEnd_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("swift");
+    QTest::addColumn<QStringList>("expected");
+    const int deep = 50000;
+
+    // Each interpolation holds a literal with an interpolation: far deeper than any stack.
+    QTest::newRow("unclosed nested interpolations")
+        << u"let s = "_s + u"\"\\("_s.repeated(deep) << true << QStringList {};
+    QTest::newRow("closed nested interpolations, then a call") << u"let s = "_s + u"\"\\("_s.repeated(deep) + u"x"_s
+            + u")\""_s.repeated(deep) + u"\nNSLocalizedString(\"After\", comment: \"\")"_s
+                                                               << true << QStringList { "Localizable:After=After #" };
+    // Every unclosed call reads to the end of the text: read again for each, that is quadratic.
+    QTest::newRow("unclosed calls") << u"NSLocalizedString("_s.repeated(deep) << false << QStringList {};
+    QTest::newRow("unclosed calls around a closed one")
+        << u"NSLocalizedString("_s.repeated(deep) + u"NSLocalizedString(@\"Last\", nil)"_s << false
+        << QStringList { "Localizable:Last=Last #" };
+}
+
+// Sources from a cloned project are not ours: none may exhaust the stack or take
+// quadratic time.
+void TestLocalizableStringScanner::craftedSourcesEnd()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, swift);
+    QFETCH(QStringList, expected);
+    const auto language = swift ? SourceCodeLexer::Language::Swift : SourceCodeLexer::Language::CFamily;
+    QCOMPARE(described(LocalizableStringScanner().scan(source, language)), expected);
 }
 
 void TestLocalizableStringScanner::positionalParameters_data()
