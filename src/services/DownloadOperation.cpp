@@ -24,7 +24,7 @@ void DownloadOperation::execute()
     QNetworkRequest request(m_sourceURL);
     ReplyGuard::prepare(request);
     m_downloadTask = session()->get(request);
-    m_guard = new ReplyGuard(m_downloadTask);
+    m_guard = new ReplyGuard(m_downloadTask, m_limits);
     connect(m_downloadTask, &QNetworkReply::downloadProgress, this, &DownloadOperation::reportProgress);
     connect(m_downloadTask, &QNetworkReply::finished, this, &DownloadOperation::downloadFinished);
 }
@@ -44,15 +44,20 @@ void DownloadOperation::downloadFinished()
 void DownloadOperation::storeDownload()
 {
     const int status = m_downloadTask->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_downloadTask->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+    if (m_guard->hasStopped() || m_downloadTask->error() != QNetworkReply::NoError || status < 200 || status > 299) {
         QString reason = m_guard->failureDescription();
         if (reason.isEmpty())
             reason = status ? QStringLiteral("status %1").arg(status) : m_downloadTask->errorString();
         ServiceReply::printLine(QStringLiteral("Unable to download %1: %2").arg(m_sourceURL.toString(), reason));
         return;
     }
+    const QByteArray data = m_downloadTask->readAll();
+    if (m_validator && !m_validator(data)) {
+        ServiceReply::printLine(QStringLiteral("Unable to use the download of %1").arg(m_sourceURL.toString()));
+        return;
+    }
     QSaveFile file(m_targetPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_downloadTask->readAll()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit())
         ServiceReply::printLine(
             QStringLiteral("Unable to save file from %1 to %2").arg(m_sourceURL.toString(), m_targetPath));
 }

@@ -2,11 +2,11 @@
 
 #include "platform/Error.h"
 #include "services/HttpRequest.h"
+#include "services/ReplyGuard.h"
 
 #include <QNetworkRequest>
 #include <QObject>
 
-#include <chrono>
 #include <functional>
 
 class HttpRequestTask;
@@ -21,21 +21,24 @@ class HttpManager : public QObject
     Q_OBJECT
 public:
     using EncodingCompletion = std::function<void(HttpRequestTask *upload, const Error &error)>;
+    // Calls get a minute; uploads (and requests that carry a document) longer.
+    enum class Transfer { Call, Upload };
 
     explicit HttpManager(QObject *parent = nullptr);
 
-    HttpRequestTask *request(const URLRequestConvertible &route);
+    HttpRequestTask *request(const URLRequestConvertible &route, Transfer transfer = Transfer::Call);
     // Builds the form, then hands the started upload (or the reason it could not be
     // built) to encodingCompletion, on a later turn of the event loop.
     void upload(const URLRequestConvertible &route, const std::function<void(MultipartFormData &)> &form,
         EncodingCompletion encodingCompletion);
 
-    // A transfer that makes no progress for this long fails.
-    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
+    void setLimits(Transfer transfer, const ReplyLimits &limits);
+    const ReplyLimits &limits(Transfer transfer) const;
 
 private:
-    QNetworkRequest networkRequest(const HttpRequest &request) const;
+    static QNetworkRequest networkRequest(const HttpRequest &request);
 
     QNetworkAccessManager *m_network;
-    std::chrono::milliseconds m_transferTimeout { 60000 };
+    ReplyLimits m_callLimits;
+    ReplyLimits m_uploadLimits { ReplyLimits().maximumBytes, std::chrono::minutes(10), ReplyLimits().stallTimeout };
 };

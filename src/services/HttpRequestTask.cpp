@@ -39,8 +39,9 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 } // namespace
 
-HttpRequestTask::HttpRequestTask(const HttpRequest &request, QNetworkReply *reply, QObject *parent)
-    : QObject(parent), m_request(request), m_reply(reply), m_guard(new ReplyGuard(reply))
+HttpRequestTask::HttpRequestTask(
+    const HttpRequest &request, QNetworkReply *reply, const ReplyLimits &limits, QObject *parent)
+    : QObject(parent), m_request(request), m_reply(reply), m_guard(new ReplyGuard(reply, limits))
 {
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequestTask::replyFinished);
@@ -67,16 +68,23 @@ void HttpRequestTask::response(Handler handler)
         QTimer::singleShot(0, this, &HttpRequestTask::deliver);
 }
 
+void HttpRequestTask::cancel()
+{
+    m_guard->cancel();
+}
+
 void HttpRequestTask::replyFinished()
 {
     m_finished = true;
     m_response.request = m_request;
     m_response.statusCode = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_response.contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    m_response.data = m_reply->readAll();
-    if (isTransportFailure(m_reply->error())) {
+    // An aborted reply is closed and has nothing to read.
+    m_response.data = m_reply->isOpen() && !m_guard->hasStopped() ? m_reply->readAll() : QByteArray();
+    if (m_guard->hasStopped() || isTransportFailure(m_reply->error())) {
         const QString bound = m_guard->failureDescription();
-        m_response.error = makeError(ErrorCode::TransportFailed, bound.isEmpty() ? m_reply->errorString() : bound);
+        m_response.error = makeError(m_guard->wasCancelled() ? ErrorCode::Cancelled : ErrorCode::TransportFailed,
+            bound.isEmpty() ? m_reply->errorString() : bound);
     }
     if (m_handler)
         deliver();

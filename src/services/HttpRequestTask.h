@@ -1,13 +1,13 @@
 #pragma once
 
 #include "services/HttpResponse.h"
+#include "services/ReplyGuard.h"
 
 #include <QObject>
 
 #include <functional>
 
 class QNetworkReply;
-class ReplyGuard;
 
 // One request in flight (our stand-in for the HTTP framework's request): validation is
 // switched on with validate(), and the handler given to responseJSON() or response()
@@ -21,18 +21,22 @@ public:
         StatusCodeValidationFailed = 1,
         ContentTypeValidationFailed = 2,
         JSONSerializationFailed = 3,
-        TransportFailed = 4
+        TransportFailed = 4,
+        Cancelled = 5
     };
 
     using Handler = std::function<void(const HttpResponse &response)>;
 
-    HttpRequestTask(const HttpRequest &request, QNetworkReply *reply, QObject *parent = nullptr);
+    HttpRequestTask(
+        const HttpRequest &request, QNetworkReply *reply, const ReplyLimits &limits, QObject *parent = nullptr);
 
     // A status outside 200-299, or a content type the Accept header does not admit,
     // makes the response a failure.
     HttpRequestTask &validate();
     void responseJSON(Handler handler);
     void response(Handler handler);
+    // Stops the request; its handler gets the error Cancelled.
+    void cancel();
 
 private:
     void replyFinished();

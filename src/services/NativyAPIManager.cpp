@@ -91,8 +91,9 @@ void NativyAPIManager::saveOrder(const QString &languageFrom, const QString &lan
     const QVariantMap signature = credentials();
     const NativyRouter route(
         NativyRouter::OrderCase::SaveOrder, { signature, languageFrom, languageTo, xliffContent, correctionRequired });
-    m_alamofireManager->request(route)->validate().responseJSON(
-        [this, completion = std::move(completion)](const HttpResponse &response) {
+    m_alamofireManager->request(route, HttpManager::Transfer::Upload)
+        ->validate()
+        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
             if (!response.isSuccess())
                 return completion(ServiceResult<QString>::failure(response.error));
             const QVariant orderId = response.json.toMap().value(QStringLiteral("orderid"));
@@ -109,8 +110,9 @@ void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &l
     const QVariantMap signature = credentials();
     const NativyRouter route(NativyRouter::OrderCase::UploadOrder,
         { signature, languageFrom, languageTo, xliffContent, correctionRequired });
-    m_alamofireManager->request(route)->validate().responseJSON(
-        [this, completion = std::move(completion)](const HttpResponse &response) {
+    m_alamofireManager->request(route, HttpManager::Transfer::Upload)
+        ->validate()
+        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
             if (!response.isSuccess())
                 return completion(Result::failure(response.error));
             const QVariantList array = response.json.toList();

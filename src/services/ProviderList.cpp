@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -55,12 +56,27 @@ QUrl ProviderList::refreshURL()
     return QUrl(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("providerListURL")));
 }
 
+bool ProviderList::isAcceptable(const QByteArray &data)
+{
+    if (data.size() > MaximumListSize)
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(data);
+    const QJsonArray elements = document.object().value(QLatin1String("providers")).toArray();
+    if (!document.isObject() || elements.size() > MaximumProviders)
+        return false;
+    return std::all_of(elements.begin(), elements.end(), [](const QJsonValue &element) {
+        const QJsonObject object = element.toObject();
+        return std::all_of(object.constBegin(), object.constEnd(),
+            [](const QJsonValue &member) { return member.toString().size() <= MaximumFieldLength; });
+    });
+}
+
 QList<Provider> ProviderList::loadProviders(const QString &path)
 {
     QList<Provider> providers;
     QFile file(path);
-    const QJsonDocument document
-        = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    const bool readable = file.open(QIODevice::ReadOnly) && file.size() <= MaximumListSize;
+    const QJsonDocument document = readable ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
     if (document.isNull()) {
         ServiceReply::printLine(QStringLiteral("Unable to parse providers.json"));
     } else {

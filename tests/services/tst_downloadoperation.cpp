@@ -33,6 +33,8 @@ private slots:
     void replacesTheFileOnlyOnSuccess_data();
     void replacesTheFileOnlyOnSuccess();
     void reportsProgressOnlyToABlock();
+    void keepsTheFileForAReplyOutOfBounds_data();
+    void keepsTheFileForAReplyOutOfBounds();
 };
 
 void TestDownloadOperation::flagsChangeInOrder()
@@ -111,6 +113,42 @@ void TestDownloadOperation::replacesTheFileOnlyOnSuccess()
     QTRY_VERIFY_WITH_TIMEOUT(completed, 10000);
     QCOMPARE(contents(target), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "providers.json" }); // no partial file left
+}
+
+void TestDownloadOperation::keepsTheFileForAReplyOutOfBounds_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("dripIntervalMs");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("larger than the cap") << QByteArray(8 * 1024, 'x') << 0 << true;
+    QTest::newRow("drip-fed past the deadline") << QByteArray(100, 'x') << 50 << true;
+    QTest::newRow("refused by the validator") << QByteArray("{}") << 0 << false;
+}
+
+void TestDownloadOperation::keepsTheFileForAReplyOutOfBounds()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, dripIntervalMs);
+    QFETCH(bool, valid);
+    FakeHttpServer server;
+    server.setHandler([&](const FakeHttpServer::Request &) {
+        FakeHttpServer::Reply reply { 200, "application/json", body };
+        reply.dripIntervalMs = dripIntervalMs;
+        return reply;
+    });
+    QTemporaryDir dir;
+    const QString target = dir.filePath("providers.json");
+    writeFile(target, "old list");
+    OperationQueue queue;
+    auto *operation = new DownloadOperation(server.url("/providers.json"), target);
+    operation->setLimits({ 1024, std::chrono::milliseconds(500), std::chrono::milliseconds(300) });
+    operation->setValidator([valid](const QByteArray &) { return valid; });
+    bool completed = false;
+    operation->setCompletionBlock([&completed] { completed = true; });
+    queue.addOperation(operation);
+    QTRY_VERIFY_WITH_TIMEOUT(completed, 10000);
+    QCOMPARE(contents(target), QByteArray("old list"));
 }
 
 void TestDownloadOperation::reportsProgressOnlyToABlock()

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+Q_DECLARE_METATYPE(FakeHttpServer::Reply)
+
 namespace {
 
 struct TestRoute : URLRequestConvertible
@@ -70,6 +72,9 @@ private slots:
     void jsonReplies();
     void transportFailures_data();
     void transportFailures();
+    void repliesEndWithinTheirBounds_data();
+    void repliesEndWithinTheirBounds();
+    void cancelledRequestEndsAtOnce();
     void redirectsStayWithinTheOrigin_data();
     void redirectsStayWithinTheOrigin();
     void multipartUploadKeepsPartOrder();
@@ -238,7 +243,6 @@ void TestHttpManager::transportFailures_data()
 
     QTest::newRow("truncated reply, JSON") << true << 0 << false;
     QTest::newRow("truncated reply, raw") << true << 0 << true;
-    QTest::newRow("reply slower than the timeout") << false << 3000 << false;
 }
 
 void TestHttpManager::transportFailures()
@@ -253,10 +257,61 @@ void TestHttpManager::transportFailures()
             QByteArray("{\"text\":\"") + QByteArray(4000, 'x') + "\"}", delayMs, truncated };
     });
     HttpManager manager;
-    manager.setTransferTimeout(std::chrono::milliseconds(300));
     const auto response = send(manager, route(server.url("/t")), true, !rawResponse);
     QVERIFY(response);
     QCOMPARE(response->error.code(), int(HttpRequestTask::ErrorCode::TransportFailed));
+}
+
+void TestHttpManager::repliesEndWithinTheirBounds_data()
+{
+    QTest::addColumn<FakeHttpServer::Reply>("reply");
+    QTest::addColumn<QString>("message");
+
+    FakeHttpServer::Reply silent { 200, "application/json", "{}", 20000 };
+    QTest::newRow("silent server") << silent << "The server did not answer within 0.3 s.";
+    // Each byte resets a timer of no progress; only the deadline ends it.
+    FakeHttpServer::Reply dripping { 200, "application/json", QByteArray(200, ' ') + "{}" };
+    dripping.dripIntervalMs = 50;
+    QTest::newRow("drip-fed reply") << dripping << "The server did not answer within 1 s.";
+    FakeHttpServer::Reply announced { 200, "application/json", "{}" };
+    announced.announcedLength = qint64(2) * 1024 * 1024 * 1024;
+    QTest::newRow("announced size above the cap") << announced << "is larger than 64.00 KiB";
+    QTest::newRow("received size above the cap") << FakeHttpServer::Reply { 200, "application/json",
+        QByteArray(4 * 1024 * 1024, ' ') + "{}" } << "is larger than 64.00 KiB";
+}
+
+// Replies are bounded in time and size however a server sends them: each ends in an
+// error that says why.
+void TestHttpManager::repliesEndWithinTheirBounds()
+{
+    QFETCH(FakeHttpServer::Reply, reply);
+    QFETCH(QString, message);
+    FakeHttpServer server;
+    server.setHandler([&](const FakeHttpServer::Request &) { return reply; });
+    HttpManager manager;
+    manager.setLimits(
+        HttpManager::Transfer::Call, { 64 * 1024, std::chrono::milliseconds(1000), std::chrono::milliseconds(300) });
+    const auto response = send(manager, route(server.url("/t")), true);
+    QVERIFY(response);
+    QCOMPARE(response->error.code(), int(HttpRequestTask::ErrorCode::TransportFailed));
+    QVERIFY2(
+        response->error.localizedDescription().contains(message), qPrintable(response->error.localizedDescription()));
+}
+
+void TestHttpManager::cancelledRequestEndsAtOnce()
+{
+    FakeHttpServer server;
+    server.setHandler([](const FakeHttpServer::Request &) {
+        return FakeHttpServer::Reply { 200, "application/json", "{}", 20000 };
+    });
+    HttpManager manager;
+    std::optional<HttpResponse> received;
+    HttpRequestTask *task = manager.request(route(server.url("/t")));
+    task->responseJSON([&received](const HttpResponse &response) { received = response; });
+    QTRY_COMPARE(server.requests().size(), 1);
+    task->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(received.has_value(), 2000);
+    QCOMPARE(received->error.code(), int(HttpRequestTask::ErrorCode::Cancelled));
 }
 
 void TestHttpManager::redirectsStayWithinTheOrigin_data()

@@ -14,6 +14,8 @@ private slots:
     void readsWhatTheFileHolds();
     void shippedCopyListsBothServices();
     void cachedCopyWinsEvenWhenItDoesNotParse();
+    void onlyBoundedListsAreCached_data();
+    void onlyBoundedListsAreCached();
 
 private:
     QString writeFile(const QString &name, const QByteArray &data);
@@ -90,6 +92,46 @@ void TestProviderList::cachedCopyWinsEvenWhenItDoesNotParse()
     cached.close();
     QCOMPARE(ProviderList::currentPath(), ProviderList::cachedCopyPath());
     QVERIFY(ProviderList::loadProviders(ProviderList::currentPath()).isEmpty());
+}
+
+namespace {
+QByteArray providerList(int count, qsizetype nameLength)
+{
+    QByteArray elements;
+    for (int i = 0; i < count; ++i)
+        elements
+            += QByteArray(i ? "," : "") + R"({"code":"c","name":")" + QByteArray(nameLength, 'n') + R"(","url":"u"})";
+    return R"({"providers":[)" + elements + "]}";
+}
+} // namespace
+
+void TestProviderList::onlyBoundedListsAreCached_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("acceptable");
+
+    QTest::newRow("the shipped list") << QByteArray(R"({"providers":[{"code":"t","name":"T","url":"u"}]})") << true;
+    QTest::newRow("as many providers as allowed") << providerList(ProviderList::MaximumProviders, 10) << true;
+    QTest::newRow("one provider too many") << providerList(ProviderList::MaximumProviders + 1, 10) << false;
+    QTest::newRow("name as long as allowed") << providerList(1, ProviderList::MaximumFieldLength) << true;
+    QTest::newRow("name too long") << providerList(1, ProviderList::MaximumFieldLength + 1) << false;
+    QTest::newRow("larger than the cap") << R"({"providers":[],"padding":")"
+            + QByteArray(ProviderList::MaximumListSize, ' ')
+            + "\"}" << false;
+    QTest::newRow("not JSON") << QByteArray("<html>") << false;
+}
+
+// A refresh replaces the cache only with a list that every later wizard can read at once;
+// a larger file left by anything else is not read at all.
+void TestProviderList::onlyBoundedListsAreCached()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, acceptable);
+    QCOMPARE(ProviderList::isAcceptable(json), acceptable);
+    if (json.size() > ProviderList::MaximumListSize)
+        QVERIFY(ProviderList::loadProviders(
+            writeFile("large.json", json.replace("[]", R"([{"code":"c","name":"n","url":"u"}])")))
+                    .isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProviderList)

@@ -60,10 +60,27 @@ void FakeHttpServer::sendReply(QTcpSocket *socket, const Reply &reply)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+    head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     if (!reply.location.isEmpty())
         head += "Location: " + reply.location + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (reply.dripIntervalMs > 0) {
+        socket->write(head);
+        drip(socket, reply.body, reply.dripIntervalMs);
+        return;
+    }
     socket->write(head + (reply.truncated ? reply.body.left(reply.body.size() / 2) : reply.body));
     socket->disconnectFromHost();
+}
+
+void FakeHttpServer::drip(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+{
+    if (body.isEmpty() || socket->state() != QAbstractSocket::ConnectedState) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(body.left(1));
+    QTimer::singleShot(
+        intervalMs, socket, [socket, rest = body.mid(1), intervalMs] { drip(socket, rest, intervalMs); });
 }

@@ -35,6 +35,10 @@ public:
         bool truncated = false;
         // Sent as the `Location` header when not empty (redirects).
         QByteArray location {};
+        // Sends the body one byte at a time, this far apart, after the header.
+        int dripIntervalMs = 0;
+        // The Content-Length sent when not negative, whatever the body's size.
+        qint64 announcedLength = -1;
     };
     using Handler = std::function<Reply(const Request &request)>;
 
@@ -49,6 +53,7 @@ private:
     void acceptConnection();
     void readRequest(QTcpSocket *socket);
     void sendReply(QTcpSocket *socket, const Reply &reply);
+    static void drip(QTcpSocket *socket, const QByteArray &body, int intervalMs);
 
     QTcpServer m_server;
     Handler m_handler;

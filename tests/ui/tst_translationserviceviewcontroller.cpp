@@ -57,7 +57,7 @@ void TestTranslationServiceViewController::choosingAProviderPutsItsPageNext()
     providers->setTokenStats({ 5, 6 });
     wizard.setPages({ providers });
     wizard.beginSheetModalForWindow(&window);
-    QCOMPARE(providers->tableView()->rowCount(), 3);
+    QTRY_COMPARE(providers->tableView()->rowCount(), 3);
 
     providers->tableView()->selectRow(1);
     QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController", "NativyViewController" }));
@@ -84,6 +84,7 @@ void TestTranslationServiceViewController::preferredProviderIsSelectedOnLoad()
     writeCachedList(R"({"providers":[{"code":"nativy","name":"A","url":"u"},{"code":"nativy","name":"B","url":"v"}]})");
     Preferences::sharedInstance().setPreferredProvider("nativy");
     TranslationServiceViewController providers;
+    QTRY_COMPARE(providers.tableView()->rowCount(), 2);
     const QModelIndexList selected = providers.tableView()->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), 0); // the first of two with that code
@@ -93,12 +94,11 @@ void TestTranslationServiceViewController::preferredProviderIsSelectedOnLoad()
 void TestTranslationServiceViewController::refreshReplacesTheListWhenComplete()
 {
     ServiceFixture fixture;
-    fixture.replies.insert("/providers.json", { 200, "application/json", threeProviders });
+    // Late enough for the shipped list to be shown first.
+    fixture.replies.insert("/providers.json", { 200, "application/json", threeProviders, 500 });
     TranslationServiceViewController providers; // no cache yet: the shipped list of two
-    QCOMPARE(providers.tableView()->rowCount(), 2);
-    QSignalSpy loaded(&providers, &TranslationServiceViewController::providersLoaded);
-    QVERIFY(loaded.wait(5000));
-    QCOMPARE(providers.tableView()->rowCount(), 3);
+    QTRY_COMPARE(providers.tableView()->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(providers.tableView()->rowCount(), 3, 5000);
     QCOMPARE(providers.tableView()->item(2, 1)->text(), QString("https://a"));
     QCOMPARE(fixture.requestsTo("/providers.json").size(), 1);
 }
@@ -112,6 +112,7 @@ void TestTranslationServiceViewController::handsLanguagesAndTextOnAtEveryMove()
     auto *providers = new TranslationServiceViewController;
     wizard.setPages({ providers });
     wizard.beginSheetModalForWindow(&window);
+    QTRY_COMPARE(providers->tableView()->rowCount(), 3);
     providers->tableView()->selectRow(1);
     for (const QString &target : { QStringLiteral("de"), QStringLiteral("fr") }) {
         providers->setSourceLanguage("en");

@@ -8,10 +8,12 @@
 #include "ui/services/NativyViewController.h"
 #include "ui/services/TethrasViewController.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 TranslationServiceViewController::TranslationServiceViewController(QWidget *parent)
@@ -42,6 +44,8 @@ void TranslationServiceViewController::startRefresh()
     if (!QDir().mkpath(ProviderList::supportFolderPath()))
         ServiceReply::printLine(QStringLiteral("Unable to create support folder"));
     auto *download = new DownloadOperation(ProviderList::refreshURL(), ProviderList::cachedCopyPath());
+    download->setLimits({ ProviderList::MaximumListSize, std::chrono::minutes(1), std::chrono::seconds(30) });
+    download->setValidator(&ProviderList::isAcceptable);
     QPointer<TranslationServiceViewController> page(this);
     download->setCompletionBlock([page] {
         if (page)
@@ -52,7 +56,25 @@ void TranslationServiceViewController::startRefresh()
 
 void TranslationServiceViewController::loadProviders()
 {
-    m_providers = ProviderList::loadProviders(ProviderList::currentPath());
+    // The cached copy holds whatever was stored there, by another program or an older
+    // version: it is read on a worker, and only the latest read is shown.
+    const quint64 load = ++m_lastLoad;
+    QPointer<TranslationServiceViewController> page(this);
+    QThreadPool::globalInstance()->start([page, load, path = ProviderList::currentPath()] {
+        const QList<Provider> providers = ProviderList::loadProviders(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [page, load, providers] {
+                if (page && page->m_lastLoad == load)
+                    page->showProviders(providers);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TranslationServiceViewController::showProviders(const QList<Provider> &providers)
+{
+    m_providers = providers;
     const QString preferred = Preferences::sharedInstance().preferredProvider();
     qsizetype preferredRow = -1;
     {

@@ -38,12 +38,14 @@ public:
     void willTransitionTo(QWidget *nextPage, WizardViewController *wizard) override;
 
     // Reads the list again, fills the table and selects the preferred provider.
+    // Reads the list off the window's thread; providersLoaded() follows.
     void loadProviders();
 
 signals:
     void providersLoaded();
 
 private:
+    void showProviders(const QList<Provider> &providers);
     void viewDidLoad();
     void startRefresh();
     void tableViewSelectionDidChange();
@@ -59,4 +61,5 @@ private:
     QString m_targetLanguage;
     QString m_xliffContent;
     OperationQueue m_operationQueue;
+    quint64 m_lastLoad = 0;
 };
