@@ -73,6 +73,11 @@ void HttpRequestTask::cancel()
     m_guard->cancel();
 }
 
+bool HttpRequestTask::isCancellation(const Error &error)
+{
+    return error.domain() == ErrorDomain && error.code() == int(ErrorCode::Cancelled);
+}
+
 void HttpRequestTask::replyFinished()
 {
     m_finished = true;

@@ -37,6 +37,7 @@ public:
     void response(Handler handler);
     // Stops the request; its handler gets the error Cancelled.
     void cancel();
+    static bool isCancellation(const Error &error);
 
 private:
     void replyFinished();

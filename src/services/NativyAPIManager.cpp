@@ -65,42 +65,47 @@ QVariantMap NativyAPIManager::credentials() const
     return credentials;
 }
 
-void NativyAPIManager::login(const QString &email, const QString &password, ServiceCompletion<KeyPair> completion)
+RequestHandlePointer NativyAPIManager::login(
+    const QString &email, const QString &password, ServiceCompletion<KeyPair> completion)
 {
-    m_alamofireManager->request(NativyRouter(NativyRouter::Login { email, password }))
-        ->validate()
-        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
-            if (!response.isSuccess()) {
-                ServiceReply::printLine(response.error.localizedDescription());
-                return completion(ServiceResult<KeyPair>::failure(response.error));
-            }
-            const QVariantMap reply = response.json.toMap();
-            const QVariant privateKey = reply.value(QStringLiteral("api_private_key"));
-            const QVariant publicKey = reply.value(QStringLiteral("api_public_key"));
-            if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(privateKey)
-                || !ServiceReply::isString(publicKey))
-                return completion(ServiceResult<KeyPair>::failure(makeError(unexpectedResponse)));
-            completion(ServiceResult<KeyPair>::success({ privateKey.toString(), publicKey.toString() }));
-        });
+    auto handle = std::make_shared<RequestHandle>();
+    HttpRequestTask *task = m_alamofireManager->request(NativyRouter(NativyRouter::Login { email, password }));
+    handle->setTask(task);
+    task->validate().responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
+        if (!response.isSuccess()) {
+            ServiceReply::printLine(response.error.localizedDescription());
+            return completion(ServiceResult<KeyPair>::failure(response.error));
+        }
+        const QVariantMap reply = response.json.toMap();
+        const QVariant privateKey = reply.value(QStringLiteral("api_private_key"));
+        const QVariant publicKey = reply.value(QStringLiteral("api_public_key"));
+        if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(privateKey)
+            || !ServiceReply::isString(publicKey))
+            return completion(ServiceResult<KeyPair>::failure(makeError(unexpectedResponse)));
+        completion(ServiceResult<KeyPair>::success({ privateKey.toString(), publicKey.toString() }));
+    });
+    return handle;
 }
 
-void NativyAPIManager::saveOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
-    bool correctionRequired, ServiceCompletion<QString> completion)
+RequestHandlePointer NativyAPIManager::saveOrder(const QString &languageFrom, const QString &languageTo,
+    const QString &xliffContent, bool correctionRequired, ServiceCompletion<QString> completion)
 {
     // The keychain is read before the request is built: its read may wait for the system.
     const QVariantMap signature = credentials();
     const NativyRouter route(
         NativyRouter::OrderCase::SaveOrder, { signature, languageFrom, languageTo, xliffContent, correctionRequired });
-    m_alamofireManager->request(route, HttpManager::Transfer::Upload)
-        ->validate()
-        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
-            if (!response.isSuccess())
-                return completion(ServiceResult<QString>::failure(response.error));
-            const QVariant orderId = response.json.toMap().value(QStringLiteral("orderid"));
-            if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(orderId))
-                return completion(ServiceResult<QString>::failure(makeError(unexpectedResponse)));
-            completion(ServiceResult<QString>::success(orderId.toString()));
-        });
+    auto handle = std::make_shared<RequestHandle>();
+    HttpRequestTask *task = m_alamofireManager->request(route, HttpManager::Transfer::Upload);
+    handle->setTask(task);
+    task->validate().responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
+        if (!response.isSuccess())
+            return completion(ServiceResult<QString>::failure(response.error));
+        const QVariant orderId = response.json.toMap().value(QStringLiteral("orderid"));
+        if (response.json.typeId() != QMetaType::QVariantMap || !ServiceReply::isString(orderId))
+            return completion(ServiceResult<QString>::failure(makeError(unexpectedResponse)));
+        completion(ServiceResult<QString>::success(orderId.toString()));
+    });
+    return handle;
 }
 
 void NativyAPIManager::uploadOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,

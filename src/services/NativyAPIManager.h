@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/NativyTranslator.h"
+#include "services/RequestHandle.h"
 #include "services/ServiceResult.h"
 
 #include <QList>
@@ -29,10 +30,11 @@ public:
 
     HttpManager &alamofireManager() { return *m_alamofireManager; }
 
-    virtual void login(const QString &email, const QString &password, ServiceCompletion<KeyPair> completion);
+    virtual RequestHandlePointer login(
+        const QString &email, const QString &password, ServiceCompletion<KeyPair> completion);
     virtual void confirmOrder(const QString &orderId, qint64 rank);
-    virtual void saveOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
-        bool correctionRequired, ServiceCompletion<QString> completion);
+    virtual RequestHandlePointer saveOrder(const QString &languageFrom, const QString &languageTo,
+        const QString &xliffContent, bool correctionRequired, ServiceCompletion<QString> completion);
     virtual void uploadOrder(const QString &languageFrom, const QString &languageTo, const QString &xliffContent,
         bool correctionRequired, ServiceCompletion<QList<NativyTranslator>> completion);
     // The id is percent-encoded into the query.

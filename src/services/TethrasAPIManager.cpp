@@ -114,29 +114,34 @@ ServiceResult<QVariantMap> TethrasAPIManager::dataOfReply(const HttpResponse &re
     return ServiceResult<QVariantMap>::failure(errorOfReply(reply));
 }
 
-void TethrasAPIManager::supportedLanguages(
+RequestHandlePointer TethrasAPIManager::supportedLanguages(
     const QString &email, const QString &password, ServiceCompletion<QStringList> completion)
 {
-    m_alamofireManager->request(TethrasRouter(TethrasRouter::Case::GetLanguages, email, password))
-        ->validate()
-        .responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
-            const ServiceResult<QVariantMap> data = dataOfReply(response);
-            if (!data.isSuccess())
-                return completion(ServiceResult<QStringList>::failure(data.error));
-            if (const auto codes = languageCodes(*data.value))
-                return completion(ServiceResult<QStringList>::success(*codes));
-            completion(ServiceResult<QStringList>::failure(errorOfReply(response.json.toMap())));
-        });
+    auto handle = std::make_shared<RequestHandle>();
+    HttpRequestTask *task
+        = m_alamofireManager->request(TethrasRouter(TethrasRouter::Case::GetLanguages, email, password));
+    handle->setTask(task);
+    task->validate().responseJSON([this, completion = std::move(completion)](const HttpResponse &response) {
+        const ServiceResult<QVariantMap> data = dataOfReply(response);
+        if (!data.isSuccess())
+            return completion(ServiceResult<QStringList>::failure(data.error));
+        if (const auto codes = languageCodes(*data.value))
+            return completion(ServiceResult<QStringList>::success(*codes));
+        completion(ServiceResult<QStringList>::failure(errorOfReply(response.json.toMap())));
+    });
+    return handle;
 }
 
-void TethrasAPIManager::uploadProject(const QString &projectName, const QString &platform, const QString &xliffContent,
-    ServiceCompletion<QString> completion)
+RequestHandlePointer TethrasAPIManager::uploadProject(const QString &projectName, const QString &platform,
+    const QString &xliffContent, ServiceCompletion<QString> completion)
 {
+    auto handle = std::make_shared<RequestHandle>();
     const auto account = credentials();
     if (!account) {
         ServiceReply::printLine(QStringLiteral("Tethras credentials no longer available"));
-        return completion(ServiceResult<QString>::failure(
+        completion(ServiceResult<QString>::failure(
             makeError(QStringLiteral("Tethras credentials missing - please log in again"))));
+        return handle;
     }
     // Private to this upload and removed with the last reference, once the reply is in.
     auto folder = std::make_shared<QTemporaryDir>();
@@ -144,8 +149,8 @@ void TethrasAPIManager::uploadProject(const QString &projectName, const QString 
     const QString zipPath = folder->filePath(projectName + QStringLiteral(".zip"));
     if (!folder->isValid() || !writeUtf8(xliffPath, xliffContent)
         || !ZipArchive::createZipFileAtPath(zipPath, { xliffPath })) {
-        return completion(
-            ServiceResult<QString>::failure(makeError(QStringLiteral("Unable to create translation file"))));
+        completion(ServiceResult<QString>::failure(makeError(QStringLiteral("Unable to create translation file"))));
+        return handle;
     }
     m_alamofireManager->upload(
         TethrasRouter(TethrasRouter::Case::AddProject, account->email, account->password),
@@ -155,12 +160,13 @@ void TethrasAPIManager::uploadProject(const QString &projectName, const QString 
             form.appendText(QStringLiteral("referrer"), "Verbosa");
             form.appendFile(QStringLiteral("zipFile"), zipPath);
         },
-        [this, folder, completion = std::move(completion)](HttpRequestTask *upload, const Error &error) {
+        [this, folder, handle, completion = std::move(completion)](HttpRequestTask *upload, const Error &error) {
             if (!upload) {
                 ServiceReply::printLine(error.localizedDescription());
                 return completion(
                     ServiceResult<QString>::failure(makeError(QStringLiteral("Unable to upload to Tethras server"))));
             }
+            handle->setTask(upload);
             upload->responseJSON([this, folder, completion](const HttpResponse &response) {
                 const ServiceResult<QVariantMap> data = dataOfReply(response);
                 if (!data.isSuccess())
@@ -170,4 +176,5 @@ void TethrasAPIManager::uploadProject(const QString &projectName, const QString 
                 completion(ServiceResult<QString>::failure(errorOfReply(response.json.toMap())));
             });
         });
+    return handle;
 }

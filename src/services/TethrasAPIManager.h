@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/RequestHandle.h"
 #include "services/ServiceResult.h"
 
 #include <QStringList>
@@ -34,13 +35,13 @@ public:
     HttpManager &alamofireManager() { return *m_alamofireManager; }
 
     // With the given credentials, not the stored ones: this is how a sign-in is tested.
-    virtual void supportedLanguages(
+    virtual RequestHandlePointer supportedLanguages(
         const QString &email, const QString &password, ServiceCompletion<QStringList> completion);
     // Zips the XLIFF text as <projectName>.xliff and uploads it; completes with the new
     // project's id. A failure before sending completes before the call returns. The
     // working folder is removed once the upload is over.
-    virtual void uploadProject(const QString &projectName, const QString &platform, const QString &xliffContent,
-        ServiceCompletion<QString> completion);
+    virtual RequestHandlePointer uploadProject(const QString &projectName, const QString &platform,
+        const QString &xliffContent, ServiceCompletion<QString> completion);
     // The project's page; the id is percent-encoded into the query.
     virtual QUrl projectURL(const QString &projectID) const;
     virtual QUrl siteURL() const;

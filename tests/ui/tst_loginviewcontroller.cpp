@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestLoginViewController : public QObject
@@ -13,6 +14,7 @@ private slots:
     void loginFollowsTheFields();
     void headingNamesTheAccount();
     void failureShowsTheFixedTextOnly();
+    void cancelWhileAskingStopsTheSignIn();
 };
 
 void TestLoginViewController::loginFollowsTheFields_data()
@@ -86,8 +88,9 @@ void TestLoginViewController::failureShowsTheFixedTextOnly()
     QCOMPARE(typedEmail, QString(" ann@example.com")); // untrimmed
     QCOMPARE(typedPassword, QString("p w"));
     for (QWidget *control : { static_cast<QWidget *>(sheet.emailField()), static_cast<QWidget *>(sheet.passwordField()),
-             static_cast<QWidget *>(sheet.loginButton()), static_cast<QWidget *>(sheet.cancelButton()) })
+             static_cast<QWidget *>(sheet.loginButton()) })
         QVERIFY(!control->isEnabled());
+    QVERIFY(sheet.cancelButton()->isEnabled());
 
     pending("Response status code was unacceptable: 401.");
     QCOMPARE(sheet.errorField()->text(), QString("Incorrect Email/Password"));
@@ -98,6 +101,22 @@ void TestLoginViewController::failureShowsTheFixedTextOnly()
     QTest::mouseClick(sheet.loginButton(), Qt::LeftButton);
     QVERIFY(sheet.errorField()->text().isEmpty());
     QVERIFY(sheet.errorField()->isVisible());
+}
+
+// A server that never answers must not hold the sheet: Cancel stays and tells the presenter.
+void TestLoginViewController::cancelWhileAskingStopsTheSignIn()
+{
+    LoginViewController sheet;
+    sheet.setAuthenticator([](const QString &, const QString &, const LoginViewController::Completion &) {});
+    QSignalSpy cancelled(&sheet, &LoginViewController::signInCancelled);
+    sheet.show();
+    QTest::keyClicks(sheet.emailField(), "ann@example.com");
+    QTest::keyClicks(sheet.passwordField(), "pw");
+    QTest::mouseClick(sheet.loginButton(), Qt::LeftButton);
+    QVERIFY(sheet.cancelButton()->isEnabled());
+    QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
+    QCOMPARE(cancelled.size(), 1);
+    QVERIFY(!sheet.isVisible());
 }
 
 QTEST_MAIN(TestLoginViewController)

@@ -24,8 +24,9 @@ QString controls(TranslationServicePage &page, QWidget *option)
 {
     return QStringList { page.emailTextField()->text(), page.loginButton()->text(),
         page.registerButton()->isVisibleTo(&page) ? "register" : "-",
-        page.uploadTokensButton()->isEnabled() ? "upload" : "-", option->isEnabled() ? "option" : "-",
-        page.orderIdTextField()->text(), page.openSiteButton()->isEnabled() ? "open" : "-" }
+        page.uploadTokensButton()->isEnabled() ? page.uploadTokensButton()->text().toLower() : "-",
+        option->isEnabled() ? "option" : "-", page.orderIdTextField()->text(),
+        page.openSiteButton()->isEnabled() ? "open" : "-" }
         .join(" | ");
 }
 
@@ -39,6 +40,14 @@ void signIn(TranslationServicePage &page, const QString &email, const QString &p
     QSignalSpy finished(&page, &TranslationServicePage::signInFinished);
     sheet->loginClicked();
     QVERIFY(finished.wait(5000));
+}
+
+// Signed in as the keychain and the settings hold it after a sign-in.
+void signInAsAnn(ServiceFixture &fixture, TethrasViewController &page)
+{
+    Preferences::sharedInstance().setTethrasEmail("ann@example.com");
+    fixture.keys.updateData({ { "email", "ann@example.com" }, { "password", "pw" } }, "Tethras");
+    page.configureUI();
 }
 
 void closeAlerts(QWidget &page)
@@ -65,6 +74,7 @@ private slots:
     void nativyOrderCarriesCorrectionAndSignOutClearsIt_data();
     void nativyOrderCarriesCorrectionAndSignOutClearsIt();
     void resultForAClosedPageIsDropped();
+    void uploadAndSignInCanBeCancelled();
 };
 
 void TestTranslationServicePages::tethrasSignInAndOrder()
@@ -96,7 +106,8 @@ void TestTranslationServicePages::tethrasSignInAndOrder()
 
     QSignalSpy uploaded(page, &TranslationServicePage::uploadFinished);
     page->uploadClicked();
-    QCOMPARE(controls(*page, page->platformPopUpButton()), QString("ann@example.com | Logout | - | - | - | N/A | -"));
+    QCOMPARE(
+        controls(*page, page->platformPopUpButton()), QString("ann@example.com | Logout | - | cancel | - | N/A | -"));
     QVERIFY(page->loginButton()->isEnabled());
     QVERIFY(uploaded.wait(5000));
     QCOMPARE(controls(*page, page->platformPopUpButton()),
@@ -124,9 +135,7 @@ void TestTranslationServicePages::tethrasUploadFailureShowsTheError()
         { 200, "application/json",
             R"({"result_code":"error","result_message":"Quota exceeded, <a href='http://evil.example/'>renew</a>"})" });
     TethrasViewController page;
-    Preferences::sharedInstance().setTethrasEmail("ann@example.com");
-    fixture.keys.updateData({ { "email", "ann@example.com" }, { "password", "pw" } }, "Tethras");
-    page.configureUI();
+    signInAsAnn(fixture, page);
     QSignalSpy uploaded(&page, &TranslationServicePage::uploadFinished);
     page.uploadClicked();
     QVERIFY(uploaded.wait(5000));
@@ -208,6 +217,40 @@ void TestTranslationServicePages::resultForAClosedPageIsDropped()
     QCOMPARE(fixture.requestsTo("/nativy/connect/saveorder").size(), 1);
     QVERIFY(fixture.requestsTo("/verbosa/api/orders").isEmpty());
     Preferences::sharedInstance().setNativyEmail(QString());
+}
+
+// A server that never answers holds neither the page nor the sign-in sheet.
+void TestTranslationServicePages::uploadAndSignInCanBeCancelled()
+{
+    ServiceFixture fixture;
+    fixture.replies["/tethras/api/add_project"].delayMs = 20000;
+    fixture.replies["/tethras/api/supported_languages"].delayMs = 20000;
+    TethrasViewController page;
+    signInAsAnn(fixture, page);
+    QSignalSpy uploaded(&page, &TranslationServicePage::uploadFinished);
+    page.uploadClicked();
+    QTRY_COMPARE(fixture.requestsTo("/tethras/api/add_project").size(), 1);
+    QCOMPARE(page.uploadTokensButton()->text(), QString("Cancel"));
+    page.uploadTokensButton()->click();
+    QVERIFY(uploaded.wait(2000));
+    QCOMPARE(alertText(page), QString());
+    QCOMPARE(controls(page, page.platformPopUpButton()),
+        QString("ann@example.com | Logout | - | upload | option | N/A | -"));
+
+    page.loginClicked(); // signs out
+    page.loginClicked();
+    auto *sheet = page.findChild<LoginViewController *>();
+    QVERIFY(sheet);
+    QTest::keyClicks(sheet->emailField(), "bob@example.com");
+    QTest::keyClicks(sheet->passwordField(), "pw");
+    QSignalSpy signedIn(&page, &TranslationServicePage::signInFinished);
+    sheet->loginClicked();
+    QTRY_COMPARE(fixture.requestsTo("/tethras/api/supported_languages").size(), 1);
+    QVERIFY(sheet->cancelButton()->isEnabled());
+    sheet->cancelButton()->click();
+    QVERIFY(signedIn.wait(2000));
+    QVERIFY(Preferences::sharedInstance().tethrasEmail().isNull());
+    QCOMPARE(alertText(page), QString());
 }
 
 QTEST_MAIN(TestTranslationServicePages)

@@ -90,8 +90,10 @@ void LoginViewController::configureUI()
 
 void LoginViewController::setBusy(bool busy)
 {
+    // Cancel stays: a server that never answers must not hold the sheet.
+    m_busy = busy;
     for (QWidget *control : { static_cast<QWidget *>(m_emailField), static_cast<QWidget *>(m_passwordField),
-             static_cast<QWidget *>(m_loginButton), static_cast<QWidget *>(m_cancelButton) })
+             static_cast<QWidget *>(m_loginButton) })
         control->setEnabled(!busy);
     m_progressIndicator->setVisible(busy);
 }
@@ -126,6 +128,9 @@ void LoginViewController::cancelClicked()
 
 void LoginViewController::reject()
 {
-    if (m_cancelButton->isEnabled())
-        QDialog::reject();
+    if (m_busy) {
+        setBusy(false);
+        emit signInCancelled();
+    }
+    QDialog::reject();
 }

@@ -41,8 +41,11 @@ public:
     void loginClicked();
     void cancelClicked();
 
+signals:
+    // Cancel (or Escape) while the service was being asked: the presenter stops asking.
+    void signInCancelled();
+
 protected:
-    // Escape cannot close the sheet while the service is being asked.
     void reject() override;
 
 private:
@@ -54,6 +57,7 @@ private:
     QString m_accountName = tr("Translation Provider");
     Authenticator m_authenticator;
     bool m_viewLoaded = false;
+    bool m_busy = false;
     QLabel *m_titleField;
     QLabel *m_descriptionField;
     QLineEdit *m_emailField;

@@ -33,11 +33,11 @@ QUrl NativyViewController::orderURL(const QString &orderId) const
     return NativyAPIManager::sharedManager().orderPageURL(orderId);
 }
 
-void NativyViewController::signIn(
+RequestHandlePointer NativyViewController::signIn(
     const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion)
 {
     // The password is kept nowhere: the key pair signs every later order.
-    NativyAPIManager::sharedManager().login(
+    return NativyAPIManager::sharedManager().login(
         email, password, [completion = std::move(completion)](const ServiceResult<NativyAPIManager::KeyPair> &result) {
             if (!result.isSuccess())
                 return completion(ServiceResult<QVariantMap>::failure(result.error));
@@ -46,8 +46,8 @@ void NativyViewController::signIn(
         });
 }
 
-void NativyViewController::placeOrder(ServiceCompletion<QString> completion)
+RequestHandlePointer NativyViewController::placeOrder(ServiceCompletion<QString> completion)
 {
-    NativyAPIManager::sharedManager().saveOrder(sourceLanguage(), targetLanguage(), xliffContent(),
+    return NativyAPIManager::sharedManager().saveOrder(sourceLanguage(), targetLanguage(), xliffContent(),
         m_correctionCheckBox->checkState() == Qt::Checked, std::move(completion));
 }

@@ -19,8 +19,9 @@ protected:
     void setSignedInEmail(const QString &email) override;
     QUrl siteURL() const override;
     QUrl orderURL(const QString &orderId) const override;
-    void signIn(const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion) override;
-    void placeOrder(ServiceCompletion<QString> completion) override;
+    RequestHandlePointer signIn(
+        const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion) override;
+    RequestHandlePointer placeOrder(ServiceCompletion<QString> completion) override;
     bool keepsOrderWhenSignedOut() const override { return false; }
 
 private:

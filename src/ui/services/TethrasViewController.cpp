@@ -43,11 +43,11 @@ QUrl TethrasViewController::orderURL(const QString &orderId) const
     return TethrasAPIManager::sharedManager().projectURL(orderId);
 }
 
-void TethrasViewController::signIn(
+RequestHandlePointer TethrasViewController::signIn(
     const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion)
 {
     // The language list is only the check of the credentials.
-    TethrasAPIManager::sharedManager().supportedLanguages(email, password,
+    return TethrasAPIManager::sharedManager().supportedLanguages(email, password,
         [email, password, completion = std::move(completion)](const ServiceResult<QStringList> &result) {
             if (!result.isSuccess())
                 return completion(ServiceResult<QVariantMap>::failure(result.error));
@@ -56,10 +56,10 @@ void TethrasViewController::signIn(
         });
 }
 
-void TethrasViewController::placeOrder(ServiceCompletion<QString> completion)
+RequestHandlePointer TethrasViewController::placeOrder(ServiceCompletion<QString> completion)
 {
     const QString platform
         = m_platformPopUpButton->currentIndex() < 0 ? QStringLiteral("Other") : m_platformPopUpButton->currentText();
-    TethrasAPIManager::sharedManager().uploadProject(
+    return TethrasAPIManager::sharedManager().uploadProject(
         QStringLiteral("VerbosaProject"), platform, xliffContent(), std::move(completion));
 }

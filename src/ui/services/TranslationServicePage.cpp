@@ -1,5 +1,6 @@
 #include "ui/services/TranslationServicePage.h"
 
+#include "services/HttpRequestTask.h"
 #include "services/KeyStore.h"
 #include "services/ServiceReply.h"
 #include "services/VerbosaAPIManager.h"
@@ -85,7 +86,9 @@ void TranslationServicePage::configureUI()
     m_emailTextField->setText(signedIn ? email : tr("Not Signed In"));
     m_loginButton->setText(signedIn ? tr("Logout") : tr("Login"));
     m_registerButton->setVisible(!signedIn);
-    m_uploadTokensButton->setEnabled(signedIn && !m_pendingAPIResponse);
+    // While the order is on its way the button cancels it.
+    m_uploadTokensButton->setText(m_pendingAPIResponse ? tr("Cancel") : tr("Upload"));
+    m_uploadTokensButton->setEnabled(signedIn || m_pendingAPIResponse);
     if (m_orderOption)
         m_orderOption->setEnabled(signedIn && !m_pendingAPIResponse);
     if (!signedIn && !keepsOrderWhenSignedOut())
@@ -136,22 +139,27 @@ void TranslationServicePage::loginClicked()
     QPointer<TranslationServicePage> page(this);
     sheet->setAuthenticator([page, guardedSheet](const QString &email, const QString &password,
                                 const LoginViewController::Completion &failed) {
-        page->signIn(email, password, [page, guardedSheet, email, failed](const ServiceResult<QVariantMap> &result) {
-            if (!page)
-                return;
-            if (!result.isSuccess()) {
-                failed(result.error.localizedDescription());
-                emit page->signInFinished();
-                return;
-            }
-            QTimer::singleShot(0, page, [page, guardedSheet, email, item = *result.value] {
-                if (guardedSheet)
-                    guardedSheet->accept();
-                if (page)
-                    page->signInSucceeded(email, item);
+        page->m_pendingRequest = page->signIn(
+            email, password, [page, guardedSheet, email, failed](const ServiceResult<QVariantMap> &result) {
+                if (!page)
+                    return;
+                page->m_pendingRequest.reset();
+                if (!result.isSuccess()) {
+                    // A sign-in the user cancelled has closed its sheet already.
+                    if (!HttpRequestTask::isCancellation(result.error))
+                        failed(result.error.localizedDescription());
+                    emit page->signInFinished();
+                    return;
+                }
+                QTimer::singleShot(0, page, [page, guardedSheet, email, item = *result.value] {
+                    if (guardedSheet)
+                        guardedSheet->accept();
+                    if (page)
+                        page->signInSucceeded(email, item);
+                });
             });
-        });
     });
+    connect(sheet, &LoginViewController::signInCancelled, this, &TranslationServicePage::cancelPendingRequest);
     sheet->presentAsSheet();
 }
 
@@ -180,14 +188,22 @@ void TranslationServicePage::signOut()
     configureUI();
 }
 
+void TranslationServicePage::cancelPendingRequest()
+{
+    if (m_pendingRequest)
+        m_pendingRequest->cancel();
+}
+
 void TranslationServicePage::uploadClicked()
 {
+    if (m_pendingAPIResponse)
+        return cancelPendingRequest();
     m_progressIndicator->show();
     m_pendingAPIResponse = true;
     m_orderId.reset();
     configureUI();
     QPointer<TranslationServicePage> page(this);
-    placeOrder([page](const ServiceResult<QString> &result) {
+    m_pendingRequest = placeOrder([page](const ServiceResult<QString> &result) {
         // A result for a page that is gone (wizard closed) is dropped.
         if (page)
             QTimer::singleShot(0, page, [page, result] {
@@ -201,8 +217,10 @@ void TranslationServicePage::uploadCompleted(const ServiceResult<QString> &resul
 {
     m_progressIndicator->hide();
     m_pendingAPIResponse = false;
+    m_pendingRequest.reset();
     if (!result.isSuccess()) {
-        showError(result.error);
+        if (!HttpRequestTask::isCancellation(result.error))
+            showError(result.error);
     } else {
         const QString email = signedInEmail();
         // Signed out meanwhile: there is no account to report the order for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TokenStats.h"
+#include "services/RequestHandle.h"
 #include "services/ServiceResult.h"
 #include "ui/WizardPageController.h"
 
@@ -71,13 +72,16 @@ protected:
     virtual QUrl siteURL() const = 0;
     virtual QUrl orderURL(const QString &orderId) const = 0;
     // Checks the credentials with the service; succeeds with the keychain item to store.
-    virtual void signIn(const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion) = 0;
-    virtual void placeOrder(ServiceCompletion<QString> completion) = 0;
+    virtual RequestHandlePointer signIn(
+        const QString &email, const QString &password, ServiceCompletion<QVariantMap> completion)
+        = 0;
+    virtual RequestHandlePointer placeOrder(ServiceCompletion<QString> completion) = 0;
     // Whether an order id outlives a sign-out.
     virtual bool keepsOrderWhenSignedOut() const = 0;
 
 private:
     void signOut();
+    void cancelPendingRequest();
     void signInSucceeded(const QString &email, const QVariantMap &keychainItem);
     void uploadCompleted(const ServiceResult<QString> &result);
     void showError(const Error &error);
@@ -86,6 +90,8 @@ private:
     QString m_providerCode;
     QPointer<WizardViewController> m_wizardViewController;
     bool m_pendingAPIResponse = false;
+    // The sign-in or order being asked, so that Cancel can stop it.
+    RequestHandlePointer m_pendingRequest;
     QString m_sourceLanguage;
     QString m_targetLanguage;
     QString m_xliffContent;
