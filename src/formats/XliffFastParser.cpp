@@ -59,8 +59,13 @@ bool XliffFastParser::parseXmlDeclaration()
     if (count == 0 || names[0] != u"version" || values[0] != u"1.0")
         return false;
     qsizetype next = 1;
-    if (next < count && names[next] == u"encoding")
-        ++next;
+    // An encoding name starts with a letter; QXmlStreamReader reports one that does not.
+    if (next < count && names[next] == u"encoding") {
+        const QStringView encoding = values[next++];
+        if (encoding.isEmpty()
+            || !((encoding[0] >= u'A' && encoding[0] <= u'Z') || (encoding[0] >= u'a' && encoding[0] <= u'z')))
+            return false;
+    }
     if (next < count && names[next] == u"standalone") {
         if (values[next] != u"yes" && values[next] != u"no")
             return false;

@@ -291,6 +291,9 @@ private Q_SLOTS:
         QVERIFY2(open.document.saveToURL(open.document.fileUrl(), &error), qPrintable(error.localizedDescription()));
         QCOMPARE(open.bytes(), expected);
         QCOMPARE(open.window.log().warningCount() - warningsBefore, warnings);
+        // Each warning names the character.
+        if (warnings > 0)
+            QVERIFY(open.window.log().entries().last().message().contains(u"U+"_qs));
     }
 
     // The save reads back as the editor held it, and a second save after it finds its

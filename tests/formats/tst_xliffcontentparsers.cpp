@@ -114,6 +114,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-32 BOM") << QByteArray("\xFF\xFE\0\0<\0\0\0", 8);
         QTest::newRow("second BOM") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" + unit("A"));
         QTest::newRow("version 1.1") << unit("A").replace("1.0", "1.1");
+        QTest::newRow("encoding name not starting with a letter") << unit("A").replace("UTF-8", "0TF-8");
         QTest::newRow("declaration later") << QByteArray("\n" + unit("A"));
         QTest::newRow("control character") << unit("\x01");
         QTest::newRow("character reference to NUL") << unit("&#0;");

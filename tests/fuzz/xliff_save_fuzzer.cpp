@@ -1,7 +1,7 @@
 // libFuzzer target: opens an XLIFF document, makes one edit, saves it as the document
 // does and reads the saved bytes again. The save must be readable, and read back as
 // the editor held it. Built only with clang (tests/fuzz/CMakeLists.txt); not run by CI:
-//     build-clang/tests/fuzz/xliff_save_fuzzer -max_len=4096 tests/formats/xliff
+//     build-clang/bin/xliff_save_fuzzer -max_len=4096 CORPUS_FOLDER
 #include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
 #include "formats/XmlDocumentText.h"
@@ -81,8 +81,8 @@ void edit(StoreFixture &store, quint8 selector, quint8 choice)
     if (languages.isEmpty())
         return;
     Language *language = languages[choice % languages.size()];
-    static const QString texts[] = { QString(), QStringLiteral("x & <y> \"z\"\r\n"), QString(u"lone ") + QChar(0xD800),
-        QStringLiteral("\x01 control"), QStringLiteral("é€😀") };
+    static const QString texts[] = { QString(), QStringLiteral("x & <y> \"z\"\r\n"),
+        QStringLiteral("lone ") + QChar(0xD800), QStringLiteral("\x01 control"), QStringLiteral("é€😀") };
     const QString &text = texts[(selector >> 3) % std::size(texts)];
     switch (selector % 6) {
     case 0:
