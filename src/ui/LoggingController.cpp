@@ -59,6 +59,7 @@ void LoggingController::setStatusViews(
     m_leftStatusTextField = leftStatusTextField;
     m_leftStatusImageView = leftStatusImageView;
     m_counters = counters;
+    m_summaryImageShown = false;
     connect(counters, &LoggingCountersView::clicked, this, &LoggingController::logAreaRequested);
     setSummary(m_summaryText, m_summaryImageName);
     updateCounters();
@@ -138,14 +139,17 @@ void LoggingController::updateSummaryAfterLogging()
 
 void LoggingController::setSummary(const QString &text, const QString &imageName)
 {
+    const bool imageChanged = imageName != m_summaryImageName;
     m_summaryText = text;
     m_summaryImageName = imageName;
     if (m_leftStatusTextField)
         m_leftStatusTextField->setText(text);
-    if (m_leftStatusImageView) {
+    // Errors logged one by one keep one image: it is drawn once.
+    if (m_leftStatusImageView && (imageChanged || !m_summaryImageShown)) {
         const QIcon image = LoggingImage::named(imageName);
         m_leftStatusImageView->setPixmap(image.isNull() ? QPixmap() : image.pixmap(16, 16));
         m_leftStatusImageView->setVisible(!image.isNull());
+        m_summaryImageShown = true;
     }
 }
 

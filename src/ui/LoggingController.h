@@ -78,4 +78,6 @@ private:
     qint64 m_warningCount = 0;
     QString m_summaryText;
     QString m_summaryImageName;
+    // The image view shows m_summaryImageName's image.
+    bool m_summaryImageShown = false;
 };
