@@ -351,6 +351,10 @@ Token *XRStringsFileReader::nextUnfilledCandidateWithName(const QString &name)
     // added would be the file's, too.
     if (Token *sole = soleTokenWithName(name))
         return sole->localizedStringForLanguage(m_currentLanguage) ? nullptr : sole;
+    // Unless the file repeats names, no sole token means a new name: it needs no
+    // candidates, since the file's index finds the token added for it.
+    if (!m_currentFile->hasRepeatedNames())
+        return nullptr;
     // The n-th occurrence of a key in each language lands on the same token. Texts are
     // only added while a file is read, so candidates passed over stay filled: the search
     // goes on where the last one stopped, which keeps a key repeated n times linear.
