@@ -5,6 +5,7 @@
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/DocumentDisplay.h"
+#include "formats/FileKindTable.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UserDefaults.h"
@@ -37,6 +38,16 @@ Error openError(int code, const QString &description, const QString &path)
 {
     return Error(DerevireduvuZurevaDocumentController::ErrorDomain, code,
         { { Error::LocalizedDescriptionKey, description }, { Error::FilePathKey, path } });
+}
+
+// An Xcode project is a folder; any other folder is a project folder.
+FileKind::Document documentKindOf(const QFileInfo &info)
+{
+    const FileKind *kind = FileKindTable::forPath(info.fileName());
+    const FileKind::Document document = kind ? kind->document : FileKind::Document::None;
+    if (info.isDir())
+        return document == FileKind::Document::XcodeProject ? document : FileKind::Document::Folder;
+    return document == FileKind::Document::XcodeProject ? FileKind::Document::None : document;
 }
 
 } // namespace
@@ -100,15 +111,18 @@ std::unique_ptr<DerevireduvuZurevaDocument> DerevireduvuZurevaDocumentController
                 info.filePath()));
         return nullptr;
     }
-    const QString extension = info.suffix().toLower();
-    if (info.isDir() && extension == QLatin1String("xcodeproj"))
+    switch (documentKindOf(info)) {
+    case FileKind::Document::XcodeProject:
         return std::make_unique<DerevireduvuZurevaXcodeProjectDocument>();
-    if (info.isDir())
+    case FileKind::Document::Folder:
         return std::make_unique<DerevireduvuZurevaDocument>();
-    if (extension == QLatin1String("strings"))
+    case FileKind::Document::TranslationStrings:
         return std::make_unique<DerevireduvuZurevaStringsDocument>();
-    if (extension == QLatin1String("xliff"))
+    case FileKind::Document::Xliff:
         return std::make_unique<DerevireduvuZurevaXliffDocument>();
+    case FileKind::Document::None:
+        break;
+    }
     Error::set(error,
         openError(UnsupportedTypeError,
             tr("The document \"%1\" could not be opened. DerevireduvuZureva cannot open files of this type.")

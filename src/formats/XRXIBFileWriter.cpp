@@ -1,9 +1,9 @@
 #include "formats/XRXIBFileWriter.h"
 
 #include "formats/XRDetachedFileCopy.h"
-#include "formats/XRFileReaderFactory.h"
 #include "formats/XRIBToolTask.h"
 #include "formats/XRTemporaryFile.h"
+#include "formats/XRXIBFileReader.h"
 #include "formats/XmlCharacters.h"
 #include "formats/XmlDocumentText.h"
 #include "formats/XmlTextWriter.h"
@@ -111,7 +111,7 @@ QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Languag
     // Only the language being written: the tool merges into that language's file alone,
     // and reading the others would run the tool once more for each of them.
     const XRDetachedFileCopy copy(file);
-    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    auto reader = std::make_unique<XRXIBFileReader>();
     reader->setMainContext(copy.context());
     // A language that does not extract leaves no keys; the merge that follows fails for
     // the same reason and reports it.

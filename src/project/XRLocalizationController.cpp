@@ -1,7 +1,6 @@
 #include "project/XRLocalizationController.h"
 
-#include "formats/XRFileReaderFactory.h"
-#include "formats/XRFileWriterFactory.h"
+#include "formats/FileKindTable.h"
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRTranslationStringsFileImportReader.h"
 #include "formats/XliffFileReader.h"
@@ -88,7 +87,7 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
     fileContext->processPendingChanges();
 
     // A file of a type nobody reads (an .xliff inside a language folder) has no keys.
-    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    std::unique_ptr<XRStringsFileReader> reader = FileKindTable::readerForFileType(file->fileType());
     if (!reader)
         return true;
     ManagedObjectContext *context = m_document->managedObjectContext();
@@ -166,7 +165,7 @@ bool XRLocalizationController::writeFile(File *file, Language *language, Error *
     // texts typed since.
     if (isUnread(file, language))
         return Error::set(error, unreadFileError(file, language));
-    std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(file->fileType());
+    std::unique_ptr<XRStringsFileWriter> writer = FileKindTable::writerForFileType(file->fileType());
     if (!writer)
         return true;
     m_document->ignoreNextChangeOfFile(file, language);
@@ -205,13 +204,14 @@ bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error
 
 bool XRLocalizationController::importTranslationFileWithPath(const QString &path, Error *error)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("strings")) {
+    const FileKind *kind = FileKindTable::forPath(path);
+    const FileKind::Document document = kind && kind->importable ? kind->document : FileKind::Document::None;
+    if (document == FileKind::Document::TranslationStrings) {
         XRTranslationStringsFileImportReader reader;
         reader.setMainContext(m_document->managedObjectContext());
         return reader.readTranslationFileWithPath(path, error);
     }
-    if (extension == QLatin1String("xliff")) {
+    if (document == FileKind::Document::Xliff) {
         XliffFileReader reader;
         ManagedObjectContext *context = m_document->managedObjectContext();
         reader.setMainContext(context);

@@ -1,5 +1,7 @@
 #include "ui/DocumentWindowActions.h"
 
+#include "formats/FileKindTable.h"
+
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "model/File.h"
@@ -204,7 +206,12 @@ void DocumentWindowActions::startImport()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilter(tr("Translation files (*.xliff *.strings)"));
+    QStringList patterns;
+    for (const FileKind &kind : FileKindTable::kinds()) {
+        if (kind.importable)
+            patterns.append(QStringLiteral("*.") + kind.extension);
+    }
+    dialog->setNameFilter(tr("Translation files (%1)").arg(patterns.join(u' ')));
     dialog->setLabelText(QFileDialog::Accept, tr("Select"));
     connect(dialog, &QFileDialog::filesSelected, this, &DocumentWindowActions::importTranslationFiles);
     dialog->open();

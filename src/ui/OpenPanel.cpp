@@ -1,5 +1,7 @@
 #include "ui/OpenPanel.h"
 
+#include "formats/FileKindTable.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -35,16 +37,22 @@ public:
 
 QStringList OpenPanel::allowedFileTypes()
 {
-    return { QStringLiteral("strings"), QStringLiteral("xcodeproj"), QStringLiteral("xliff") };
+    QStringList types;
+    for (const FileKind &kind : FileKindTable::kinds()) {
+        if (kind.document != FileKind::Document::None)
+            types.append(kind.extension);
+    }
+    return types;
 }
 
 bool OpenPanel::accepts(const QString &path)
 {
+    // Files only, and the Xcode project, which is a folder.
     const QFileInfo info(path);
-    const QString type = info.suffix().toLower();
-    if (info.isDir())
-        return type == QLatin1String("xcodeproj");
-    return info.isFile() && allowedFileTypes().contains(type) && type != QLatin1String("xcodeproj");
+    const FileKind *kind = FileKindTable::forPath(path);
+    if (!kind || kind->document == FileKind::Document::None)
+        return false;
+    return info.isDir() == (kind->document == FileKind::Document::XcodeProject) && info.exists();
 }
 
 QFileDialog *OpenPanel::makeDialog(QWidget *parent, const QString &startDirectory)
