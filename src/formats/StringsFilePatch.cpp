@@ -27,7 +27,7 @@ StringsFilePatch::StringsFilePatch(const StringsFileLayout &layout, bool unicode
 
 QString StringsFilePatch::patchedText(const File *file, const Language *language)
 {
-    m_edits.clear();
+    m_patch = TextPatch();
     const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
     const QList<const Token *> matched = matchedTokens(file);
     QList<bool> kept(entries.size(), false);
@@ -55,7 +55,7 @@ QString StringsFilePatch::patchedText(const File *file, const Language *language
             additions.append({ token, texts[i] });
     }
     appendEntries(additions, lastKept);
-    return appliedText();
+    return m_patch.appliedTo(m_layout.text());
 }
 
 QList<const Token *> StringsFilePatch::matchedTokens(const File *file) const
@@ -105,13 +105,13 @@ void StringsFilePatch::patchEntry(
     const bool renamed = m_layout.key(entry, m_unicodeSequencesDecoded) != token->name();
     const bool valueChanged = m_layout.value(entry, m_unicodeSequencesDecoded) != text->localizedString();
     if (entry.valueStart < 0 && (renamed || valueChanged)) {
-        m_edits.append({ entry.keyStart, entry.end,
-            quoted(token->name()) + QStringLiteral(" = ") + quoted(text->localizedString()) + QLatin1Char(';') });
+        m_patch.replace(entry.keyStart, entry.end,
+            quoted(token->name()) + QStringLiteral(" = ") + quoted(text->localizedString()) + QLatin1Char(';'));
     } else {
         if (renamed)
-            m_edits.append({ entry.keyStart, entry.keyEnd, quoted(token->name()) });
+            m_patch.replace(entry.keyStart, entry.keyEnd, quoted(token->name()));
         if (valueChanged)
-            m_edits.append({ entry.valueStart, entry.valueEnd, quoted(text->localizedString()) });
+            m_patch.replace(entry.valueStart, entry.valueEnd, quoted(text->localizedString()));
     }
     if (commentEdited(entry, token))
         patchComment(entry, token->comments(), firstInFile);
@@ -133,16 +133,16 @@ void StringsFilePatch::patchComment(const StringsFileLayout::Entry &entry, const
     const QStringView indentation = m_layout.indentationAt(entry.keyStart);
     const QString block = commentBlock(comment, firstInFile, indentation);
     if (entry.commentStart >= 0)
-        m_edits.append({ entry.commentStart, block.isEmpty() ? entry.keyStart : entry.commentEnd, block });
+        m_patch.replace(entry.commentStart, block.isEmpty() ? entry.keyStart : entry.commentEnd, block);
     else if (!block.isEmpty())
-        m_edits.append({ entry.keyStart, entry.keyStart, block + m_layout.lineEnd() + indentation.toString() });
+        m_patch.replace(entry.keyStart, entry.keyStart, block + m_layout.lineEnd() + indentation.toString());
     // The reader joins comments inside the statement to the key's: the new one replaces them too.
     const QString &text = m_layout.text();
     for (const StringsComment &inner : entry.innerComments) {
         qsizetype end = inner.span.end;
         while (end < text.size() && (text[end] == u' ' || text[end] == u'\t'))
             ++end;
-        m_edits.append({ inner.span.start, end, {} });
+        m_patch.replace(inner.span.start, end, {});
     }
 }
 
@@ -158,11 +158,11 @@ void StringsFilePatch::deleteEntries(const QList<bool> &kept)
         while (last + 1 < entries.size() && !kept[last + 1])
             ++last;
         if (first > 0)
-            m_edits.append({ entries[first - 1].end, entries[last].end, {} });
+            m_patch.replace(entries[first - 1].end, entries[last].end, {});
         else if (last + 1 < entries.size())
-            m_edits.append({ entries[first].start, entries[last + 1].start, {} });
+            m_patch.replace(entries[first].start, entries[last + 1].start, {});
         else
-            m_edits.append({ entries[first].start, entries[last].end, {} });
+            m_patch.replace(entries[first].start, entries[last].end, {});
         first = last;
     }
 }
@@ -202,7 +202,7 @@ void StringsFilePatch::appendEntries(const QList<Addition> &additions, qsizetype
     const qsizetype restStart = entries.isEmpty() ? at : entries.last().end;
     if (!separated && !spansLines(QStringView(text).sliced(restStart)))
         block += m_layout.lineEnd();
-    m_edits.append({ at, at, block });
+    m_patch.replace(at, at, block);
 }
 
 QString StringsFilePatch::quoted(const QString &text) const
@@ -216,24 +216,4 @@ QString StringsFilePatch::commentBlock(const QString &comment, bool firstInFile,
         firstInFile ? StringsCommentText::Placement::FirstInFile
                     : StringsCommentText::Placement::AfterHeaderOrStatement,
         m_layout.lineEnd(), indentation);
-}
-
-QString StringsFilePatch::appliedText() const
-{
-    QList<Edit> edits = m_edits;
-    // At one position an insertion goes before a replacement.
-    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) {
-        return a.from != b.from ? a.from < b.from : (a.to == a.from && b.to != b.from);
-    });
-    const QString &text = m_layout.text();
-    QString patched;
-    patched.reserve(text.size() + 256);
-    qsizetype copied = 0;
-    for (const Edit &edit : std::as_const(edits)) {
-        patched += QStringView(text).sliced(copied, edit.from - copied);
-        patched += edit.text;
-        copied = edit.to;
-    }
-    patched += QStringView(text).sliced(copied);
-    return patched;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/StringsFileLayout.h"
+#include "formats/TextPatch.h"
 
 #include <QList>
 #include <QString>
@@ -25,12 +26,6 @@ public:
     QString patchedText(const File *file, const Language *language);
 
 private:
-    struct Edit
-    {
-        qsizetype from;
-        qsizetype to;
-        QString text;
-    };
     struct Addition
     {
         const Token *token;
@@ -50,9 +45,8 @@ private:
     QString quoted(const QString &text) const;
     // "/* comment */"; one such line per line where it would otherwise read as the header.
     QString commentBlock(const QString &comment, bool firstInFile, QStringView indentation) const;
-    QString appliedText() const;
 
     const StringsFileLayout &m_layout;
     bool m_unicodeSequencesDecoded;
-    QList<Edit> m_edits;
+    TextPatch m_patch;
 };
