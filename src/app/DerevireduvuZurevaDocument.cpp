@@ -5,6 +5,7 @@
 #include "app/DocumentWindow.h"
 #include "app/FileChangeObservingController.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "app/SaveFailureAlert.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/ProjectModel.h"
@@ -209,45 +210,43 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
     log.scrollToTop();
 }
 
-bool DerevireduvuZurevaDocument::writeProject()
+QList<Error> DerevireduvuZurevaDocument::writeProject()
 {
     // Languages the user did not edit stay as they are.
-    bool written = true;
+    QList<Error> failures;
     for (File *file : File::findAllFilesInContext(m_context.get())) {
         if (!file->hasUnsavedChanges())
             continue;
-        Error error;
-        const QList<Language *> languages = writeUnsavedLanguages(file, error);
-        if (!error.isNull())
+        QList<Error> errors;
+        const QList<Language *> languages = writeUnsavedLanguages(file, errors);
+        for (const Error &error : errors) {
             window().log().logError(error);
+            if (!XRLocalizationController::isWrittenDespite(error))
+                failures.append(error);
+        }
         // A language that did not reach the disk stays marked, so that the next Save
         // tries it again.
         for (const Language *language : languages)
             file->setHasUnsavedChangesForLanguage(language, false);
-        if (file->hasUnsavedChanges()) {
-            written = false;
-        } else {
+        if (!file->hasUnsavedChanges()) {
             file->rememberSavedTokens();
             emit fileWritten(file);
         }
     }
-    return written;
+    return failures;
 }
 
-QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, Error &error)
+QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, QList<Error> &errors)
 {
+    // One language failing (unreadable, read-only, a full disk) holds back no other.
     QList<Language *> written;
     for (Language *language : file->unsavedLanguages()) {
-        Error languageError;
-        const bool languageWritten = m_localizationController->writeFile(file, language, &languageError)
-            || XRLocalizationController::isWrittenDespite(languageError);
-        if (error.isNull() || (!languageWritten && XRLocalizationController::isWrittenDespite(error)))
-            error = languageError;
-        if (languageWritten)
+        Error error;
+        if (m_localizationController->writeFile(file, language, &error)
+            || XRLocalizationController::isWrittenDespite(error))
             written.append(language);
-        // A language that was never read is passed over; any other failure stops the file.
-        else if (!XRLocalizationController::isUnreadFileError(languageError))
-            break;
+        if (!error.isNull())
+            errors.append(error);
     }
     return written;
 }
@@ -255,7 +254,7 @@ QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, 
 bool DerevireduvuZurevaDocument::saveDocument()
 {
     m_context->processPendingChanges();
-    const bool written = writeProject();
+    const QList<Error> failures = writeProject();
     Error error;
     if (!m_context->save(&error)) {
         window().log().logError(error);
@@ -263,11 +262,13 @@ bool DerevireduvuZurevaDocument::saveDocument()
     }
     // A text that did not reach the disk keeps the document edited, so that closing
     // still asks about it; after a partial write no step of the history is on disk.
-    if (written)
+    if (failures.isEmpty()) {
         markSaved();
-    else
-        markEditedOutsideHistory();
-    return written;
+        return true;
+    }
+    markEditedOutsideHistory();
+    showSaveFailures(failures);
+    return false;
 }
 
 bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
@@ -276,9 +277,12 @@ bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
     for (File *file : File::findAllFilesInContext(m_context.get())) {
         if (!file->hasUnsavedChanges())
             continue;
-        Error writeError;
-        if (writeUnsavedLanguages(file, writeError).size() < file->unsavedLanguages().size())
-            return Error::set(error, writeError);
+        QList<Error> errors;
+        if (writeUnsavedLanguages(file, errors).size() < file->unsavedLanguages().size()) {
+            const auto failure
+                = std::find_if_not(errors.begin(), errors.end(), XRLocalizationController::isWrittenDespite);
+            return Error::set(error, failure == errors.end() ? Error() : *failure);
+        }
     }
     return true;
 }
@@ -287,13 +291,16 @@ void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<
 {
     Error error;
     const bool saved = saveToURL(url, &error);
-    AlertPresenter *presenter = saved ? nullptr : alertPresenter();
-    if (presenter) {
-        presenter->runModal({ tr("Error saving project"),
-            tr("Could not save project because an error occured. Please reopen the project."), { tr("Ok") }, {} });
-    }
+    if (!saved)
+        showSaveFailures({ error });
     if (didSave)
         didSave(saved);
+}
+
+void DerevireduvuZurevaDocument::showSaveFailures(const QList<Error> &failures)
+{
+    if (AlertPresenter *presenter = alertPresenter())
+        presenter->runModal(SaveFailureAlert::alert(failures));
 }
 
 void DerevireduvuZurevaDocument::showProgressIndicatorWithText(const QString &text)

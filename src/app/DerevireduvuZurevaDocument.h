@@ -87,14 +87,17 @@ public:
     void finishOpenProjectWithErrors(const QList<Error> &errors);
 
     // Writes the marked languages of each File and unmarks them; a language that could
-    // not be written is logged and stays marked. False when a text could not be written.
-    virtual bool writeProject();
+    // not be written is logged and stays marked. Returns the failures, one for each
+    // file and language that did not reach the disk.
+    virtual QList<Error> writeProject();
     // The Save command: processes the pending edit, writes, then saves the store; the
     // document counts as unedited only when everything reached the disk, and so
-    // returns true.
+    // returns true. A failure shows the "Error saving project" alert naming each file
+    // and language with its reason.
     bool saveDocument();
     // The other save road: processes the pending edit and writes the files marked as
-    // changed, stopping at the first failure; the URL is not read, the store is not saved.
+    // changed, stopping at the first file that fails; the URL is not read, the store is
+    // not saved.
     virtual bool saveToURL(const QUrl &url, Error *error);
     // The same, showing an alert on failure, then telling didSave the outcome.
     void saveToURL(const QUrl &url, const std::function<void(bool success)> &didSave);
@@ -140,9 +143,10 @@ private:
     QList<Error> internalParseFile(File *file);
     // The errors of reading files (and the document's own), each as its log entries.
     void logReadErrors(const QList<Error> &errors);
-    // Writes the File's marked languages, stopping at the first that fails, and returns
-    // those that reached the disk; error holds the failure or a re-encoding notice.
-    QList<Language *> writeUnsavedLanguages(File *file, Error &error);
+    // Writes every marked language of the File and returns those that reached the disk;
+    // errors gets each failure and re-encoding notice.
+    QList<Language *> writeUnsavedLanguages(File *file, QList<Error> &errors);
+    void showSaveFailures(const QList<Error> &failures);
     void observeFile(File *file);
     void startTrackingChanges();
 

@@ -36,24 +36,24 @@ bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error
     return Error::set(error, Error(ErrorDomain, 0, { { Error::LocalizedDescriptionKey, description } }));
 }
 
-bool DerevireduvuZurevaTranslationDocument::writeProject()
+QList<Error> DerevireduvuZurevaTranslationDocument::writeProject()
 {
     const QList<File *> files = File::findAllFilesInContext(managedObjectContext());
     if (std::none_of(files.begin(), files.end(), [](const File *file) { return file->hasUnsavedChanges(); }))
-        return true;
+        return {};
     return saveCurrentFile();
 }
 
-bool DerevireduvuZurevaTranslationDocument::saveCurrentFile()
+QList<Error> DerevireduvuZurevaTranslationDocument::saveCurrentFile()
 {
     Error error;
     if (!saveToURL(fileUrl(), &error)) {
         window().log().logError(error);
-        return false;
+        return { error };
     }
     for (File *file : File::findAllFilesInContext(managedObjectContext()))
         file->setHasUnsavedChanges(false);
-    return true;
+    return {};
 }
 
 bool DerevireduvuZurevaTranslationDocument::saveToURL(const QUrl &url, Error *error)

@@ -18,10 +18,10 @@ public:
     // Reads the file at projectDirectoryPath(); a failure has been offered to the log and
     // leaves the kind's own error.
     bool prepareProjectWithError(Error *error) override;
-    // Saves the file when one of its Files was edited; the error is logged.
-    bool writeProject() override;
-    // Saves the file, edited or not; the error is logged.
-    bool saveCurrentFile();
+    // Saves the file when one of its Files was edited; the error is logged and returned.
+    QList<Error> writeProject() override;
+    // Saves the file, edited or not; the error is logged and returned.
+    QList<Error> saveCurrentFile();
     // Writes the whole store into the file at the URL, atomically in UTF-8.
     bool saveToURL(const QUrl &url, Error *error) override;
     using DerevireduvuZurevaDocument::saveToURL;

@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(project.folder.changedSince(before), QStringList());
         QVERIFY(!open.document->isDocumentEdited());
         if (auto *translation = qobject_cast<DerevireduvuZurevaTranslationDocument *>(open.document.get())) {
-            QVERIFY(translation->saveCurrentFile());
+            QVERIFY(translation->saveCurrentFile().isEmpty());
             QCOMPARE(project.folder.changedSince(before).size(), kind == Kind::Xliff ? 0 : 1);
         }
     }

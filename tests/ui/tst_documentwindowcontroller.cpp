@@ -72,9 +72,11 @@ void DocumentWindowControllerTest::closingWithUnsavedEditsAsks_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("written");
-    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
-    QTest::newRow("don't save") << int(QMessageBox::Discard) << true << false;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true << false;
+    QTest::newRow("save that fails") << int(QMessageBox::Save) << false << false << true;
+    QTest::newRow("don't save") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
 }
 
 void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
@@ -82,6 +84,7 @@ void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
     QFETCH(int, button);
     QFETCH(bool, closes);
     QFETCH(bool, written);
+    QFETCH(bool, writeFails);
     TestDefaults defaults;
     QTemporaryDir folder;
     ScriptedAlertPresenter presenter;
@@ -91,16 +94,31 @@ void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
     QVERIFY(document);
     XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
     DocumentTexts(*document).edit(localizable, "hello", "de", "Servus");
+    // A folder in the file's place: no write can replace it.
+    const QString germanPath = folder.filePath("de.lproj/Localizable.strings");
+    if (writeFails)
+        QVERIFY(QFile::remove(germanPath) && QDir().mkpath(germanPath));
 
     bool asked = false;
+    QString failure;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         asked = true;
+        // The failed save's alert comes while the question's Save runs.
+        QTimer::singleShot(0, this, [&] {
+            if (auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                failure = alert->text() + QLatin1Char('\n') + alert->informativeText();
+                alert->buttons().constFirst()->click();
+            }
+        });
         box->button(QMessageBox::StandardButton(button))->click();
     });
     window->close();
     QVERIFY(asked);
+    QCOMPARE(failure.startsWith(QStringLiteral("Error saving project")), writeFails);
+    if (writeFails)
+        QVERIFY2(failure.contains(QStringLiteral("de.lproj/Localizable.strings (de): ")), qPrintable(failure));
     QCOMPARE(delegate.documentController().documents().isEmpty(), closes);
     QCOMPARE(germanFile(folder).contains("Servus"), written);
     if (!closes)
