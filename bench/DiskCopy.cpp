@@ -3,16 +3,13 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include <unistd.h>
-
 DiskCopy::DiskCopy(const QString &folder)
 {
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString copy = m_dir.filePath(QString::number(m_copies.size()));
-        if (link(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()) == 0
-            || QFile::copy(path, copy))
+        if (QFile::copy(path, copy))
             m_copies.insert(path, copy);
     }
 }

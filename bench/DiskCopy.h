@@ -6,8 +6,7 @@
 #include <QTemporaryDir>
 
 // The bytes of every file below a folder as they were when it was made, for comparing
-// after a save. Hard links cost no copy: an atomic save puts a new file in place and the
-// link keeps the old one. Where a link cannot be made the file is copied.
+// after a save. Copies, not hard links: a save writes a hard-linked file in place.
 class DiskCopy
 {
 public:

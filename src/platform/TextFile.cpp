@@ -1,7 +1,8 @@
 #include "platform/TextFile.h"
 
+#include "platform/AtomicFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -238,16 +239,18 @@ bool TextFile::write(const QString &path, const QString &text, TextEncoding enco
         return Error::set(error,
             fileError(ErrorCode::UnwritableEncoding, path,
                 QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.").arg(path, encoding.name())));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && encoding.write(file, text) && file.commit())
+    QString reason;
+    if (AtomicFileWriter::write(
+            path, [&](QIODevice &file) { return encoding.write(file, text); }, reason))
         return true;
-    return Error::set(error, writeError(path, file.errorString()));
+    return Error::set(error, writeError(path, reason));
 }
 
 bool TextFile::writeBytes(const QString &path, QByteArrayView bytes, Error *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+    QString reason;
+    const auto fill = [&](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
+    if (AtomicFileWriter::write(path, fill, reason))
         return true;
-    return Error::set(error, writeError(path, file.errorString()));
+    return Error::set(error, writeError(path, reason));
 }

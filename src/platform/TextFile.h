@@ -41,8 +41,8 @@ public:
     // is left to the caller to report.
     static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
-    // Replaces the file atomically with the text in that encoding, with a byte order
-    // mark exactly when the encoding has one. Fails for Windows-1252.
+    // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
+    // with a byte order mark exactly when the encoding has one. Fails for Windows-1252.
     static bool write(const QString &path, const QString &text, TextEncoding encoding, Error *error = nullptr);
     // Replaces the file atomically with bytes encoded elsewhere.
     static bool writeBytes(const QString &path, QByteArrayView bytes, Error *error = nullptr);
