@@ -303,10 +303,10 @@ private Q_SLOTS:
         OpenXliff open(xliff(file(UnitK)));
         QVERIFY(open.opened);
         open.apply(Edit::Rename);
-        QVERIFY(open.document.saveCurrentFile());
+        QVERIFY(open.document.saveCurrentFile().isEmpty());
         open.token(QStringLiteral("key"))->setName(QStringLiteral("k2"));
         open.context()->processPendingChanges();
-        QVERIFY(open.document.saveCurrentFile());
+        QVERIFY(open.document.saveCurrentFile().isEmpty());
         QCOMPARE(open.bytes(), xliff(file(QByteArray(UnitK).replace("id=\"k\"", "id=\"k2\""))));
 
         OpenXliff reread(open.bytes());
