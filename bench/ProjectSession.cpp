@@ -240,8 +240,8 @@ QString ProjectSession::synchronizeXIB(const QJsonValue &argument)
     XRXIBEditCycle cycle(
         m_document->localizationController(), *m_document, m_window->log(), [](const QString &) { return false; });
     Error error;
-    Language *mainLanguage = Language::primaryTranslationLanguageInContext(m_document->managedObjectContext());
-    if (cycle.synchronizeXIBWithFile(file, mainLanguage, &error))
+    Language *mainLanguage = XRXIBEditCycle::sourceLanguageOfFile(file, m_document->managedObjectContext());
+    if (mainLanguage && cycle.synchronizeXIBWithFile(file, mainLanguage, &error))
         return {};
     m_window->log().logError(error);
     return error.isNull() ? QStringLiteral("the file was not synchronized") : error.localizedDescription();

@@ -127,6 +127,12 @@ bool XliffFileReader::checkPlacement(const XliffContent &content, const QString 
 void XliffFileReader::readContent(const XliffContent &content)
 {
     m_unitCounter = 0;
+    // New languages take their columns in this order: every source language before the targets.
+    for (const XliffContent::FileElement &fileElement : content.files) {
+        const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
+        if (const QString &name = paths.language.isNull() ? fileElement.sourceLanguage : paths.language; !name.isNull())
+            findOrAddLanguageWithName(name, true);
+    }
     for (const XliffContent::FileElement &fileElement : content.files) {
         selectFileAndLanguages(fileElement);
         XliffUnitPairing pairing([file = m_file](const QString &id) {

@@ -79,10 +79,27 @@ QList<Language *> Language::sortedPrimaryFirst(QList<Language *> languages, Mana
     return languages;
 }
 
-void Language::reorderLanguagesInContext(ManagedObjectContext *context)
+void Language::reorderLanguagesInContext(
+    ManagedObjectContext *context, const QString &developmentLanguageName, const QStringList &projectOrder)
 {
-    const QList<Language *> languages
-        = sortedPrimaryFirst(castList<Language>(findAllObjectsWithEntityName(EntityName, context)), context);
+    Language *development
+        = developmentLanguageName.isEmpty() ? nullptr : findLanguageWithCodeOrName(developmentLanguageName, context);
+    if (!development)
+        development = primaryTranslationLanguageInContext(context);
+    const auto rank = [&](const Language *language) {
+        if (language == development)
+            return qsizetype(-2);
+        if (language->isBase())
+            return qsizetype(-1);
+        const qsizetype listed = projectOrder.indexOf(language->name());
+        return listed >= 0 ? listed : projectOrder.size();
+    };
+    QList<Language *> languages = castList<Language>(findAllObjectsWithEntityName(EntityName, context));
+    std::sort(languages.begin(), languages.end(), [&](const Language *a, const Language *b) {
+        const qsizetype rankA = rank(a);
+        const qsizetype rankB = rank(b);
+        return rankA != rankB ? rankA < rankB : a->name() < b->name();
+    });
     for (qsizetype position = 0; position < languages.size(); ++position)
         languages[position]->setLanguageSortIndex(position);
 }

@@ -31,8 +31,11 @@ public:
     static Language *primaryTranslationLanguageInContext(ManagedObjectContext *context);
     // The languages by name, the primary translation language first.
     static QList<Language *> sortedPrimaryFirst(QList<Language *> languages, ManagedObjectContext *context);
-    // Sets languageSortIndex in the order of sortedPrimaryFirst().
-    static void reorderLanguagesInContext(ManagedObjectContext *context);
+    // Sets languageSortIndex in the columns' first order: the development language (the
+    // one named, else the primary translation language), Base, the languages the project
+    // lists in its order, then the others by name.
+    static void reorderLanguagesInContext(ManagedObjectContext *context, const QString &developmentLanguageName = {},
+        const QStringList &projectOrder = {});
     // Every language in the order of the table's columns (languageSortIndex, then creation).
     static QList<Language *> findLanguagesInColumnOrder(ManagedObjectContext *context);
 

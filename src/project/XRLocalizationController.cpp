@@ -75,6 +75,8 @@ bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xc
                 { { Error::LocalizedDescriptionKey,
                     tr("Error reading Xcode project, '%1' is not located in project directory.").arg(path) } }));
     }
+    Language::reorderLanguagesInContext(
+        m_document->managedObjectContext(), scanner.developmentRegion(), scanner.knownRegions());
     return allInside;
 }
 

@@ -24,7 +24,7 @@ XRXcodeProjectScanner::XRXcodeProjectScanner(const QString &xcodeProjectPath)
     setXcodeProjectPath(xcodeProjectPath);
 }
 
-QStringList XRXcodeProjectScanner::sourceFiles(Error *error) const
+QStringList XRXcodeProjectScanner::sourceFiles(Error *error)
 {
     Error readError;
     const QVariantMap project
@@ -35,6 +35,8 @@ QStringList XRXcodeProjectScanner::sourceFiles(Error *error) const
     }
     const QVariantMap objects = project.value(QStringLiteral("objects")).toMap();
     const QVariantMap root = objects.value(project.value(QStringLiteral("rootObject")).toString()).toMap();
+    m_developmentRegion = root.value(QStringLiteral("developmentRegion")).toString();
+    m_knownRegions = root.value(QStringLiteral("knownRegions")).toStringList();
     const QString mainGroupId = root.value(QStringLiteral("mainGroup")).toString();
     QSet<QString> expandedGroups { mainGroupId };
     return sourceFileChildrenOfGroup(

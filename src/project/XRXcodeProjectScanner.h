@@ -17,7 +17,10 @@ public:
     // Standardized absolute paths of the project's files whose extension is a valid file
     // type; empty when the project file is unreadable or malformed (the error says why),
     // or when its main group lists an object the project does not define.
-    QStringList sourceFiles(Error *error = nullptr) const;
+    QStringList sourceFiles(Error *error = nullptr);
+    // The project's "developmentRegion" and "knownRegions", as the last sourceFiles() read them.
+    const QString &developmentRegion() const { return m_developmentRegion; }
+    const QStringList &knownRegions() const { return m_knownRegions; }
 
 private:
     // Paths below one group. A child the project does not define drops the whole
@@ -27,4 +30,7 @@ private:
     QStringList sourceFileChildrenOfGroup(const QVariantMap &group, const QString &groupPath,
         const QVariantMap &objects, QSet<QString> &expandedGroups, int depth = 0) const;
     QString childPathForChildDictionary(const QVariantMap &child, const QString &groupPath) const;
+
+    QString m_developmentRegion;
+    QStringList m_knownRegions;
 };

@@ -216,9 +216,15 @@ void ExportViewController::viewDidLoad()
     m_exportDestinationPopUpButton->setCurrentIndex(m_exportDestinationPopUpButton->findData(m_exportDestination));
 
     {
-        // The second language is the first guess for a target: the first is the source.
+        // The first column's language (the development language) is the source, the
+        // first other language the target.
         const QSignalBlocker blockTarget(m_targetLanguagePopUpButton);
-        m_targetLanguagePopUpButton->setCurrentIndex(m_targetLanguagePopUpButton->count() > 1 ? 1 : 0);
+        const QVariant source = m_sourceLanguagePopUpButton->itemData(0);
+        int target = 0;
+        while (target + 1 < m_targetLanguagePopUpButton->count()
+            && m_targetLanguagePopUpButton->itemData(target) == source)
+            ++target;
+        m_targetLanguagePopUpButton->setCurrentIndex(target);
     }
     selectAll();
     configureUIForExportType();
@@ -229,9 +235,7 @@ void ExportViewController::viewDidLoad()
 
 void ExportViewController::fillLanguagePopUps()
 {
-    QList<Language *> languages = Language::findLanguagesInContext(m_documentContext);
-    std::stable_sort(languages.begin(), languages.end(),
-        [](const Language *a, const Language *b) { return a->languageSortIndex() < b->languageSortIndex(); });
+    const QList<Language *> languages = Language::findLanguagesInColumnOrder(m_documentContext);
     const QSignalBlocker blockTarget(m_targetLanguagePopUpButton);
     for (const Language *language : languages) {
         const QVariant id = QVariant::fromValue(language->objectID());

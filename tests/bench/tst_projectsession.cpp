@@ -247,6 +247,45 @@ private slots:
         QVERIFY(!alerts[0].toObject().value(QStringLiteral("answer")).toString().isEmpty());
         QVERIFY(report.value(QStringLiteral("logEntries")).isArray());
     }
+
+    // SampleApp lists en, Base, de, ar, ja; its Preferences.xib exists in Base, de and ja
+    // only, while en is the primary language.
+    void sampleAppOrderAndSynchronizedInterfaceFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QProcess::execute(
+                    QStringLiteral("cp"), { QStringLiteral("-R"), QStringLiteral(SAMPLEAPP_PATH), dir.path() })
+            == 0);
+        const QString app = dir.filePath(QStringLiteral("SampleApp"));
+        const auto read = [&app](const QString &path) {
+            QFile file(app + QStringLiteral("/SampleApp/") + path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray base = read(QStringLiteral("Base.lproj/Preferences.xib"));
+        QVERIFY(!base.isEmpty());
+        const QString stepsPath = dir.filePath(QStringLiteral("steps.json"));
+        QFile steps(stepsPath);
+        QVERIFY(steps.open(QIODevice::WriteOnly));
+        steps.write(QJsonDocument(
+            QJsonArray { step(QStringLiteral("synchronizeXIB"),
+                             QJsonObject { { QStringLiteral("file"), QStringLiteral("Preferences.xib") } }),
+                save() })
+                        .toJson());
+        steps.close();
+        QProcess bench;
+        bench.start(QStringLiteral(PROJECTBENCH_PATH),
+            { QStringLiteral("session"), app + QStringLiteral("/SampleApp.xcodeproj"), stepsPath });
+        QVERIFY(bench.waitForFinished(60000));
+        const QJsonObject report = QJsonDocument::fromJson(bench.readAllStandardOutput()).object();
+
+        QCOMPARE(report.value(QStringLiteral("languages")).toArray(),
+            QJsonArray({ QStringLiteral("en"), QStringLiteral("Base"), QStringLiteral("de"), QStringLiteral("ar"),
+                QStringLiteral("ja") }));
+        QCOMPARE(outcomes(report), QList<bool>({ true, true }));
+        QCOMPARE(read(QStringLiteral("Base.lproj/Preferences.xib")), base);
+        QVERIFY(!read(QStringLiteral("de.lproj/Preferences.xib")).isEmpty());
+        QVERIFY(!QFile::exists(app + QStringLiteral("/SampleApp/en.lproj/Preferences.xib")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProjectSession)

@@ -280,6 +280,28 @@ private Q_SLOTS:
         QCOMPARE(unit->comments(), note);
     }
 
+    // An interface file's source is Base, met after the first file's target: every source
+    // language still takes its column before the targets.
+    void sourceLanguagesComeBeforeTargets()
+    {
+        QTemporaryDir dir;
+        StoreFixture store;
+        XliffFileReader reader;
+        reader.setMainContext(store.main());
+        const QByteArray content
+            = document("<trans-unit id=\"k\"><source>Key</source><target>Schlüssel</target></trans-unit>")
+                  .replace("</file>",
+                      "</file><file original=\"App/Base.lproj/Main.storyboard\" source-language=\"en\" "
+                      "target-language=\"de\"><body><trans-unit id=\"t\"><source>Title</source>"
+                      "<target>Titel</target></trans-unit></body></file>");
+        Error error;
+        QVERIFY2(reader.readFileWithPath(writeFile(dir, content), &error), qPrintable(error.localizedDescription()));
+        QStringList columns;
+        for (const Language *language : Language::findLanguagesInColumnOrder(store.main()))
+            columns.append(language->name());
+        QCOMPARE(columns, QStringList({ "en", "Base", "de" }));
+    }
+
     // As in .strings files: the n-th unit with an id is the n-th key of that name, in each
     // file element; case tells keys apart, and other files have keys of their own.
     void repeatedIdsAreRepeatedKeys()

@@ -125,17 +125,40 @@ private slots:
         QCOMPARE(found ? found->name() : QString(), primary);
     }
 
-    void reorderPutsThePrimaryLanguageFirst()
+    void columnOrderOfLanguages_data()
     {
+        QTest::addColumn<QStringList>("languages"); // in the order first met
+        QTest::addColumn<QString>("development");
+        QTest::addColumn<QStringList>("projectOrder");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("folder: primary, Base, then by name") << QStringList { "fr", "Base", "en",
+            "de" } << QString() << QStringList() << QStringList { "en", "Base", "de", "fr" };
+        QTest::newRow("Xcode project: its development region and its order")
+            << QStringList { "ko", "zh-Hans", "en", "Base", "de" } << "en"
+            << QStringList { "en", "Base", "de", "zh-Hans", "ko" }
+            << QStringList { "en", "Base", "de", "zh-Hans", "ko" };
+        QTest::newRow("development region other than the setting") << QStringList { "en", "de",
+            "Base" } << "de" << QStringList { "de", "en", "Base" } << QStringList { "de", "Base", "en" };
+        QTest::newRow("development region not among the folders: the setting's")
+            << QStringList { "fr", "en" } << "it" << QStringList { "it", "fr", "en" } << QStringList { "en", "fr" };
+        QTest::newRow("unlisted languages after the listed ones") << QStringList { "ja", "en", "ar",
+            "de" } << "en" << QStringList { "en", "de" } << QStringList { "en", "de", "ar", "ja" };
+    }
+
+    void columnOrderOfLanguages()
+    {
+        QFETCH(QStringList, languages);
+        QFETCH(QString, development);
+        QFETCH(QStringList, projectOrder);
         TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), QStringLiteral("en") } });
         StoreFixture store;
-        Language *fr = Language::addLanguageWithName(QStringLiteral("fr"), store.main());
-        Language *en = Language::addLanguageWithName(QStringLiteral("en"), store.main());
-        Language *de = Language::addLanguageWithName(QStringLiteral("de"), store.main());
-        Language::reorderLanguagesInContext(store.main());
-        QCOMPARE(en->languageSortIndex(), 0);
-        QCOMPARE(de->languageSortIndex(), 1);
-        QCOMPARE(fr->languageSortIndex(), 2);
+        for (const QString &name : languages)
+            Language::addLanguageWithName(name, store.main());
+        Language::reorderLanguagesInContext(store.main(), development, projectOrder);
+        QStringList columns;
+        for (const Language *language : Language::findLanguagesInColumnOrder(store.main()))
+            columns.append(language->name());
+        QTEST(columns, "columns");
     }
 
     void tokensCountTheirPlaceInTheFile()

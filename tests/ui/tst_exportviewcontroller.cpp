@@ -133,6 +133,8 @@ private slots:
     void opensWithEveryFileTickedAndTheSecondLanguageAsTarget();
     void targetsLeaveOutBaseTextsAndUnlocalizedFiles();
     void savePanelSuggestsAFileInTheProjectFolder();
+    void sourceIsTheDevelopmentLanguageTargetTheFirstOther_data();
+    void sourceIsTheDevelopmentLanguageTargetTheFirstOther();
     void countsAndExportFollowTypeFilesAndLanguage_data();
     void countsAndExportFollowTypeFilesAndLanguage();
     void exportedTextsReadBackUnchanged_data();
@@ -208,6 +210,30 @@ void ExportViewControllerTest::savePanelSuggestsAFileInTheProjectFolder()
               .filePath(QFileInfo(sheet.project.document.displayName()).completeBaseName() + "-fr.xliff");
     QCOMPARE(savePanel->selectedFiles(), QStringList { expected });
     savePanel->reject();
+}
+
+void ExportViewControllerTest::sourceIsTheDevelopmentLanguageTargetTheFirstOther_data()
+{
+    QTest::addColumn<QString>("development");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("English") << "en"
+                             << "English (en)"
+                             << "German (de)";
+    QTest::newRow("French") << "fr"
+                            << "French (fr)"
+                            << "German (de)";
+    QTest::newRow("German") << "de"
+                            << "German (de)"
+                            << "English (en)";
+}
+
+void ExportViewControllerTest::sourceIsTheDevelopmentLanguageTargetTheFirstOther()
+{
+    QFETCH(QString, development);
+    ExportSheet sheet({ { QStringLiteral("defaultImportLanguage"), development } });
+    QTEST(sheet.page->sourceLanguagePopUpButton()->currentText(), "source");
+    QTEST(sheet.page->targetLanguagePopUpButton()->currentText(), "target");
 }
 
 void ExportViewControllerTest::countsAndExportFollowTypeFilesAndLanguage_data()
