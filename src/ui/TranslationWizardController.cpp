@@ -149,6 +149,9 @@ void TranslationWizardController::resetUIWithTargetLanguageName(const QString &n
                 targetFound = true;
             }
         }
+        // Nobody translates a language into itself: then the first other one.
+        if (targetIndex == sourceIndex)
+            targetIndex = sourceIndex == 0 ? 1 : 0;
         const QSignalBlocker blockSource(m_sourceLanguagePopup);
         const QSignalBlocker blockTarget(m_targetLanguagePopup);
         m_sourceLanguagePopup->setCurrentIndex(sourceIndex);

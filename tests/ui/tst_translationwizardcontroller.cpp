@@ -66,6 +66,11 @@ void TranslationWizardControllerTest::startsAtTheRowAndLanguagesItWasGiven_data(
                                     << "2 of 3"
                                     << "German (de)"
                                     << "";
+    // The cursor in the source language's column: the first other language.
+    QTest::newRow("source language's column") << qsizetype(0) << "en"
+                                              << "1 of 3"
+                                              << "German (de)"
+                                              << "Hallo";
 }
 
 void TranslationWizardControllerTest::startsAtTheRowAndLanguagesItWasGiven()
