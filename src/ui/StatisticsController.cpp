@@ -43,6 +43,9 @@ StatisticsController *StatisticsController::createInWindow(XRDocumentWindow *win
     view->setModel(controller);
     view->setItemDelegateForColumn(ProgressColumn, new XRProgressBarDelegate(view));
     view->verticalHeader()->hide();
+    // Many languages scroll, each row a line high.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setShowGrid(false);
     view->horizontalHeader()->setSectionResizeMode(LanguageColumn, QHeaderView::ResizeToContents);
@@ -162,8 +165,8 @@ QList<StatisticsController::Row> StatisticsController::rowsOf(const FileTranslat
     for (const qsizetype language : order) {
         const int count = counts.countForLanguage(language);
         // A file without keys has nothing to translate: nothing done, not 0 of 0.
-        rows.append(
-            { counts.languages()[language], count, tokenCount == 0 ? 0.0 : double(count) / double(tokenCount) });
+        rows.append({ counts.languages()[language], count, int(tokenCount),
+            tokenCount == 0 ? 0.0 : double(count) / double(tokenCount) });
     }
     return rows;
 }
@@ -188,7 +191,7 @@ QVariant StatisticsController::data(const QModelIndex &index, int role) const
         case LanguageColumn:
             return row.language->longName();
         case CountColumn:
-            return row.translationCount;
+            return tr("%1 of %2 (%3 %)").arg(row.translationCount).arg(row.tokenCount).arg(qRound(row.progress * 100));
         case ProgressColumn:
             return row.progress;
         default:

@@ -28,6 +28,7 @@ public:
     {
         Language *language;
         int translationCount;
+        int tokenCount;
         // Of the file's keys, 0 to 1; 0 for a file without keys.
         double progress;
     };

@@ -226,6 +226,8 @@ private Q_SLOTS:
         // The first file is chosen when loading ends.
         QCOMPARE(statistics->rowCount(), 2);
         QCOMPARE(statistics->index(1, StatisticsController::ProgressColumn).data().toDouble(), 0.5);
+        QCOMPARE(
+            statistics->index(1, StatisticsController::CountColumn).data().toString(), QStringLiteral("1 of 2 (50 %)"));
 
         // An edit counts at once.
         File *a = navigation.selectedFile();
@@ -234,7 +236,8 @@ private Q_SLOTS:
             Language::findLanguageWithName(QStringLiteral("de"), document.managedObjectContext()),
             document.managedObjectContext());
         document.managedObjectContext()->processPendingChanges();
-        QCOMPARE(statistics->index(1, StatisticsController::CountColumn).data().toInt(), 2);
+        QCOMPARE(statistics->index(1, StatisticsController::CountColumn).data().toString(),
+            QStringLiteral("2 of 2 (100 %)"));
 
         // The "Last Scan" node is no file: nothing to count.
         navigation.setIncludeLastScan(true);
