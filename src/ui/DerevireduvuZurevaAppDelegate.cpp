@@ -164,11 +164,13 @@ void DerevireduvuZurevaAppDelegate::checkIBToolInstallation()
     if (defaults.boolForKey(suppressIBToolCheckKey))
         return;
     for (;;) {
+        // Before a failed check removes it.
+        const QString toolPath = defaults.stringForKey(ibtoolPathKey);
         const bool working = XRIBToolTask::task() != nullptr;
         updateAllowedFileTypesWithIBToolWorking(working);
         if (working)
             return;
-        const AlertPresenter::Response response = m_alertPresenter.runModal(IBToolCheckAlert::alert(true));
+        const AlertPresenter::Response response = m_alertPresenter.runModal(IBToolCheckAlert::alert(true, toolPath));
         if (response.suppressionChecked)
             defaults.setObject(true, suppressIBToolCheckKey);
         switch (IBToolCheckAlert::Answer(response.buttonIndex)) {

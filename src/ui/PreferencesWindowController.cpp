@@ -243,7 +243,8 @@ bool PreferencesWindowController::windowShouldClose()
     for (;;) {
         if (XRIBToolTask::taskWithIBToolPath(m_ibtoolPathTextField->text().trimmed()))
             return true;
-        const AlertPresenter::Response response = m_alertPresenter.runModal(IBToolCheckAlert::alert(false));
+        const AlertPresenter::Response response
+            = m_alertPresenter.runModal(IBToolCheckAlert::alert(false, m_ibtoolPathTextField->text().trimmed()));
         switch (IBToolCheckAlert::Answer(response.buttonIndex)) {
         case IBToolCheckAlert::Answer::ConfigureIB:
             return false;

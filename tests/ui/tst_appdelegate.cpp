@@ -151,6 +151,9 @@ void AppDelegateTest::ibtoolAlertAnswers()
         QStringLiteral("Please configure your Xcode commandline tools for xib translation to work properly"));
     QCOMPARE(alert.buttonTitles, QStringList({ "Continue without IB support", "Configure IB", "Check IB again" }));
     QVERIFY(!alert.suppressionButtonTitle.isEmpty());
+    // The tool that failed, not Apple's.
+    QVERIFY(alert.informativeText.contains(brokenToolPath));
+    QVERIFY(!alert.informativeText.contains("/usr/bin/ibtool"));
     const UserDefaults &settings = UserDefaults::standardUserDefaults();
     QCOMPARE(settings.boolForKey("enableXIBSupport"), xibSupportAfter);
     QCOMPARE(settings.boolForKey("suppressIBToolCheck"), suppressedAfter);

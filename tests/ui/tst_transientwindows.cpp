@@ -53,7 +53,8 @@ void TransientWindowsTest::alertAnswersByButton()
         }
     });
     WidgetAlertPresenter presenter;
-    const AlertPresenter::Response response = presenter.runModal(IBToolCheckAlert::alert(true));
+    const AlertPresenter::Response response
+        = presenter.runModal(IBToolCheckAlert::alert(true, QStringLiteral("/opt/tools/ibtool")));
     QCOMPARE(response.buttonIndex, expectedIndex);
     QCOMPARE(response.suppressionChecked, suppress);
 }
