@@ -58,6 +58,8 @@ XRLocalizationNavigationOutlineViewController *XRLocalizationNavigationOutlineVi
 {
     auto *controller = new XRLocalizationNavigationOutlineViewController(window);
     auto *view = new XRNavigationOutlineView;
+    // Names of one project often share their start ("AboutWindowController...").
+    view->setTextElideMode(Qt::ElideMiddle);
     window->setNavigationPane(view);
     controller->setDocument(document);
     controller->setNavigationOutlineView(view);

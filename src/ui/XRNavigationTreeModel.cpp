@@ -79,8 +79,10 @@ QVariant XRNavigationTreeModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return node->name();
+    case Qt::ToolTipRole:
+        // Names are cut to the pane's width; the tip has the whole path.
+        return node->absolutePath().isEmpty() ? node->name() : node->absolutePath();
     case Qt::DecorationRole:
         return node->fileImage();
     case Qt::CheckStateRole:

@@ -132,6 +132,7 @@ private slots:
     void closedSheetsGiveTheFocusBack_data();
     void closedSheetsGiveTheFocusBack();
     void contextMenuParsesAndWritesTheClickedFile();
+    void navigationNamesAreElidedInTheMiddleWithTheirPathAsTip();
 };
 
 void DocumentWindowActionsTest::init()
@@ -376,6 +377,18 @@ void DocumentWindowActionsTest::contextMenuParsesAndWritesTheClickedFile()
     QVERIFY(german.readAll().contains("Tschau"));
     QCOMPARE(fixture.navigation->selectedFile(), other);
     QVERIFY(fixture.logEntries().isEmpty());
+}
+
+void DocumentWindowActionsTest::navigationNamesAreElidedInTheMiddleWithTheirPathAsTip()
+{
+    WindowFixture fixture;
+    QTreeView *tree = fixture.navigation->navigationOutlineView();
+    QCOMPARE(tree->textElideMode(), Qt::ElideMiddle);
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, "Localizable.strings", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+    const QString tip = found.first().data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(fixture.folder.path()) && tip.endsWith("Localizable.strings"), qPrintable(tip));
 }
 
 QTEST_MAIN(DocumentWindowActionsTest)
