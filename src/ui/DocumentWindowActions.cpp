@@ -271,6 +271,10 @@ QString DocumentWindowActions::translationTargetLanguageName() const
 
 void DocumentWindowActions::showTranslationWizard()
 {
+    if (m_table->tokenArrayController()->arrangedObjects().isEmpty()) {
+        m_importPresenter.showHUDMessage(tr("There are no keys to translate."), QString());
+        return;
+    }
     if (!m_translationWizard) {
         m_translationWizard = new TranslationWizardController(m_window);
         connect(m_translationWizard, &TranslationWizardController::sheetEnded, m_table,

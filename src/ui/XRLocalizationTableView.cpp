@@ -292,6 +292,11 @@ void XRLocalizationTableView::paintEvent(QPaintEvent *event)
     QTableView::paintEvent(event);
     if (m_searchRunning)
         paintSearchRunning();
+    if (!m_emptyText.isEmpty() && model() && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, m_emptyText);
+    }
     if (!hasFocus() || !model())
         return;
     const QRect cell = visualRect(model()->index(m_cursorRow, m_cursorColumn));
@@ -301,6 +306,12 @@ void XRLocalizationTableView::paintEvent(QPaintEvent *event)
     painter.setPen(CursorFrameColor);
     // One pixel outside the cell on every side.
     painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+}
+
+void XRLocalizationTableView::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    viewport()->update();
 }
 
 void XRLocalizationTableView::paintSearchRunning()

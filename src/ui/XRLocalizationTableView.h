@@ -46,6 +46,9 @@ public:
 
     // While a search goes on, the table says so in its top right corner.
     bool isSearchRunning() const { return m_searchRunning; }
+    // Said in the middle of the table while it has no rows; empty says nothing.
+    void setEmptyText(const QString &text);
+    const QString &emptyText() const { return m_emptyText; }
     void setSearchRunning(bool running);
 
 signals:
@@ -69,4 +72,5 @@ private:
     int m_cursorRow = 0;
     int m_cursorColumn = 1;
     bool m_searchRunning = false;
+    QString m_emptyText;
 };

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -96,6 +97,9 @@ void XRTokenLocalizationTableViewController::setCurrentFile(File *file)
 {
     m_tokenArrayController->setContent(file ? file->tokens() : QList<Token *>());
     XRTokenLocalizationController::setCurrentFile(file);
+    // An empty file would show a blank table, as if nothing had been read.
+    localizationTableView()->setEmptyText(
+        file && file->tokens().isEmpty() ? tr("%1 holds no keys.").arg(QFileInfo(file->path()).fileName()) : QString());
 }
 
 void XRTokenLocalizationTableViewController::showLastScan(

@@ -133,6 +133,7 @@ private slots:
     void closedSheetsGiveTheFocusBack();
     void contextMenuParsesAndWritesTheClickedFile();
     void navigationNamesAreElidedInTheMiddleWithTheirPathAsTip();
+    void anEmptyFileSaysItHoldsNoKeys();
 };
 
 void DocumentWindowActionsTest::init()
@@ -389,6 +390,19 @@ void DocumentWindowActionsTest::navigationNamesAreElidedInTheMiddleWithTheirPath
     QVERIFY(!found.isEmpty());
     const QString tip = found.first().data(Qt::ToolTipRole).toString();
     QVERIFY2(tip.startsWith(fixture.folder.path()) && tip.endsWith("Localizable.strings"), qPrintable(tip));
+}
+
+void DocumentWindowActionsTest::anEmptyFileSaysItHoldsNoKeys()
+{
+    WindowFixture fixture(germanTexts, { { "en.lproj/Empty.strings", "/* nothing yet */\n" } });
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Empty.strings")));
+    QCOMPARE(fixture.tableView()->emptyText(), QStringLiteral("Empty.strings holds no keys."));
+    fixture.window->action(DocumentCommand::ShowTranslationWizard)->trigger();
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(hudMessages(), QStringList { "There are no keys to translate." });
+
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
+    QVERIFY(fixture.tableView()->emptyText().isEmpty());
 }
 
 QTEST_MAIN(DocumentWindowActionsTest)
