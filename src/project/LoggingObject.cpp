@@ -273,6 +273,8 @@ QString LoggingObject::loggingTypeString() const
         return tr("Warning");
     case LoggingType::Error:
         return tr("Error");
+    case LoggingType::Info:
+        return tr("Info");
     default:
         return QStringLiteral("undefined");
     }

@@ -74,10 +74,12 @@ void LoggingController::logError(const Error &error)
 
 void LoggingController::addLoggingObjects(const QList<LoggingObject> &entries)
 {
+    using Type = LoggingObject::LoggingType;
     for (const LoggingObject &entry : entries) {
-        if (entry.loggingType() == LoggingObject::LoggingType::Error)
+        // Information (new keys, success, messages) is neither a warning nor an error.
+        if (entry.loggingType() == Type::Error)
             ++m_errorCount;
-        else
+        else if (entry.loggingType() == Type::Warning || entry.loggingType() == Type::None)
             ++m_warningCount;
     }
     m_model->appendEntries(entries);

@@ -150,7 +150,7 @@ private Q_SLOTS:
                                  << "warning.png";
         QTest::newRow("error") << 4 << "Error"
                                << "error.png";
-        QTest::newRow("info") << 5 << "undefined"
+        QTest::newRow("info") << 5 << "Info"
                               << "NSInfo";
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(entry.token(), m_hello);
         QCOMPARE(entry.file(), m_resourcesFile);
         QCOMPARE(entry.description(),
-            QStringLiteral("<LoggingObject> - undefined: index: 12, message: 'New token inserted: 'hello''"));
+            QStringLiteral("<LoggingObject> - Info: index: 12, message: 'New token inserted: 'hello''"));
     }
 };
 

@@ -120,15 +120,16 @@ private Q_SLOTS:
         QVERIFY(!pane.counters()->isWarningCountShown() && !pane.counters()->isErrorCountShown());
     }
 
-    void entriesOfAScanCountAtOnce()
+    // A scan's new keys are information: listed, but no warning.
+    void entriesOfAScanAreNoWarnings()
     {
         LogPane pane(m_cases->context.get());
         Token *token = Token::addTokenWithName(QStringLiteral("new"), m_cases->topFile, m_cases->context.get());
         pane.controller->logNewTokenInfos({ token, token });
         QCOMPARE(pane.cell(1, LoggingObjectsModel::MessageColumn), QStringLiteral("New token inserted: 'new'"));
         QCOMPARE(pane.controller->model()->entries()[1].index(), 1);
-        QCOMPARE(pane.counters()->warningCountText(), QStringLiteral("2"));
-        QVERIFY(pane.counters()->isWarningCountShown());
+        QCOMPARE(pane.cell(1, LoggingObjectsModel::TypeColumn), QStringLiteral("Info"));
+        QVERIFY(!pane.counters()->isWarningCountShown() && !pane.counters()->isErrorCountShown());
         m_cases->context->deleteObject(token);
         m_cases->context->processPendingChanges();
     }
