@@ -181,7 +181,7 @@ void LoggingController::jumpToTokenForLoggingObjectAtRow(int row)
         if (!token && !entry.tokens().isEmpty())
             token = *entry.tokens().cbegin();
         if (token)
-            emit tokenChosen(token);
+            emit tokenChosen(token, entry.language());
         break;
     }
     default:

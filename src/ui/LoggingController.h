@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Language;
 class LoggingCountersView;
 class LoggingObjectsModel;
 class LoggingOutlineView;
@@ -55,7 +56,8 @@ public:
 
 signals:
     // The document presents the token: its file in the navigation, its row in the table.
-    void tokenChosen(Token *token);
+    // The entry's language, when it names one, is the column to show.
+    void tokenChosen(Token *token, Language *language);
     // The counters were clicked: the log area should show.
     void logAreaRequested();
 

@@ -12,6 +12,7 @@
 #include "ui/XRNavigationOutlineView.h"
 #include "ui/XRNavigationTreeModel.h"
 #include "ui/XRTokenLocalizationController.h"
+#include "ui/XRTokenLocalizationTableViewDataSource.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -103,11 +104,13 @@ void XRLocalizationNavigationOutlineViewController::showSelectionInTable()
     m_tokenTableViewController->showLastScan(tokens, languages);
 }
 
-void XRLocalizationNavigationOutlineViewController::presentToken(Token *token)
+void XRLocalizationNavigationOutlineViewController::presentToken(Token *token, Language *language)
 {
     if (!token || !selectNodeWithFile(token->file()) || !m_tokenTableViewController)
         return;
     m_tokenTableViewController->selectToken(token);
+    if (const int column = m_tokenTableViewController->dataSource()->columnOfLanguage(language); column >= 0)
+        m_tokenTableViewController->localizationTableView()->setCursorColumn(column);
     if (QWidget *table = m_tokenTableViewController->localizationTableView())
         table->setFocus();
 }

@@ -65,7 +65,8 @@ public:
     // The File of the selected node, nullptr for the "Last Scan" node or no selection.
     File *selectedFile() const;
     // Selects the token's file, then the token in the table, and gives the table the focus.
-    void presentToken(Token *token);
+    // Selects the token's file and row, with the cell cursor on the language's column when given.
+    void presentToken(Token *token, Language *language = nullptr);
 
 signals:
     void selectionChanged();

@@ -57,6 +57,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The column of the language, -1 when the table shows none.
+    int columnOfLanguage(const Language *language) const { return m_columnOfLanguage.value(language, -1); }
+
 private:
     void contextObjectsDidChange(const ObjectsChange &change);
     // The row of the changed token or text, and its column (-1: the whole row); false

@@ -10,6 +10,7 @@
 #include "ui/XRLocalizationNavigationOutlineViewController.h"
 #include "ui/XRLocalizationTableView.h"
 #include "ui/XRTokenLocalizationTableViewController.h"
+#include "ui/XRTokenLocalizationTableViewDataSource.h"
 
 #include "LoggingErrorCases.h"
 #include "ProjectFolder.h"
@@ -214,6 +215,9 @@ private Q_SLOTS:
         QCOMPARE(navigation->selectedFile()->path(), QStringLiteral("B.strings"));
         QCOMPARE(table->selectedToken()->name(), QStringLiteral("three"));
         QCOMPARE(QApplication::focusWidget(), table->localizationTableView());
+        // The cell of the missing language, not the key's.
+        const int cursor = table->localizationTableView()->cursorColumn();
+        QCOMPARE(table->dataSource()->headerData(cursor, Qt::Horizontal).toString(), QStringLiteral("German (de)"));
     }
 };
 
