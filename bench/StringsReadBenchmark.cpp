@@ -104,6 +104,9 @@ QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
 
     timer.restart();
     XRStringsFileWriter writer;
+    // Nothing edited: every file is parsed and patched, and nothing needs writing.
+    StringsFileEdits noEdits;
+    writer.setEdits(&noEdits);
     QJsonArray writeErrors;
     for (File *file : project.files()) {
         for (Language *language : file->languages()) {

@@ -242,13 +242,29 @@ QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, 
     QList<Language *> written;
     for (Language *language : file->unsavedLanguages()) {
         Error error;
-        if (m_localizationController->writeFile(file, language, &error)
-            || XRLocalizationController::isWrittenDespite(error))
-            written.append(language);
+        if (!m_localizationController->writeFile(file, language, &error)
+            && !XRLocalizationController::isWrittenDespite(error)) {
+            errors.append(error);
+            continue;
+        }
+        written.append(language);
+        if (m_localizationController->lastWriteMetChangesOnDisk())
+            logEditsAppliedToChangedFile(file, language);
         if (!error.isNull())
             errors.append(error);
     }
     return written;
+}
+
+void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(File *file, Language *language)
+{
+    LoggingObject entry;
+    entry.setLoggingType(LoggingObject::LoggingType::Info);
+    entry.setFile(file);
+    entry.setLanguage(language);
+    entry.setMessage(tr("%1 was changed by another program; your edits were applied to it as it is now.")
+                         .arg(file->absolutePathForLanguage(language)));
+    window().log().addLoggingObjects({ entry });
 }
 
 bool DerevireduvuZurevaDocument::saveDocument()

@@ -147,6 +147,7 @@ private:
     // errors gets each failure and re-encoding notice.
     QList<Language *> writeUnsavedLanguages(File *file, QList<Error> &errors);
     void showSaveFailures(const QList<Error> &failures);
+    void logEditsAppliedToChangedFile(File *file, Language *language);
     void observeFile(File *file);
     void startTrackingChanges();
 

@@ -2,13 +2,9 @@
 
 #include "formats/StringsTokenText.h"
 #include "formats/XRStringsFileWriter.h"
-#include "model/File.h"
-#include "model/LocalizedString.h"
-#include "model/Token.h"
 #include "platform/StringsCommentText.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -25,107 +21,100 @@ StringsFilePatch::StringsFilePatch(const StringsFileLayout &layout, bool unicode
     : m_layout(layout), m_unicodeSequencesDecoded(unicodeSequencesDecoded)
 { }
 
-QString StringsFilePatch::patchedText(const File *file, const Language *language)
+QList<qsizetype> StringsFilePatch::entriesOf(const StringsEntryEdits &edits) const
+{
+    // Only the keys of the edits are looked at: a save after one edit of a large file
+    // cleans one key, not every key of the file.
+    QHash<QString, QList<qsizetype>> wanted;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        const StringsEntryEdit &edit = edits[i];
+        if (edit.before || edit.after)
+            wanted[edit.before ? edit.before->key : edit.after->key].append(i);
+    }
+    QList<qsizetype> found(edits.size(), -1);
+    QHash<QString, qsizetype> occurrences;
+    const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
+    for (qsizetype index = 0; index < entries.size() && !wanted.isEmpty(); ++index) {
+        const QString key = keyOf(entries[index]);
+        const auto named = wanted.constFind(key);
+        if (named == wanted.cend())
+            continue;
+        const qsizetype occurrence = occurrences[key]++;
+        for (const qsizetype i : *named) {
+            if (found[i] < 0 && (edits[i].before ? edits[i].occurrence == occurrence : occurrence == 0))
+                found[i] = index;
+        }
+    }
+    return found;
+}
+
+QString StringsFilePatch::keyOf(const StringsFileLayout::Entry &entry) const
+{
+    const QStringView raw = QStringView(m_layout.text()).sliced(entry.keyStart, entry.keyEnd - entry.keyStart);
+    const bool quoted = raw.size() >= 2 && raw.front() == u'"' && raw.back() == u'"';
+    if (quoted && !raw.contains(u'\\'))
+        return raw.sliced(1, raw.size() - 2).toString();
+    return m_layout.key(entry, m_unicodeSequencesDecoded);
+}
+
+StringsEntry StringsFilePatch::entry(qsizetype index) const
+{
+    const StringsFileLayout::Entry &entry = m_layout.entries().at(index);
+    return { m_layout.key(entry, m_unicodeSequencesDecoded), m_layout.value(entry, m_unicodeSequencesDecoded),
+        m_layout.comment(entry) };
+}
+
+QString StringsFilePatch::patchedText(const StringsEntryEdits &edits, const QList<qsizetype> &entries)
 {
     m_patch = TextPatch();
-    const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
-    const QList<const Token *> matched = matchedTokens(file);
-    QList<bool> kept(entries.size(), false);
-    QSet<const Token *> placed;
-    qsizetype lastKept = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const LocalizedString *text = matched[i] ? matched[i]->localizedStringForLanguage(language) : nullptr;
-        if (!text)
+    const QList<StringsFileLayout::Entry> &layoutEntries = m_layout.entries();
+    QList<bool> kept(layoutEntries.size(), true);
+    QList<const StringsEntryEdit *> additions;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        if (entries[i] >= 0 && !edits[i].after)
+            kept[entries[i]] = false;
+        else if (entries[i] < 0 && edits[i].after)
+            additions.append(&edits[i]);
+    }
+    const qsizetype firstKept = kept.indexOf(true);
+    const qsizetype lastKept = kept.lastIndexOf(true);
+    const bool noHeader = m_layout.headerEnd() < 0;
+    bool firstPatched = false;
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        if (entries[i] < 0 || !edits[i].after)
             continue;
-        patchEntry(entries[i], matched[i], text, lastKept < 0 && m_layout.headerEnd() < 0);
-        kept[i] = true;
-        placed.insert(matched[i]);
-        lastKept = i;
+        patchEntry(layoutEntries[entries[i]], edits[i], noHeader && entries[i] == firstKept);
+        firstPatched = firstPatched
+            || (entries[i] == firstKept && edits[i].before && edits[i].after->comment != edits[i].before->comment);
     }
+    // The keys before it are gone: its comment would now read as the file's header.
+    if (noHeader && firstKept > 0 && !firstPatched && layoutEntries[firstKept].commentSpansLines)
+        patchComment(layoutEntries[firstKept], m_layout.comment(layoutEntries[firstKept]), true);
     deleteEntries(kept);
-
-    // New keys, and texts beyond the first that a key has in the language, in file order.
-    QList<Addition> additions;
-    QList<const Token *> tokens(file->tokens().begin(), file->tokens().end());
-    std::stable_sort(
-        tokens.begin(), tokens.end(), [](const Token *a, const Token *b) { return a->index() < b->index(); });
-    for (const Token *token : std::as_const(tokens)) {
-        const QList<LocalizedString *> texts = token->localizedStringsForLanguage(language);
-        for (qsizetype i = placed.contains(token) ? 1 : 0; i < texts.size(); ++i)
-            additions.append({ token, texts[i] });
-    }
-    appendEntries(additions, lastKept);
+    appendEntries(std::move(additions), lastKept);
     return m_patch.appliedTo(m_layout.text());
 }
 
-QList<const Token *> StringsFilePatch::matchedTokens(const File *file) const
+void StringsFilePatch::patchEntry(const StringsFileLayout::Entry &entry, const StringsEntryEdit &edit, bool firstInFile)
 {
-    QList<const Token *> tokens(file->tokens().begin(), file->tokens().end());
-    std::stable_sort(
-        tokens.begin(), tokens.end(), [](const Token *a, const Token *b) { return a->index() < b->index(); });
-    QHash<QString, QList<const Token *>> bySavedName;
-    for (const Token *token : std::as_const(tokens)) {
-        if (token->hasSavedState())
-            bySavedName[token->savedName()].append(token);
-    }
-
-    const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
-    QList<const Token *> matched(entries.size(), nullptr);
-    QStringList keys;
-    keys.reserve(entries.size());
-    QHash<QString, qsizetype> occurrences;
-    QSet<const Token *> taken;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        keys.append(m_layout.key(entries[i], m_unicodeSequencesDecoded));
-        const qsizetype occurrence = occurrences[keys[i]]++;
-        const auto named = bySavedName.constFind(keys[i]);
-        if (named != bySavedName.cend() && occurrence < named->size()) {
-            matched[i] = named->at(occurrence);
-            taken.insert(matched[i]);
-        }
-    }
-    // A key added since, or one whose file was written after a rename that other
-    // languages have not seen yet, is found by its current name.
-    QHash<QString, QList<const Token *>> byName;
-    for (const Token *token : std::as_const(tokens)) {
-        if (!taken.contains(token))
-            byName[token->name()].append(token);
-    }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const auto named = byName.find(keys[i]);
-        if (!matched[i] && named != byName.end() && !named->isEmpty())
-            matched[i] = named->takeFirst();
-    }
-    return matched;
-}
-
-void StringsFilePatch::patchEntry(
-    const StringsFileLayout::Entry &entry, const Token *token, const LocalizedString *text, bool firstInFile)
-{
-    const bool renamed = m_layout.key(entry, m_unicodeSequencesDecoded) != token->name();
-    const bool valueChanged = m_layout.value(entry, m_unicodeSequencesDecoded) != text->localizedString();
+    // Only what the user changed is written; the rest of the entry stays as on disk.
+    const StringsEntry before = edit.before ? *edit.before : StringsEntry();
+    const StringsEntry &after = *edit.after;
+    const bool renamed = after.key != before.key;
+    const bool valueChanged = after.value != before.value;
     if (entry.valueStart < 0 && (renamed || valueChanged)) {
-        m_patch.replace(entry.keyStart, entry.end,
-            quoted(token->name()) + QStringLiteral(" = ") + quoted(text->localizedString()) + QLatin1Char(';'));
+        const QString key
+            = renamed ? quoted(after.key) : m_layout.text().sliced(entry.keyStart, entry.keyEnd - entry.keyStart);
+        const QString value = valueChanged ? after.value : m_layout.value(entry, m_unicodeSequencesDecoded);
+        m_patch.replace(entry.keyStart, entry.end, key + QStringLiteral(" = ") + quoted(value) + u';');
     } else {
         if (renamed)
-            m_patch.replace(entry.keyStart, entry.keyEnd, quoted(token->name()));
+            m_patch.replace(entry.keyStart, entry.keyEnd, quoted(after.key));
         if (valueChanged)
-            m_patch.replace(entry.valueStart, entry.valueEnd, quoted(text->localizedString()));
+            m_patch.replace(entry.valueStart, entry.valueEnd, quoted(after.value));
     }
-    if (commentEdited(entry, token))
-        patchComment(entry, token->comments(), firstInFile);
-    else if (firstInFile && entry.commentSpansLines)
-        // The keys before it are gone: its comment would now read as the file's header.
-        patchComment(entry, m_layout.comment(entry), true);
-}
-
-bool StringsFilePatch::commentEdited(const StringsFileLayout::Entry &entry, const Token *token) const
-{
-    // Each file keeps its own comment unless the user changed the key's.
-    if (token->hasSavedState())
-        return token->comments() != token->savedComments();
-    return token->comments() != m_layout.comment(entry);
+    if (after.comment != before.comment)
+        patchComment(entry, after.comment, firstInFile);
 }
 
 void StringsFilePatch::patchComment(const StringsFileLayout::Entry &entry, const QString &comment, bool firstInFile)
@@ -167,10 +156,12 @@ void StringsFilePatch::deleteEntries(const QList<bool> &kept)
     }
 }
 
-void StringsFilePatch::appendEntries(const QList<Addition> &additions, qsizetype lastKept)
+void StringsFilePatch::appendEntries(QList<const StringsEntryEdit *> additions, qsizetype lastKept)
 {
     if (additions.isEmpty())
         return;
+    std::stable_sort(additions.begin(), additions.end(),
+        [](const StringsEntryEdit *a, const StringsEntryEdit *b) { return a->order < b->order; });
     const QString &text = m_layout.text();
     const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
     // Behind the last entry that stays; where the deleted ones began; else behind what
@@ -188,14 +179,13 @@ void StringsFilePatch::appendEntries(const QList<Addition> &additions, qsizetype
     bool firstInFile = lastKept < 0 && m_layout.headerEnd() < 0;
 
     QString block;
-    for (const Addition &addition : additions) {
+    for (const StringsEntryEdit *addition : std::as_const(additions)) {
         if (separated || !block.isEmpty())
             block += separator;
-        const QString comment = commentBlock(addition.token->comments(), firstInFile, {});
+        const QString comment = commentBlock(addition->after->comment, firstInFile, {});
         if (!comment.isEmpty())
             block += comment + m_layout.lineEnd();
-        block += quoted(addition.token->name()) + QStringLiteral(" = ") + quoted(addition.text->localizedString())
-            + QLatin1Char(';');
+        block += quoted(addition->after->key) + QStringLiteral(" = ") + quoted(addition->after->value) + u';';
         firstInFile = false;
     }
     // A file that had no statement and no line break behind them ends with a line break.

@@ -1,6 +1,7 @@
 #include "formats/XRStringsFileReader.h"
 
 #include "formats/SimpleStringsFileTokenizer.h"
+#include "formats/StringsFileEdits.h"
 #include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
 #include "model/Context.h"
@@ -58,6 +59,7 @@ bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
 {
     Error contentError;
     const std::optional<QString> content = contentOfFile(file, language, &contentError);
+    m_lastContentHash = content ? std::optional(StringsFileEdits::contentHash(*content)) : std::nullopt;
     if (!content)
         return Error::set(error, contentError);
 
@@ -301,8 +303,7 @@ void XRStringsFileReader::handleTokenWithName(
     if (!token)
         token = addCachedTokenWithName(name, m_currentFile);
 
-    if (token->comments().isEmpty() && !m_comment.isEmpty())
-        token->setComments(m_comment);
+    recordComment(token);
     if (!token->context()) {
         if (Context *context = currentContext())
             token->setContext(context);
@@ -312,6 +313,20 @@ void XRStringsFileReader::handleTokenWithName(
         token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(tokenValue);
     } else {
         LocalizedString::addLocalizedString(tokenValue, token, m_currentLanguage, importContext());
+    }
+}
+
+void XRStringsFileReader::recordComment(Token *token)
+{
+    // The key's comment is the first language's that has one; each language keeps its
+    // own where it differs, also the languages read before without any.
+    if (token->comments().isEmpty() && !m_comment.isEmpty()) {
+        const QList<const Language *> readBefore = token->localizedStringLanguages();
+        token->setComments(m_comment);
+        for (const Language *language : readBefore)
+            token->setCommentForLanguage(language, QString());
+    } else {
+        token->setCommentForLanguage(m_currentLanguage, m_comment);
     }
 }
 

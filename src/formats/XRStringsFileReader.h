@@ -55,6 +55,9 @@ public:
     // Reads the file in one language; on failure the store is as it was before. A read
     // that succeeds with a warning (IncompleteCharacterCode) puts it in *error.
     bool readFile(File *file, Language *language, Error *error = nullptr);
+    // The content hash (StringsFileEdits::contentHash) of the text the last readFile()
+    // got, also when it did not parse; none when there was no text.
+    std::optional<size_t> lastContentHash() const { return m_lastContentHash; }
     // Reads every language of the file, the primary translation language first; a
     // failing language is passed over.
     bool readFile(File *file, Error *error);
@@ -80,6 +83,8 @@ protected:
     virtual void handleComment(const QString &comment);
     virtual void handleTokenWithName(const QString &name, const QString &tokenValue, int index);
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString);
+    // Gives the key the comment read above it in the current language.
+    void recordComment(Token *token);
 
     // The current file's tokens with the name, by index (ties in the file's order), then
     // those this reader added since the file became current, in the order it added them.
@@ -154,4 +159,5 @@ private:
     bool m_hasPendingContext = false;
     QString m_comment;
     bool m_skipFileHeader = false;
+    std::optional<size_t> m_lastContentHash;
 };

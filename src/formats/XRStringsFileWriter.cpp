@@ -84,6 +84,7 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
                     "XRStringsFileWriter", "%1 lies outside the project folder and is not written")
                     .arg(path)));
     }
+    m_changedOnDisk = false;
     Error readError;
     const std::optional<TextFile> current = TextFile::read(path, &readError);
     // Something that cannot be read (a folder, no permission, invalid text) is never
@@ -95,9 +96,12 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
     }
     try {
         const std::optional<QString> text = textToWrite(file, language, current ? &current->text() : nullptr);
+        if (!text && current)
+            m_writtenHash = StringsFileEdits::contentHash(current->text());
         return !text || writeText(*text, file, language, current, error);
     } catch (const Exception &exception) {
-        return Error::set(error, XRStringsFileWriter::error(WriteError, file, language, exception.reason()));
+        const int code = exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
+        return Error::set(error, XRStringsFileWriter::error(code, file, language, exception.reason()));
     }
 }
 
@@ -105,8 +109,45 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
 {
     if (!current)
         return generatedText(file, language, nullptr);
-    const StringsFileLayout layout(*current);
-    return StringsFilePatch(layout, StringsTokenText::convertUnicodeCharacters()).patchedText(file, language);
+    if (!m_edits)
+        return std::nullopt;
+    return editedText(*current);
+}
+
+QString XRStringsFileWriter::editedText(const QString &current)
+{
+    const StringsFileLayout layout(current);
+    StringsFilePatch patch(layout, StringsTokenText::convertUnicodeCharacters());
+    StringsEntryEdits edits = m_edits->edits;
+    QList<qsizetype> entries = patch.entriesOf(edits);
+    m_changedOnDisk = m_edits->savedHash && *m_edits->savedHash != StringsFileEdits::contentHash(current);
+    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+        StringsEntryEdit &edit = edits[i];
+        // Unchanged on disk, a new key is new even where the file holds one of its name.
+        const bool conflicting = m_changedOnDisk
+            && (edit.before ? entries[i] < 0 || patch.entry(entries[i]) != *edit.before : entries[i] >= 0);
+        if (!conflicting) {
+            if (!edit.before)
+                entries[i] = -1;
+            continue;
+        }
+        const StringsFileEdits::Choice choice
+            = m_edits->resolveConflict ? m_edits->resolveConflict(edit) : StringsFileEdits::Choice::KeepMine;
+        if (choice == StringsFileEdits::Choice::Cancel)
+            throw Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
+                { { QStringLiteral("cancelled"), true } });
+        if (choice == StringsFileEdits::Choice::UseTheirs) {
+            edits.remove(i);
+            entries.remove(i);
+            continue;
+        }
+        // Mine over theirs: the entry on disk is what the edit now changes.
+        if (entries[i] >= 0)
+            edit.before = patch.entry(entries[i]);
+        else
+            edit.before.reset();
+    }
+    return patch.patchedText(edits, entries);
 }
 
 std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *language, const QString *current)
@@ -131,6 +172,7 @@ bool XRStringsFileWriter::writeText(
     const bool encodingChanged = current && encoding.scheme() != TextEncoding::Scheme::Utf8 && !encoding.isUtf16();
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
+    m_writtenHash = StringsFileEdits::contentHash(text);
     if (!encodingChanged && current && current->text() == text)
         return true;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/StringsFileEdits.h"
 #include "model/TokenSortDescriptor.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -33,7 +34,7 @@ public:
     static const QString ErrorDomain;
     // The file and language of a failure go under the reader's keys, which the log reads.
     static const QString ErrorDescriptionKey;
-    enum ErrorCode { EncodingChangedError = 1, WriteError = 2 };
+    enum ErrorCode { EncodingChangedError = 1, WriteError = 2, CancelledError = 3 };
 
     XRStringsFileWriter() = default;
     virtual ~XRStringsFileWriter() = default;
@@ -42,6 +43,13 @@ public:
     // written all the same), with code 2 when building or writing the text failed, or
     // when the file on disk cannot be read or no longer parses (it is then left alone).
     virtual bool writeFile(File *file, Language *language, Error *error = nullptr);
+    // A .strings file on disk is patched with these edits (not owned), not with the
+    // store's picture of it; without them a file that exists is left alone.
+    void setEdits(StringsFileEdits *edits) { m_edits = edits; }
+    // After writeFile: the file on disk was no longer what was last read or written.
+    bool changedOnDisk() const { return m_changedOnDisk; }
+    // After a successful writeFile: the content hash of the text now on disk.
+    size_t writtenHash() const { return m_writtenHash; }
 
     // The statements of the tokens that pass the type's filter.
     virtual QString fileContentWithTokens(const QList<Token *> &tokens, Language *language,
@@ -70,6 +78,11 @@ protected:
     static Error error(int code, File *file, Language *language, const QString &description);
 
 private:
+    // The edits applied to the text on disk; throws Exception when the user cancels.
+    QString editedText(const QString &current);
     bool writeText(
         const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
+    StringsFileEdits *m_edits = nullptr;
+    bool m_changedOnDisk = false;
+    size_t m_writtenHash = 0;
 };

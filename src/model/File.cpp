@@ -121,7 +121,7 @@ QList<Language *> File::unsavedLanguages() const
 
 void File::rememberSavedTokens()
 {
-    for (Token *token : std::as_const(m_tokens))
+    for (Token *token : m_tokens)
         token->rememberSavedState();
 }
 

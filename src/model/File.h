@@ -69,7 +69,7 @@ public:
     void setHasUnsavedChangesForLanguage(const Language *language, bool hasUnsavedChanges);
     // The marked languages in the order of languages().
     QList<Language *> unsavedLanguages() const;
-    // Remembers the names and comments of its tokens as the files on disk hold them now.
+    // Remembers the names of its tokens as the file on disk holds them now.
     void rememberSavedTokens();
 
     // Standardized absolute path of the file in the language's folder (see the rule in

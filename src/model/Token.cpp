@@ -75,14 +75,56 @@ void Token::setName(const QString &name)
 
 void Token::setComments(const QString &comments)
 {
+    if (comments == m_comments && comments.isNull() == m_comments.isNull())
+        return;
+    // The new comment is every language's; the journal keeps the old ones for undo.
+    while (!m_languageComments.isEmpty()) {
+        StoreValue value;
+        value.object = const_cast<Language *>(m_languageComments.last().language);
+        changeValue(int(Property::LanguageComment), value);
+    }
     changeText(int(Property::Comments), m_comments, comments);
 }
 
 void Token::rememberSavedState()
 {
     m_savedName = m_name;
-    m_savedComments = m_comments;
     m_hasSavedState = true;
+}
+
+const QString &Token::commentForLanguage(const Language *language) const
+{
+    for (const LanguageComment &own : m_languageComments) {
+        if (own.language == language)
+            return own.comment;
+    }
+    return m_comments;
+}
+
+void Token::setCommentForLanguage(const Language *language, const QString &comment)
+{
+    if (commentForLanguage(language) == comment)
+        return;
+    StoreValue value;
+    value.object = const_cast<Language *>(language);
+    value.text = comment;
+    value.number = comment != m_comments;
+    changeValue(int(Property::LanguageComment), value);
+}
+
+void Token::exchangeLanguageComment(StoreValue &value)
+{
+    const auto *language = static_cast<const Language *>(value.object);
+    const auto own = std::find_if(m_languageComments.begin(), m_languageComments.end(),
+        [&](const LanguageComment &each) { return each.language == language; });
+    const bool had = own != m_languageComments.end();
+    QString old = had ? own->comment : QString();
+    if (had)
+        m_languageComments.erase(own);
+    if (value.number)
+        m_languageComments.append({ language, std::move(value.text) });
+    value.text = std::move(old);
+    value.number = had;
 }
 
 void Token::setIndex(qint32 index)
@@ -188,6 +230,9 @@ void Token::exchangeValue(int property, StoreValue &value)
         break;
     case Property::Comments:
         std::swap(m_comments, value.text);
+        break;
+    case Property::LanguageComment:
+        exchangeLanguageComment(value);
         break;
     case Property::Index: {
         const qint32 old = m_index;

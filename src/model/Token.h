@@ -64,13 +64,18 @@ public:
     // The same with a prepared term, for searching many tokens.
     void updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher);
 
-    // The name and comments as the files on disk hold them: remembered after reading and
-    // saving, so that a writer can find a renamed key and tell a comment the user edited
-    // from the per-language comments of the files. A key added since has none.
+    // The name as the XLIFF document on disk holds it: remembered after reading and
+    // saving, so that its writer finds a renamed key. A key added since has none.
     bool hasSavedState() const { return m_hasSavedState; }
     const QString &savedName() const { return m_savedName; }
-    const QString &savedComments() const { return m_savedComments; }
     void rememberSavedState();
+
+    // The comment of the key in one language's file: comments() unless that file's own
+    // comment differs (kept as read). A user's comments edit sets it for every language,
+    // and undoing the edit gives each language its own comment back.
+    const QString &commentForLanguage(const Language *language) const;
+    // For readers: the comment the language's file holds for the key.
+    void setCommentForLanguage(const Language *language, const QString &comment);
 
     // Display state set by validation and search: a change is announced with the
     // context's next objectsDidChange() (displayChanged), never undone or saved.
@@ -91,7 +96,7 @@ protected:
 
 private:
     friend class LocalizedString;
-    enum class Property { Name, Comments, Index, File, Context };
+    enum class Property { Name, Comments, Index, File, Context, LanguageComment };
 
     void joinFile();
     void leaveFile();
@@ -99,6 +104,7 @@ private:
     void appendLocalizedString(LocalizedString *string);
     void removeLocalizedString(const LocalizedString *string);
     void changeLanguageOfLocalizedString(const LocalizedString *string, const Language *language);
+    void exchangeLanguageComment(StoreValue &value);
     void changeEmptinessOfLocalizedString(bool empty) { m_emptyStringCount += empty ? 1 : -1; }
     // Whether a language has two of the texts; worked out when asked after a change.
     bool hasRepeatedLanguages() const;
@@ -110,12 +116,18 @@ private:
     qint32 m_index = 0;
     bool m_hasMissingTranslations = false;
     bool m_visible = true;
-    bool m_hasSavedState = false;
-    QString m_savedName;
-    QString m_savedComments;
     File *m_file = nullptr;
     Context *m_context = nullptr;
+    bool m_hasSavedState = false;
+    QString m_savedName;
     QList<LocalizedString *> m_localizedStrings;
+    // The languages whose file holds another comment than m_comments; mostly none.
+    struct LanguageComment
+    {
+        const Language *language;
+        QString comment;
+    };
+    QList<LanguageComment> m_languageComments;
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;

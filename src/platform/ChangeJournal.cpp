@@ -60,6 +60,7 @@ ObjectsChange ChangeJournal::redo()
 void ChangeJournal::apply(Entry &entry, bool forward)
 {
     ManagedObject *object = entry.object;
+    m_coordinator->willChange(object, entry.value.object);
     const bool bringsIn = (entry.kind == Insert) == forward;
     if (entry.kind == Insert || entry.kind == Delete) {
         if (bringsIn) {

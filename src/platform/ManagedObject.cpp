@@ -21,9 +21,12 @@ ManagedObjectContext *ManagedObject::managedObjectContext() const
 
 void ManagedObject::changeValue(int property, StoreValue &value)
 {
-    exchangeValue(property, value);
-    if (!m_coordinator)
+    if (!m_coordinator) {
+        exchangeValue(property, value);
         return;
+    }
+    m_coordinator->willChange(this, value.object);
+    exchangeValue(property, value);
     if (ManagedObjectContext *context = m_coordinator->recordingContext())
         context->recordChange(this, property, std::move(value));
 }

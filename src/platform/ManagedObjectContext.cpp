@@ -76,6 +76,7 @@ void ManagedObjectContext::insertObject(ManagedObject *object)
 {
     Q_ASSERT_X(m_coordinator, "ManagedObjectContext", "inserting needs a coordinator");
     m_coordinator->registerObject(object);
+    m_coordinator->willChange(object);
     ManagedObjectContext *recorder = m_coordinator->recordingContext();
     object->m_state = ManagedObject::State::Attached;
     object->attach();
@@ -93,6 +94,7 @@ void ManagedObjectContext::deleteObject(ManagedObject *object)
 {
     if (!object || !object->isAttached() || object->m_coordinator != m_coordinator)
         return;
+    m_coordinator->willChange(object);
     object->prepareForDeletion(this);
     object->detach();
     object->m_state = ManagedObject::State::Deleted;

@@ -3,6 +3,7 @@
 #include "platform/ManagedObject.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/ManagedObjectModel.h"
+#include "platform/StoreChangeObserver.h"
 
 #include <algorithm>
 
@@ -78,6 +79,15 @@ void PersistentStoreCoordinator::registerObject(ManagedObject *object)
     if (entity == m_serialsByEntity.end())
         entity = m_serialsByEntity.insert(entity, { entityName, {} });
     entity->serials.push_back(object->m_serial);
+}
+
+void PersistentStoreCoordinator::willChange(ManagedObject *object, ManagedObject *partner) const
+{
+    if (!m_changeObserver)
+        return;
+    m_changeObserver->objectWillChange(object);
+    if (partner)
+        m_changeObserver->objectWillChange(partner);
 }
 
 void PersistentStoreCoordinator::releaseObject(ManagedObject *object)

@@ -14,6 +14,7 @@ class ManagedObject;
 class ManagedObjectContext;
 class ManagedObjectModel;
 class PersistentStoreOwner;
+class StoreChangeObserver;
 
 // Owns every object of one document's graph, the model and the model's index; knows
 // the document's main context and the import contexts alive on it, and sends each
@@ -42,6 +43,9 @@ public:
     PersistentStoreOwner *owner() const { return m_owner; }
     void setOwner(PersistentStoreOwner *owner) { m_owner = owner; }
 
+    // Told before every journaled change of the graph; not owned, nullptr for none.
+    void setChangeObserver(StoreChangeObserver *observer) { m_changeObserver = observer; }
+
     ManagedObjectContext *mainContext() const { return m_mainContext; }
     // Where changes are journaled now: the innermost live import context, else the main
     // context (nullptr when there is neither).
@@ -59,6 +63,8 @@ private:
     friend class ManagedObject;
 
     void registerObject(ManagedObject *object);
+    // The object and, when given, the other end of a relationship about to change.
+    void willChange(ManagedObject *object, ManagedObject *partner = nullptr) const;
     // Frees an object that no journal and no graph reaches any more.
     void releaseObject(ManagedObject *object);
     void attachContext(ManagedObjectContext *context);
@@ -67,6 +73,7 @@ private:
     std::shared_ptr<const ManagedObjectModel> m_model;
     std::unique_ptr<StoreIndex> m_index;
     PersistentStoreOwner *m_owner = nullptr;
+    StoreChangeObserver *m_changeObserver = nullptr;
     bool m_hasStore = false;
     // Slot = serial - 1; nullptr once freed. Owns the objects.
     std::vector<ManagedObject *> m_objects;

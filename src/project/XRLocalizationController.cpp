@@ -1,7 +1,9 @@
 #include "project/XRLocalizationController.h"
 
+#include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
 #include "formats/XRStringsFileReader.h"
+#include "formats/XRStringsFileWriter.h"
 #include "formats/XRTranslationStringsFileImportReader.h"
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
 const QString XRLocalizationController::ParsingErrorsKey = QStringLiteral("XRLocalizationControllerParsingErrorsKey");
@@ -32,6 +35,7 @@ const QSet<QString> SourceFileTypes { QStringLiteral("m"), QStringLiteral("mm"),
 
 XRLocalizationController::XRLocalizationController(LocalizationDocument *document)
     : m_document(document),
+      m_editTracker(std::make_unique<FileEditTracker>(document->managedObjectContext()->persistentStoreCoordinator())),
       m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext()))
 { }
 
@@ -82,6 +86,10 @@ bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xc
 
 bool XRLocalizationController::parseFile(File *file, Error *error)
 {
+    // What reading puts into the store is what the files hold: no edit of the user's.
+    m_editTracker->setPaused(true);
+    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    m_editTracker->forgetFile(file);
     ManagedObjectContext *fileContext = file->managedObjectContext();
     const QList<Token *> tokens = file->tokens();
     for (Token *token : tokens)
@@ -101,11 +109,11 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
         Error readError;
         const bool read = reader->readFile(file, language, &readError);
         setUnread(file, language, !read);
+        m_editTracker->fileWasRead(file, language, reader->lastContentHash());
         allRead = allRead && read;
         if (!readError.isNull())
             reported.append(QVariant::fromValue(readError));
     }
-    file->rememberSavedTokens();
     if (!reported.isEmpty())
         Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
     return allRead;
@@ -124,6 +132,15 @@ void XRLocalizationController::setUnread(File *file, Language *language, bool un
 bool XRLocalizationController::isUnread(File *file, Language *language) const
 {
     return m_unreadFiles.contains({ file->objectID(), language->objectID() });
+}
+
+Error XRLocalizationController::goneFileError(File *file, Language *language)
+{
+    const QString path = file->absolutePathForLanguage(language);
+    return Error(ErrorDomain, GoneFileNotWrittenError,
+        { { XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file) },
+            { XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language) }, { Error::FilePathKey, path },
+            { Error::LocalizedDescriptionKey, tr("%1 was not saved because another program deleted it").arg(path) } });
 }
 
 Error XRLocalizationController::unreadFileError(File *file, Language *language)
@@ -163,6 +180,7 @@ bool XRLocalizationController::writeFile(File *file, Error *error)
 
 bool XRLocalizationController::writeFile(File *file, Language *language, Error *error)
 {
+    m_lastWriteMetChangesOnDisk = false;
     // What is on disk never reached the store: writing would replace it with the few
     // texts typed since.
     if (isUnread(file, language))
@@ -170,8 +188,64 @@ bool XRLocalizationController::writeFile(File *file, Language *language, Error *
     std::unique_ptr<XRStringsFileWriter> writer = FileKindTable::writerForFileType(file->fileType());
     if (!writer)
         return true;
+    if (file->fileType() == XRFileTypeStrings)
+        return writeStringsFile(file, language, *writer, error);
     m_document->ignoreNextChangeOfFile(file, language);
     return writer->writeFile(file, language, error);
+}
+
+bool XRLocalizationController::writeStringsFile(
+    File *file, Language *language, XRStringsFileWriter &writer, Error *error)
+{
+    StringsFileEdits edits { m_editTracker->edits(file, language), m_editTracker->savedHash(file, language),
+        [=, this](const StringsEntryEdit &edit) { return askAboutConflict(file, language, edit); } };
+    const bool exists = QFileInfo::exists(file->absolutePathForLanguage(language));
+    // Nothing changed in the language since the file was read or written.
+    if (exists && edits.edits.isEmpty())
+        return true;
+    if (!exists && edits.savedHash && !mayCreateAgain(file, language))
+        return Error::set(error, goneFileError(file, language));
+    writer.setEdits(&edits);
+    m_document->ignoreNextChangeOfFile(file, language);
+    const bool written = writer.writeFile(file, language, error);
+    if (written || isWrittenDespite(error ? *error : Error())) {
+        m_editTracker->fileWasWritten(file, language, writer.writtenHash());
+        m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
+    }
+    return written;
+}
+
+bool XRLocalizationController::mayCreateAgain(File *file, Language *language)
+{
+    AlertPresenter *presenter = m_document->alertPresenter();
+    if (!presenter)
+        return false;
+    const Alert alert { tr("%1 was deleted by another program.").arg(file->absolutePathForLanguage(language)),
+        tr("Create the file again with the %1 texts of %2?").arg(language->name(), file->path()),
+        { tr("Cancel"), tr("Create Again") }, {} };
+    return presenter->runModal(alert).buttonIndex == 1;
+}
+
+StringsFileEdits::Choice XRLocalizationController::askAboutConflict(
+    File *file, Language *language, const StringsEntryEdit &edit)
+{
+    AlertPresenter *presenter = m_document->alertPresenter();
+    if (!presenter)
+        return StringsFileEdits::Choice::Cancel;
+    const QString key = edit.before ? edit.before->key : edit.after ? edit.after->key : QString();
+    const Alert alert {
+        tr("Another program changed the key \u201c%1\u201d of %2 (%3).").arg(key, file->path(), language->name()),
+        tr("You changed it too. Keep your change, or use the file's as it is on disk?"),
+        { tr("Keep Mine"), tr("Use Theirs"), tr("Cancel") }, {}
+    };
+    switch (presenter->runModal(alert).buttonIndex) {
+    case 0:
+        return StringsFileEdits::Choice::KeepMine;
+    case 1:
+        return StringsFileEdits::Choice::UseTheirs;
+    default:
+        return StringsFileEdits::Choice::Cancel;
+    }
 }
 
 bool XRLocalizationController::isUnreadFileError(const Error &error)
@@ -187,6 +261,9 @@ bool XRLocalizationController::isWrittenDespite(const Error &error)
 
 bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Error *error)
 {
+    // The document's own file: what it reads is no edit.
+    m_editTracker->setPaused(true);
+    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
     XRTranslationStringsFileReader reader;
     reader.setMainContext(m_document->managedObjectContext());
     reader.setDocument(m_document);
@@ -197,6 +274,8 @@ bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Err
 
 bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error)
 {
+    m_editTracker->setPaused(true);
+    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
     XliffFileReader reader;
     reader.setMainContext(m_document->managedObjectContext());
     const bool read = reader.readFileWithPath(path, error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
 #include "project/StringsImportPresenter.h"
 
@@ -12,9 +13,11 @@
 
 class Error;
 class File;
+class FileEditTracker;
 class Language;
 class LocalizationDocument;
 class XRLocalizationValidator;
+class XRStringsFileWriter;
 class XRXcodeProjectStringsScanner;
 
 // The worker of one project document: scans, reads, validates, writes back and imports
@@ -25,7 +28,7 @@ class XRLocalizationController
 
 public:
     static const QString ErrorDomain;
-    enum ErrorCode { UnreadFileNotWrittenError = 207 };
+    enum ErrorCode { UnreadFileNotWrittenError = 207, GoneFileNotWrittenError = 208 };
     static const QString ParsingErrorsKey;
     // Domain of the Xcode-project and source-scan errors.
     static const QString XcodeProjectErrorDomain;
@@ -62,6 +65,10 @@ public:
     // for a file of a type nobody writes, UnreadFileNotWrittenError for one that failed
     // to read.
     bool writeFile(File *file, Language *language, Error *error);
+    // Whether the last writeFile() of one language applied the edits to a file that
+    // another program had changed since it was read or written.
+    bool lastWriteMetChangesOnDisk() const { return m_lastWriteMetChangesOnDisk; }
+    FileEditTracker &editTracker() const { return *m_editTracker; }
     // Whether a failed writeFile() still put its text on disk: a re-encoding notice.
     static bool isWrittenDespite(const Error &error);
     static bool isUnreadFileError(const Error &error);
@@ -89,6 +96,11 @@ private:
     void setUnread(File *file, Language *language, bool unread);
     bool isUnread(File *file, Language *language) const;
     static Error unreadFileError(File *file, Language *language);
+    static Error goneFileError(File *file, Language *language);
+    // Asks whether a file that another program deleted since it was read is made again.
+    bool mayCreateAgain(File *file, Language *language);
+    StringsFileEdits::Choice askAboutConflict(File *file, Language *language, const StringsEntryEdit &edit);
+    bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
@@ -96,6 +108,8 @@ private:
     void showInsertedTokens(const QList<ObjectID> &insertedTokens);
 
     LocalizationDocument *m_document;
+    std::unique_ptr<FileEditTracker> m_editTracker;
+    bool m_lastWriteMetChangesOnDisk = false;
     std::unique_ptr<XRLocalizationValidator> m_validator;
     StringsImportPresenter *m_stringsImportPresenter = nullptr;
     std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;

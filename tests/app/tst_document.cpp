@@ -263,7 +263,10 @@ private Q_SLOTS:
         undoStack->redo();
         undoStack->redo();
         QVERIFY(QDir().rmdir(blocked));
+        // The file it was read from is gone: made again only when the user says so.
+        open.alerts.enqueueResponse({ 1 });
         open.document.saveDocument();
+        QCOMPARE(open.alerts.shownAlerts().last().buttonTitles.last(), QStringLiteral("Create Again"));
         QVERIFY(folder.read("de.lproj/Localizable.strings").contains("\"hello\" = \"Servus\";"));
         QVERIFY(!open.document.isDocumentEdited());
     }

@@ -1,12 +1,15 @@
 #include "StringsTestProject.h"
 #include "TestDefaults.h"
 
+#include "formats/FileEditTracker.h"
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/Token.h"
 #include "platform/LocalizableStringTable.h"
+#include "platform/ManagedObjectContext.h"
+#include "platform/PersistentStoreCoordinator.h"
 
 #include <QtTest>
 
@@ -124,10 +127,13 @@ private Q_SLOTS:
         XRStringsFileReader reader;
         reader.setMainContext(project.context());
         QVERIFY(reader.readFile(file, project.language(De)));
+        FileEditTracker tracker(project.context()->persistentStoreCoordinator());
         edit(project, file);
+        StringsFileEdits edits { tracker.edits(file, project.language(De)), {}, {} };
+        XRStringsFileWriter writer;
+        writer.setEdits(&edits);
         Error error;
-        QVERIFY2(XRStringsFileWriter().writeFile(file, project.language(De), &error),
-            qPrintable(error.localizedDescription()));
+        QVERIFY2(writer.writeFile(file, project.language(De), &error), qPrintable(error.localizedDescription()));
         QCOMPARE(project.bytes(file, De), written);
         const ReadBack again = readBack(written);
         QCOMPARE(again.header, header);

@@ -42,6 +42,13 @@ private:
         return QFileInfo(path).lastModified();
     }
 
+    // One text changed since the file was read.
+    static StringsFileEdits valueEdit(
+        const QString &key, const QString &before, const QString &after, const QString &comment = {})
+    {
+        return { { { StringsEntry { key, before, comment }, 0, StringsEntry { key, after, comment } } }, {}, {} };
+    }
+
     // A file as the writer writes it, so that reading and writing gives the same bytes.
     static QString canonicalText()
     {
@@ -79,13 +86,16 @@ private Q_SLOTS:
         QVERIFY(modified.isValid());
 
         XRStringsFileWriter writer;
+        StringsFileEdits noEdits;
+        writer.setEdits(&noEdits);
         Error error;
         QVERIFY2(writer.writeFile(file, de, &error), qPrintable(error.localizedDescription()));
         QCOMPARE(project.bytes(file, QStringLiteral("de")), original);
         QCOMPARE(QFileInfo(project.pathOf(file, QStringLiteral("de"))).lastModified(), modified);
 
-        Token *greeting = StringsTestProject::tokens(file).first();
-        greeting->singleLocalizedStringForLanguage(de)->setLocalizedString(QStringLiteral("Servus"));
+        StringsFileEdits edits = valueEdit(QStringLiteral("greeting"), QStringLiteral("Hallo \"Welt\""),
+            QStringLiteral("Servus"), QStringLiteral("Greeting\nsecond line"));
+        writer.setEdits(&edits);
         QVERIFY(writer.writeFile(file, de, &error));
         QString edited = canonicalText();
         edited.replace(QStringLiteral("Hallo \\\"Welt\\\""), QStringLiteral("Servus"));
@@ -103,9 +113,9 @@ private Q_SLOTS:
         QVERIFY(read(project, file, QStringLiteral("en")));
         QVERIFY(read(project, file, QStringLiteral("de")));
 
-        StringsTestProject::tokens(file).first()->singleLocalizedStringForLanguage(de)->setLocalizedString(
-            QStringLiteral("Jawohl"));
         XRStringsFileWriter writer;
+        StringsFileEdits edits = valueEdit(QStringLiteral("k"), QStringLiteral("Ja"), QStringLiteral("Jawohl"));
+        writer.setEdits(&edits);
         Error error;
         QVERIFY2(writer.writeFile(file, de, &error), qPrintable(error.localizedDescription()));
         QCOMPARE(project.bytes(file, QStringLiteral("de")),
@@ -122,6 +132,8 @@ private Q_SLOTS:
         QVERIFY(read(project, file, QStringLiteral("de")));
 
         XRStringsFileWriter writer;
+        StringsFileEdits noEdits;
+        writer.setEdits(&noEdits);
         Error error;
         QVERIFY(!writer.writeFile(file, de, &error));
         QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
@@ -243,8 +255,11 @@ private Q_SLOTS:
         const QByteArray broken("\"k\" = \"v\";\n\"other\" = \"unterminated;\n");
         project.writeBytes(file, QStringLiteral("de"), broken);
 
+        XRStringsFileWriter writer;
+        StringsFileEdits edits = valueEdit(QStringLiteral("k"), QStringLiteral("v"), QStringLiteral("w"));
+        writer.setEdits(&edits);
         Error error;
-        QVERIFY(!XRStringsFileWriter().writeFile(file, de, &error));
+        QVERIFY(!writer.writeFile(file, de, &error));
         QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
         QCOMPARE(error.code(), int(XRStringsFileWriter::WriteError));
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(), de);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "formats/StringsEntryEdit.h"
+#include "platform/ObjectID.h"
+#include "platform/StoreChangeObserver.h"
+
+#include <QHash>
+
+#include <optional>
+
+class File;
+class Language;
+class PersistentStoreCoordinator;
+class Token;
+
+// Remembers, for each (File, language), the content hash of the file as last read or
+// written and, for each key changed since, what the file held for it then. Told before
+// every change of the store (edits, undo, redo, imports, scans alike), so that a save
+// can apply exactly the user's edits: an undone edit leaves the key as it was and so
+// no edit at all, a redone one comes back.
+class FileEditTracker : public StoreChangeObserver
+{
+public:
+    explicit FileEditTracker(PersistentStoreCoordinator *coordinator);
+    ~FileEditTracker() override;
+    FileEditTracker(const FileEditTracker &) = delete;
+    FileEditTracker &operator=(const FileEditTracker &) = delete;
+
+    // Changes while paused are no edits: reading puts what is on disk into the store.
+    void setPaused(bool paused) { m_paused = paused; }
+
+    // The file now holds what the store holds for the language; hash: of its text, none
+    // when there was no file.
+    void fileWasRead(const File *file, const Language *language, std::optional<size_t> hash);
+    void fileWasWritten(const File *file, const Language *language, size_t hash);
+    // Forgets every language of the file (it is read again).
+    void forgetFile(const File *file);
+
+    std::optional<size_t> savedHash(const File *file, const Language *language) const;
+    // The keys whose entry in the language's file differs from the store now, in the
+    // order of the keys in the File.
+    StringsEntryEdits edits(const File *file, const Language *language) const;
+
+    void objectWillChange(ManagedObject *object) override;
+
+    // The entry a key has in a language's file according to the store; none when the
+    // key has no text in that language.
+    static std::optional<StringsEntry> entryOf(const Token *token, const Language *language);
+
+private:
+    struct ChangedKey
+    {
+        ObjectID token;
+        qint32 order = 0;
+        std::optional<StringsEntry> before;
+    };
+    struct FileLanguageState
+    {
+        std::optional<size_t> hash;
+        QHash<ObjectID, ChangedKey> changed;
+    };
+    using FileLanguage = std::pair<ObjectID, ObjectID>;
+
+    void capture(const Token *token, const Language *language);
+    // How many entries of the key stand before the changed one in the file as it was.
+    qsizetype occurrence(
+        const File *file, const Language *language, const FileLanguageState &state, const ChangedKey &key) const;
+    const Token *tokenWithID(const ObjectID &id) const;
+
+    PersistentStoreCoordinator *m_coordinator;
+    QHash<FileLanguage, FileLanguageState> m_states;
+    bool m_paused = false;
+};

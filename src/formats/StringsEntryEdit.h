@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One entry of a .strings file as the reader takes it: key, value and its own comment.
+struct StringsEntry
+{
+    QString key;
+    QString value;
+    QString comment;
+
+    friend bool operator==(const StringsEntry &, const StringsEntry &) = default;
+};
+
+// What the user changed of one key in one language's file since the file was last read
+// or written: the entry before (none for a key new to the file) and after (none for a
+// key that leaves it). A save applies these to the file as it is on disk now.
+struct StringsEntryEdit
+{
+    std::optional<StringsEntry> before;
+    // Before's entry is the n-th entry of its key in the file (keys may repeat).
+    qsizetype occurrence = 0;
+    std::optional<StringsEntry> after;
+    // Where a new entry goes among the others added: the key's place in its File.
+    qint32 order = 0;
+};
+
+using StringsEntryEdits = QList<StringsEntryEdit>;

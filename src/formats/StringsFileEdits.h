@@ -1,0 +1,23 @@
+#pragma once
+
+#include "formats/StringsEntryEdit.h"
+
+#include <functional>
+#include <optional>
+
+// The user's edits of one (File, language) for a writer to apply to the file on disk,
+// with what it needs to notice another program's changes of the same entries.
+struct StringsFileEdits
+{
+    enum class Choice { KeepMine, UseTheirs, Cancel };
+
+    StringsEntryEdits edits;
+    // The content hash of the text last read or written; none when nothing was read.
+    std::optional<size_t> savedHash;
+    // Asked for each edit whose entry changed on disk too (with the entry there now,
+    // none when it is gone); without it the user's edit wins.
+    std::function<Choice(const StringsEntryEdit &edit)> resolveConflict;
+
+    // The content hash that savedHash is compared with.
+    static size_t contentHash(const QString &text);
+};
