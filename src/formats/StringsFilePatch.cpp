@@ -35,11 +35,14 @@ QList<qsizetype> StringsFilePatch::entriesOf(const StringsEntryEdits &edits) con
     QHash<QString, qsizetype> occurrences;
     const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
     for (qsizetype index = 0; index < entries.size() && !wanted.isEmpty(); ++index) {
-        const QString key = keyOf(entries[index]);
+        const QStringView raw = rawKey(entries[index]);
+        // Most keys need no unescaping: they are looked up without a copy.
+        const QString key = raw.isNull() ? m_layout.key(entries[index], m_unicodeSequencesDecoded)
+                                         : QString::fromRawData(raw.data(), raw.size());
         const auto named = wanted.constFind(key);
         if (named == wanted.cend())
             continue;
-        const qsizetype occurrence = occurrences[key]++;
+        const qsizetype occurrence = occurrences[named.key()]++;
         for (const qsizetype i : *named) {
             if (found[i] < 0 && (edits[i].before ? edits[i].occurrence == occurrence : occurrence == 0))
                 found[i] = index;
@@ -48,13 +51,13 @@ QList<qsizetype> StringsFilePatch::entriesOf(const StringsEntryEdits &edits) con
     return found;
 }
 
-QString StringsFilePatch::keyOf(const StringsFileLayout::Entry &entry) const
+QStringView StringsFilePatch::rawKey(const StringsFileLayout::Entry &entry) const
 {
     const QStringView raw = QStringView(m_layout.text()).sliced(entry.keyStart, entry.keyEnd - entry.keyStart);
     const bool quoted = raw.size() >= 2 && raw.front() == u'"' && raw.back() == u'"';
-    if (quoted && !raw.contains(u'\\'))
-        return raw.sliced(1, raw.size() - 2).toString();
-    return m_layout.key(entry, m_unicodeSequencesDecoded);
+    if (!quoted || raw.contains(u'\\'))
+        return {};
+    return raw.sliced(1, raw.size() - 2);
 }
 
 StringsEntry StringsFilePatch::entry(qsizetype index) const

@@ -35,8 +35,8 @@ private:
     void patchComment(const StringsFileLayout::Entry &entry, const QString &comment, bool firstInFile);
     void deleteEntries(const QList<bool> &kept);
     void appendEntries(QList<const StringsEntryEdit *> additions, qsizetype lastKept);
-    // The key as written between its quotes when it needs no unescaping, else the reader's.
-    QString keyOf(const StringsFileLayout::Entry &entry) const;
+    // The key as written between its quotes when it needs no unescaping, else null.
+    QStringView rawKey(const StringsFileLayout::Entry &entry) const;
 
     QString quoted(const QString &text) const;
     // "/* comment */"; one such line per line where it would otherwise read as the header.

@@ -1,0 +1,109 @@
+// libFuzzer target for the read-edit-patch-reread loop of .strings files: the input is a
+// file's text and a script of edits; after the patched file is read again it must hold
+// exactly what the store holds. Built only with clang; not run by CI.
+
+#include "StringsTestProject.h"
+
+#include "formats/FileEditTracker.h"
+#include "formats/XRStringsFileReader.h"
+#include "formats/XRStringsFileWriter.h"
+#include "model/File.h"
+#include "model/Language.h"
+#include "model/LocalizedString.h"
+#include "model/Token.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+namespace {
+
+const QString De = QStringLiteral("de");
+
+QStringList entriesOf(const File *file, const Language *language)
+{
+    QStringList entries;
+    for (const Token *token : file->tokens()) {
+        if (const LocalizedString *text = token->localizedStringForLanguage(language))
+            entries.append(
+                token->name() + u'\t' + text->localizedString() + u'\t' + token->commentForLanguage(language));
+    }
+    entries.sort();
+    return entries;
+}
+
+bool read(StringsTestProject &project, File *file)
+{
+    XRStringsFileReader reader;
+    reader.setMainContext(project.context());
+    return reader.readFile(file, project.language(De));
+}
+
+// One edit per script byte pair: what to do, and a byte that picks the key and the text.
+void applyEdit(StringsTestProject &project, File *file, quint8 what, quint8 pick)
+{
+    const QList<Token *> tokens = StringsTestProject::tokens(file);
+    Token *token = tokens.isEmpty() ? nullptr : tokens.at(pick % tokens.size());
+    const QString text = QStringList { QStringLiteral("v"), QStringLiteral("a\nb"), QStringLiteral("*/ x"),
+        QStringLiteral("\u2028"), QStringLiteral("\"q\"") }
+                             .at(pick % 5);
+    switch (what % 5) {
+    case 0:
+        if (token)
+            token->singleLocalizedStringForLanguage(project.language(De))->setLocalizedString(text);
+        break;
+    case 1:
+        project.addToken(file, QStringLiteral("new%1").arg(pick), { { De, text } });
+        break;
+    case 2:
+        if (token)
+            project.context()->deleteObject(token);
+        break;
+    case 3:
+        if (token)
+            token->setName(QStringLiteral("renamed%1").arg(pick));
+        break;
+    default:
+        if (token)
+            token->setComments(text);
+    }
+    project.context()->processPendingChanges();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "strings_edit_fuzzer";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication application(argc, argv);
+
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype split = input.indexOf('\0');
+    const QByteArray fileText = split < 0 ? input : input.left(split);
+    const QByteArray script = split < 0 ? QByteArray() : input.mid(split + 1);
+
+    StringsTestProject project;
+    File *file = project.addFile(QStringLiteral("L.strings"), { De });
+    project.writeBytes(file, De, fileText);
+    if (!read(project, file))
+        return 0;
+    FileEditTracker tracker(project.context()->persistentStoreCoordinator());
+    for (qsizetype i = 0; i + 1 < script.size(); i += 2)
+        applyEdit(project, file, quint8(script[i]), quint8(script[i + 1]));
+
+    Language *language = project.language(De);
+    StringsFileEdits edits { tracker.edits(file, language), {}, {} };
+    XRStringsFileWriter writer;
+    writer.setEdits(&edits);
+    if (!writer.writeFile(file, language))
+        return 0;
+
+    StringsTestProject again;
+    File *reread = again.addFile(QStringLiteral("L.strings"), { De });
+    again.writeBytes(reread, De, project.bytes(file, De));
+    if (!read(again, reread) || entriesOf(reread, again.language(De)) != entriesOf(file, language))
+        std::abort();
+    return 0;
+}
