@@ -153,7 +153,8 @@ void DerevireduvuZurevaDocument::readProject()
     const bool observing = pairCount <= MaximumObservedFileLanguagePairs;
     if (!observing) {
         errors.append(Error(ErrorDomain, TooManyFilesToWatchError,
-            { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } }));
+            { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } })
+                          .setSeverity(Error::Severity::Warning));
     }
     for (qsizetype index = 0; index < files.size(); ++index) {
         errors.append(internalParseFile(files.at(index)));

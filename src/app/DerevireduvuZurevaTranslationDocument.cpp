@@ -31,8 +31,8 @@ bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error
     finishOpenProjectWithErrors(readError.isNull() ? QList<Error>() : QList<Error> { readError });
     // Where and why, as the log would say it: the alert is all the user sees of a failed open.
     QString description = parseErrorDescription();
-    if (const auto entry = LoggingObject::loggingObjectWithError(readError); entry && !entry->message().isEmpty())
-        description += QLatin1Char('\n') + entry->message();
+    if (const QString message = LoggingObject::loggingObjectWithError(readError).message(); !message.isEmpty())
+        description += QLatin1Char('\n') + message;
     return Error::set(error, Error(ErrorDomain, 0, { { Error::LocalizedDescriptionKey, description } }));
 }
 

@@ -59,9 +59,10 @@ void DocumentEdits::deleteTokens(const QList<Token *> &tokens)
     });
 }
 
-bool DocumentEdits::importTranslationFile(const QString &path, Error *error)
+bool DocumentEdits::importTranslationFile(const QString &path, Error *error, QList<Error> *notices)
 {
     bool imported = false;
-    step(tr("Import Translations"), [&] { imported = m_controller.importTranslationFileWithPath(path, error); });
+    step(tr("Import Translations"),
+        [&] { imported = m_controller.importTranslationFileWithPath(path, error, notices); });
     return imported;
 }

@@ -30,8 +30,9 @@ public:
     Token *addToken(File *file, const QString &name);
     void deleteTokens(const QList<Token *> &tokens);
     // A translation .strings or XLIFF file; false (with an error, or after an alert for
-    // a file of another kind) when nothing was imported.
-    bool importTranslationFile(const QString &path, Error *error);
+    // a file of another kind) when nothing was imported; what the import noticed on the
+    // way goes to *notices.
+    bool importTranslationFile(const QString &path, Error *error, QList<Error> *notices = nullptr);
 
 private:
     // Runs the edit and closes its changes into one step with the name.

@@ -127,7 +127,8 @@ Error XRStringsFileReader::readError(File *file, Language *language, const Error
             { Error::FilePathKey, path }, { Error::LocalizedFailureReasonKey, reason },
             { Error::LocalizedDescriptionKey,
                 QCoreApplication::translate("XRStringsFileReader", "Could not read %1: %2").arg(path, reason) },
-            { Error::UnderlyingErrorKey, QVariant::fromValue(underlying) } });
+            { Error::UnderlyingErrorKey, QVariant::fromValue(underlying) } })
+        .setSubject({ file, language, nullptr });
 }
 
 Error XRStringsFileReader::incompleteCharacterWarning(File *file, Language *language, const QString &text)
@@ -143,7 +144,9 @@ Error XRStringsFileReader::incompleteCharacterWarning(File *file, Language *lang
             { ErrorLineKey, StringsTokenText::lineInFile(text, position) + 1 },
             { ErrorPositionInLineKey, StringsTokenText::positionInLine(text, position) + 1 },
             { Error::LocalizedFailureReasonKey, reason },
-            { Error::LocalizedDescriptionKey, QStringLiteral("%1: %2").arg(path, reason) } });
+            { Error::LocalizedDescriptionKey, QStringLiteral("%1: %2").arg(path, reason) } })
+        .setSeverity(Error::Severity::Warning)
+        .setSubject({ file, language, nullptr });
 }
 
 void XRStringsFileReader::parseContent(const QString &content, File *file, Language *language)

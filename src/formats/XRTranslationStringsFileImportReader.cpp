@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 
+const QString XRTranslationStringsFileImportReader::NoticeDomain
+    = QStringLiteral("XRTranslationStringsFileImportReader");
+
 namespace {
 
 [[noreturn]] void raiseMissing(const QString &reason)
@@ -15,6 +18,23 @@ namespace {
 }
 
 } // namespace
+
+bool XRTranslationStringsFileImportReader::readTranslationFileWithPath(const QString &path, Error *error)
+{
+    m_skippedEmptyValues = 0;
+    m_notices.clear();
+    if (!XRTranslationStringsFileReader::readTranslationFileWithPath(path, error))
+        return false;
+    if (m_skippedEmptyValues > 0) {
+        const QString message = QCoreApplication::translate("XRTranslationStringsFileImportReader",
+            "%n empty value(s) in %1 left out: they are not translated yet", nullptr, int(m_skippedEmptyValues))
+                                    .arg(path);
+        m_notices.append(Error(NoticeDomain, EmptyValuesSkipped,
+            { { Error::LocalizedDescriptionKey, message }, { Error::FilePathKey, path } })
+                             .setSeverity(Error::Severity::Info));
+    }
+    return true;
+}
 
 void XRTranslationStringsFileImportReader::handleComment(const QString &comment)
 {
@@ -26,6 +46,10 @@ void XRTranslationStringsFileImportReader::handleComment(const QString &comment)
 void XRTranslationStringsFileImportReader::handleTokenWithName(
     const QString &name, const QString &tokenValue, int index)
 {
+    if (tokenValue.isEmpty()) {
+        ++m_skippedEmptyValues;
+        return;
+    }
     XRStringsFileReader::handleTokenWithName(name, tokenValue, index, true);
 }
 

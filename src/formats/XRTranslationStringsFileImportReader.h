@@ -6,6 +6,16 @@
 // each block header must name a directory, file and language the project has.
 class XRTranslationStringsFileImportReader : public XRTranslationStringsFileReader
 {
+public:
+    static const QString NoticeDomain;
+    enum NoticeCode { EmptyValuesSkipped = 1 };
+
+    // Reads the file like its base and notes, as one info notice, how many empty values
+    // it left out: an empty value is a key the translator did not translate, and storing
+    // it would hide the development language's text.
+    bool readTranslationFileWithPath(const QString &path, Error *error = nullptr);
+    const QList<Error> &notices() const { return m_notices; }
+
 protected:
     void handleComment(const QString &comment) override;
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index) override;
@@ -15,4 +25,8 @@ protected:
     bool processCommentForLocalizedDirectory(const QString &comment);
     bool processCommentForFile(const QString &comment);
     bool processCommentForLanguage(const QString &comment);
+
+private:
+    qsizetype m_skippedEmptyValues = 0;
+    QList<Error> m_notices;
 };

@@ -24,9 +24,9 @@
 const QString XliffFileReader::ErrorDomain = QStringLiteral("XliffFileReader");
 
 namespace {
-QString translated(const char *text)
+QString translated(const char *text, int count = -1)
 {
-    return QCoreApplication::translate("XliffFileReader", text);
+    return QCoreApplication::translate("XliffFileReader", text, nullptr, count);
 }
 
 // Language names become folder names: only the characters of language tags.
@@ -67,7 +67,19 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
         return Error::set(error, reportErrorWithMessage(translated("Invalid format of XLIFF file")));
     if (!checkPlacement(*content, path, error))
         return false;
+    m_path = path;
+    m_notices.clear();
+    m_skippedEmptyTargets = 0;
     readContent(*content);
+    if (m_skippedEmptyTargets > 0) {
+        m_notices.append(Error(ErrorDomain, EmptyTargetsSkipped,
+            { { Error::LocalizedDescriptionKey,
+                  translated(
+                      "%n empty target(s) in %1 left out: they are not translated yet", int(m_skippedEmptyTargets))
+                      .arg(path) },
+                { Error::FilePathKey,
+                    path } }).setSeverity(Error::Severity::Info));
+    }
     Error saveError;
     if (!m_mainContext->save(&saveError)) {
         qWarning("Failed to save imported XLIFF data: %s", qPrintable(saveError.localizedDescription()));
@@ -148,7 +160,10 @@ void XliffFileReader::readContent(const XliffContent &content)
 void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fileElement)
 {
     const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
-    const QString &sourceName = paths.language.isNull() ? fileElement.sourceLanguage : paths.language;
+    // A document's sources are in the language the file declares; an import puts them
+    // into the language folder that holds them in the project (Base for interface files).
+    const bool byFolder = m_mode == Mode::Import ? !paths.language.isNull() : fileElement.sourceLanguage.isNull();
+    const QString &sourceName = byFolder ? paths.language : fileElement.sourceLanguage;
     const QString &targetName = fileElement.targetLanguage;
 
     m_file = findFileForOriginal(fileElement.original, m_mainContext);
@@ -171,6 +186,8 @@ void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fi
 
 void XliffFileReader::readUnit(const XliffContent::Unit &unit, Token *token)
 {
+    if (m_mode == Mode::Import)
+        return importUnit(unit, token);
     if (!token) {
         token = Token::addTokenWithName(unit.id, m_file, m_mainContext);
         token->setIndex(m_unitCounter++);
@@ -182,6 +199,51 @@ void XliffFileReader::readUnit(const XliffContent::Unit &unit, Token *token)
         setText(token, m_sourceLanguage, *unit.source);
     if (unit.target && m_targetLanguage)
         setText(token, m_targetLanguage, *unit.target);
+}
+
+void XliffFileReader::importUnit(const XliffContent::Unit &unit, Token *token)
+{
+    const std::optional<QString> target = importedTarget(unit);
+    if (token) {
+        const LocalizedString *source
+            = m_sourceLanguage ? token->localizedStringForLanguage(m_sourceLanguage) : nullptr;
+        if (unit.source && source && !source->localizedString().isEmpty()
+            && source->localizedString() != *unit.source) {
+            noteUnit(Error::Severity::Warning, OlderSourceText,
+                translated("%1, key '%2', %3: translated from an older text")
+                    .arg(m_file->relativePathForLanguage(m_sourceLanguage), unit.id,
+                        m_targetLanguage ? m_targetLanguage->name() : QString()),
+                token);
+        }
+        if (target && m_targetLanguage)
+            setText(token, m_targetLanguage, *target);
+        return;
+    }
+    token = Token::addTokenWithName(unit.id, m_file, m_mainContext);
+    token->setIndex(m_unitCounter++);
+    token->setComments(unit.note.value_or(QString()));
+    if (unit.source && m_sourceLanguage)
+        setText(token, m_sourceLanguage, *unit.source);
+    if (target && m_targetLanguage)
+        setText(token, m_targetLanguage, *target);
+    noteUnit(Error::Severity::Info, KeyAdded,
+        translated("%1: key '%2' added from %3").arg(m_file->path(), unit.id, m_path), token);
+}
+
+std::optional<QString> XliffFileReader::importedTarget(const XliffContent::Unit &unit)
+{
+    if (unit.target && unit.target->isEmpty()) {
+        ++m_skippedEmptyTargets;
+        return std::nullopt;
+    }
+    return unit.target;
+}
+
+void XliffFileReader::noteUnit(Error::Severity severity, NoticeCode code, const QString &message, Token *token)
+{
+    m_notices.append(Error(ErrorDomain, code, { { Error::LocalizedDescriptionKey, message } })
+                         .setSeverity(severity)
+                         .setSubject({ m_file, m_targetLanguage, token }));
 }
 
 void XliffFileReader::setText(Token *token, Language *language, const QString &text)

@@ -19,6 +19,13 @@ class XliffFileReader
 public:
     static const QString ErrorDomain;
     static constexpr int ErrorCode = 301;
+    // Notices of an import, in ErrorDomain.
+    enum NoticeCode { OlderSourceText = 1, KeyAdded = 2, EmptyTargetsSkipped = 3 };
+
+    // Opening an XLIFF file as a document reads everything into the languages the file
+    // declares. Importing into a project writes targets only: the project's source texts,
+    // keys and comments are the developer's, and a translator's file may be older.
+    enum class Mode { Document, Import };
 
     // Where the `original` of a `file` element puts the file in the project.
     struct ProjectPaths
@@ -40,6 +47,10 @@ public:
 
     ManagedObjectContext *mainContext() const { return m_mainContext; }
     void setMainContext(ManagedObjectContext *context) { m_mainContext = context; }
+    void setMode(Mode mode) { m_mode = mode; }
+    // What an import noticed: sources that differ from the project's (warnings), keys it
+    // added and empty targets it left out (infos).
+    const QList<Error> &notices() const { return m_notices; }
 
     // Reads the document and saves the main context. A document that is not well-formed
     // changes nothing; a failed save keeps what was read.
@@ -59,11 +70,19 @@ private:
     void selectFileAndLanguages(const XliffContent::FileElement &fileElement);
     // Into the key the unit stands for, or into a new one.
     void readUnit(const XliffContent::Unit &unit, Token *token);
+    void importUnit(const XliffContent::Unit &unit, Token *token);
+    // The unit's target, unless it is empty (not translated).
+    std::optional<QString> importedTarget(const XliffContent::Unit &unit);
+    void noteUnit(Error::Severity severity, NoticeCode code, const QString &message, Token *token);
     void setText(Token *token, Language *language, const QString &text);
     Language *findOrAddLanguageWithName(const QString &name, bool isLocalized);
     static Error reportErrorWithMessage(const QString &message);
 
     ManagedObjectContext *m_mainContext = nullptr;
+    Mode m_mode = Mode::Document;
+    QList<Error> m_notices;
+    qsizetype m_skippedEmptyTargets = 0;
+    QString m_path;
     qint32 m_unitCounter = 0;
     File *m_file = nullptr;
     Language *m_sourceLanguage = nullptr;

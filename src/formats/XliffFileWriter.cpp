@@ -137,8 +137,7 @@ void XliffFileWriter::writeUnits(XmlTextWriter &writer, const QList<Token *> &to
 
 // Every unit preserves white space, so that line breaks and spaces at the ends of texts
 // survive any XLIFF tool; every unit has a source, which XLIFF requires.
-void XliffFileWriter::writeUnit(
-    XmlTextWriter &writer, const Token *token, const UnitTexts &texts, const QString &original)
+void XliffFileWriter::writeUnit(XmlTextWriter &writer, Token *token, const UnitTexts &texts, const QString &original)
 {
     writer.writeStartElement(UnitElement);
     writer.writeAttribute(IdAttribute, token->name());
@@ -152,13 +151,17 @@ void XliffFileWriter::writeUnit(
 
     const QString leftOut = writer.takeLeftOutCharacters();
     if (!leftOut.isEmpty())
-        m_warnings.append(leftOutCharactersWarning(original, token->name(), leftOut));
+        m_warnings.append(
+            leftOutCharactersWarning(original, token->name(), leftOut, { token->file(), nullptr, token }));
 }
 
-Error XliffFileWriter::leftOutCharactersWarning(const QString &original, const QString &key, const QString &characters)
+Error XliffFileWriter::leftOutCharactersWarning(
+    const QString &original, const QString &key, const QString &characters, const Error::Subject &subject)
 {
     const QString message
         = QCoreApplication::translate("XliffFileWriter", "%1, key \"%2\": left out %3, which XML cannot carry.")
               .arg(original, key, XmlCharacters::codesOf(characters));
-    return Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } });
+    return Error(ErrorDomain, LeftOutCharacterCode, { { Error::LocalizedDescriptionKey, message } })
+        .setSeverity(Error::Severity::Warning)
+        .setSubject(subject);
 }

@@ -26,8 +26,9 @@ public:
     // files that have one, else the source language's.
     static const Language *sourceTextLanguage(const File *file, const Language *sourceLanguage);
 
-    // The warning that characters of a key's texts were left out.
-    static Error leftOutCharactersWarning(const QString &original, const QString &key, const QString &characters);
+    // The warning that characters of a key's texts were left out, each named once.
+    static Error leftOutCharactersWarning(
+        const QString &original, const QString &key, const QString &characters, const Error::Subject &subject = {});
 
     // The XLIFF text: one `file` element per File, one `trans-unit` per token. The export
     // type is accepted for the callers' sake; every token is written.
@@ -48,7 +49,7 @@ private:
 
     void writeUnits(XmlTextWriter &writer, const QList<Token *> &tokens, const QString &original,
         const Language *sourceLanguage, const Language *targetLanguage);
-    void writeUnit(XmlTextWriter &writer, const Token *token, const UnitTexts &texts, const QString &original);
+    void writeUnit(XmlTextWriter &writer, Token *token, const UnitTexts &texts, const QString &original);
 
     QList<Error> m_warnings;
 };

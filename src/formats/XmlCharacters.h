@@ -38,7 +38,7 @@ public:
         return isCodePoint(c);
     }
 
-    // "U+0018, U+1F600" for messages that name characters; a pair is one character, a
+    // "U+0018, U+1F600" for messages that name characters, each once; a pair is one character, a
     // lone surrogate names itself.
     static QString codesOf(QStringView characters)
     {
@@ -51,6 +51,7 @@ public:
             }
             codes.append(QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, u'0'));
         }
+        codes.removeDuplicates();
         return codes.join(QStringLiteral(", "));
     }
 

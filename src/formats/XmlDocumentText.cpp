@@ -237,5 +237,6 @@ Error XmlDocumentText::reencodedWarning(const QString &path, const Encoded &enco
         { { Error::LocalizedDescriptionKey,
               translated("%1 declares the encoding “%2”, which cannot carry %3: it was saved in UTF-8.")
                   .arg(path, m_encodingName, XmlCharacters::codesOf(encoded.uncarriedCharacter)) },
-            { Error::FilePathKey, path } });
+            { Error::FilePathKey, path } })
+        .setSeverity(Error::Severity::Warning);
 }

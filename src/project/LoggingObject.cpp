@@ -8,24 +8,12 @@
 #include "model/LocalizedDirectory.h"
 #include "model/Token.h"
 #include "platform/UserDefaults.h"
+#include "project/XRLocalizationController.h"
 #include "project/XRLocalizationValidator.h"
 
-namespace {
-// The codes the log reads; the domain is never looked at.
-enum ErrorCode {
-    FileEncodingChanged = 1,
-    FileWriteFailed = 2,
-    ScannerFailed = 101,
-    TokenizerFailed = 201,
-    ParseFailed = 202,
-    ReadFailed = 203,
-    TranslationImportFailed = 204,
-    IncompleteCharacter = 206,
-    NotWrittenUnread = 207,
-    ProjectStringsScannerFailed = 301,
-    TooManyFilesToWatch = 805,
-};
+#include <QHash>
 
+namespace {
 template<class T> T *pointerValue(const QVariant &value)
 {
     return value.value<T *>();
@@ -59,33 +47,56 @@ QList<Token *> tokenList(const QVariant &value)
 }
 } // namespace
 
-std::optional<LoggingObject> LoggingObject::loggingObjectWithError(const ::Error &error)
+LoggingObject LoggingObject::loggingObjectWithError(const ::Error &error)
 {
-    switch (error.code()) {
-    case FileEncodingChanged:
-        return loggingObjectWithFileIOError(error);
-    case FileWriteFailed:
-        return loggingObjectWithXIBFileWritingError(error);
-    case ScannerFailed:
-        return std::nullopt;
-    case TokenizerFailed:
-    case ParseFailed:
-        return loggingObjectWithTokenizerError(error);
-    case ReadFailed:
-        return loggingObjectWithReadError(error);
-    case IncompleteCharacter:
-        return loggingObjectWithIncompleteCharacterWarning(error);
-    case NotWrittenUnread:
-        return loggingObjectWithUnreadFileError(error);
-    case TranslationImportFailed:
-        return loggingObjectWithTranslationImportError(error);
-    case ProjectStringsScannerFailed:
-        return loggingObjectWithProjectStringsScannerError(error);
-    case TooManyFilesToWatch:
-        return entryWithDescription(error, LoggingType::Warning);
-    default:
-        return entryWithDescription(error, LoggingType::Error);
+    using Maker = LoggingObject (*)(const ::Error &);
+    using Kind = std::pair<QString, int>;
+    // The errors whose entries say more than their description; a code means something
+    // only within its domain.
+    static const QHash<Kind, Maker> makers {
+        { { XRStringsFileWriter::ErrorDomain, XRStringsFileWriter::EncodingChangedError },
+            &loggingObjectWithFileIOError },
+        { { XRStringsFileWriter::ErrorDomain, XRStringsFileWriter::WriteError },
+            &loggingObjectWithXIBFileWritingError },
+        { { XRStringsFileReader::TokenizerErrorName, XRStringsFileReader::ParseErrorCode },
+            &loggingObjectWithTokenizerError },
+        { { XRStringsFileReader::TokenizerErrorName, XRStringsFileReader::ParseErrorCode + 1 },
+            &loggingObjectWithTokenizerError },
+        { { XRStringsFileReader::ErrorDomain, XRStringsFileReader::ReadErrorCode }, &loggingObjectWithReadError },
+        { { XRStringsFileReader::ErrorDomain, XRStringsFileReader::IncompleteCharacterCode },
+            &loggingObjectWithIncompleteCharacterWarning },
+        { { XRLocalizationController::ErrorDomain, XRLocalizationController::UnreadFileNotWrittenError },
+            &loggingObjectWithUnreadFileError },
+        { { XRStringsFileReader::TokenizerErrorName, XRTranslationStringsFileReader::ImportErrorCode },
+            &loggingObjectWithTranslationImportError },
+        { { XRStringsFileReader::ExceptionName, XRTranslationStringsFileReader::ImportErrorCode },
+            &loggingObjectWithTranslationImportError },
+    };
+    if (const Maker maker = makers.value({ error.domain(), error.code() }))
+        return maker(error);
+    return loggingObjectWithSubject(error);
+}
+
+LoggingObject LoggingObject::loggingObjectWithSubject(const ::Error &error)
+{
+    LoggingObject entry;
+    entry.m_message = error.localizedDescription();
+    entry.m_file = error.subject().file;
+    entry.m_language = error.subject().language;
+    entry.m_token = error.subject().token;
+    entry.m_filePath = error.userInfoValue(::Error::FilePathKey).toString();
+    switch (error.severity()) {
+    case ::Error::Severity::Error:
+        entry.m_loggingType = LoggingType::Error;
+        break;
+    case ::Error::Severity::Warning:
+        entry.m_loggingType = LoggingType::Warning;
+        break;
+    case ::Error::Severity::Info:
+        entry.m_loggingType = LoggingType::Info;
+        break;
     }
+    return entry;
 }
 
 LoggingObject LoggingObject::loggingObjectWithFileIOError(const ::Error &error)
@@ -194,11 +205,6 @@ LoggingObject LoggingObject::loggingObjectWithTranslationImportError(const ::Err
     return entry;
 }
 
-LoggingObject LoggingObject::loggingObjectWithProjectStringsScannerError(const ::Error &error)
-{
-    return entryWithDescription(error, LoggingType::None);
-}
-
 QList<LoggingObject> LoggingObject::loggingObjectsWithValidationError(
     const ::Error &error, ManagedObjectContext *context)
 {
@@ -257,9 +263,7 @@ QList<LoggingObject> LoggingObject::loggingObjectsForLoggedError(const ::Error &
 {
     if (error.domain() == XRLocalizationValidator::ClassName)
         return loggingObjectsWithValidationError(error, context);
-    if (std::optional<LoggingObject> entry = loggingObjectWithError(error))
-        return { *entry };
-    return {};
+    return { loggingObjectWithError(error) };
 }
 
 QString LoggingObject::loggingTypeString() const
@@ -300,18 +304,12 @@ QString LoggingObject::description() const
         .arg(loggingTypeString(), QString::number(m_index), m_message);
 }
 
-LoggingObject LoggingObject::entryWithDescription(const ::Error &error, LoggingType type)
-{
-    LoggingObject entry;
-    entry.m_message = error.localizedDescription();
-    entry.m_loggingType = type;
-    return entry;
-}
-
 void LoggingObject::takeFileAndLanguage(const ::Error &error)
 {
-    m_file = pointerValue<File>(error.userInfoValue(XRStringsFileReader::ErrorFileKey));
-    m_language = pointerValue<Language>(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey));
+    const ::Error::Subject &subject = error.subject();
+    m_file = subject.file ? subject.file : pointerValue<File>(error.userInfoValue(XRStringsFileReader::ErrorFileKey));
+    m_language = subject.language ? subject.language
+                                  : pointerValue<Language>(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey));
 }
 
 void LoggingObject::takePositions(const ::Error &error)

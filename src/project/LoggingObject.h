@@ -15,7 +15,7 @@ class ManagedObject;
 class ManagedObjectContext;
 class Token;
 
-// One entry of a document's log, made from an error (by its code) or a validation finding.
+// One entry of a document's log, made from an error or a validation finding.
 class LoggingObject
 {
     Q_DECLARE_TR_FUNCTIONS(LoggingObject)
@@ -23,8 +23,10 @@ class LoggingObject
 public:
     enum class LoggingType : qint32 { None = 0, Message = 1, Success = 2, Warning = 3, Error = 4, Info = 5 };
 
-    // Only the code decides; code 101 (a scanner error nothing produces) gives no entry.
-    static std::optional<LoggingObject> loggingObjectWithError(const ::Error &error);
+    // The entry of the error's domain and code where it has its own words, else the
+    // error's description, severity and subject.
+    static LoggingObject loggingObjectWithError(const ::Error &error);
+    static LoggingObject loggingObjectWithSubject(const ::Error &error);
     static LoggingObject loggingObjectWithFileIOError(const ::Error &error);
     static LoggingObject loggingObjectWithXIBFileWritingError(const ::Error &error);
     static LoggingObject loggingObjectWithTokenizerError(const ::Error &error);
@@ -35,7 +37,6 @@ public:
     static LoggingObject loggingObjectWithIncompleteCharacterWarning(const ::Error &error);
     // A Save that left out a file it could not read (207).
     static LoggingObject loggingObjectWithUnreadFileError(const ::Error &error);
-    static LoggingObject loggingObjectWithProjectStringsScannerError(const ::Error &error);
     // Missing translations (as the settings ask), then multiple translations.
     static QList<LoggingObject> loggingObjectsWithValidationError(const ::Error &error, ManagedObjectContext *context);
     static LoggingObject loggingObjectWithNewTokenInfo(Token *token);
@@ -71,7 +72,6 @@ public:
     QString description() const;
 
 private:
-    static LoggingObject entryWithDescription(const ::Error &error, LoggingType type);
     void takeFileAndLanguage(const ::Error &error);
     void takePositions(const ::Error &error);
 

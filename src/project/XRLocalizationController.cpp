@@ -283,23 +283,31 @@ bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error
     return read;
 }
 
-bool XRLocalizationController::importTranslationFileWithPath(const QString &path, Error *error)
+bool XRLocalizationController::importTranslationFileWithPath(const QString &path, Error *error, QList<Error> *notices)
 {
     const FileKind *kind = FileKindTable::forPath(path);
     const FileKind::Document document = kind && kind->importable ? kind->document : FileKind::Document::None;
+    auto keepNotices = [notices](const QList<Error> &found) {
+        if (notices)
+            notices->append(found);
+    };
     if (document == FileKind::Document::TranslationStrings) {
         XRTranslationStringsFileImportReader reader;
         reader.setMainContext(m_document->managedObjectContext());
-        return reader.readTranslationFileWithPath(path, error);
+        const bool read = reader.readTranslationFileWithPath(path, error);
+        keepNotices(reader.notices());
+        return read;
     }
     if (document == FileKind::Document::Xliff) {
         XliffFileReader reader;
         ManagedObjectContext *context = m_document->managedObjectContext();
         reader.setMainContext(context);
+        reader.setMode(XliffFileReader::Mode::Import);
         // The reader fills the main context itself: its changes are closed here into one
         // undo step, as a .strings import's commit is one.
         const bool read = reader.readFileWithPath(path, error);
         context->processPendingChanges();
+        keepNotices(reader.notices());
         return read;
     }
     if (AlertPresenter *presenter = m_document->alertPresenter()) {

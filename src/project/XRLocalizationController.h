@@ -75,9 +75,10 @@ public:
 
     bool parseStringsFileWithPath(const QString &path, Error *error);
     bool parseXliffFileWithPath(const QString &path, Error *error);
-    // Imports a translation .strings or XLIFF file; any other extension is refused with
-    // an alert and no error.
-    bool importTranslationFileWithPath(const QString &path, Error *error);
+    // Imports the translations of a translation .strings or XLIFF file; any other
+    // extension is refused with an alert and no error. What the import noticed on the way
+    // (older sources, added keys, empty values left out) goes to *notices, for the log.
+    bool importTranslationFileWithPath(const QString &path, Error *error, QList<Error> *notices = nullptr);
 
     // NO with an error in the validator's domain holding its findings.
     bool validateProject(Error *error);

@@ -221,8 +221,11 @@ void DocumentWindowActions::importTranslationFiles(const QStringList &paths)
 {
     for (const QString &path : paths) {
         Error error;
-        if (!m_document->edits().importTranslationFile(path, &error) && !error.isNull())
+        QList<Error> notices;
+        if (!m_document->edits().importTranslationFile(path, &error, &notices) && !error.isNull())
             m_log->logError(error);
+        for (const Error &notice : notices)
+            m_log->logError(notice);
     }
     m_window->update();
 }

@@ -211,6 +211,38 @@ private Q_SLOTS:
         QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("C"));
     }
 
+    // A translator's partly filled file: an empty value is a key not translated yet, and
+    // must not replace the text that the app falls back to.
+    void importLeavesEmptyValuesOut()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = addProjectFile(project);
+        QTemporaryDir dir;
+        const QString path = writeText(dir,
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n\n"
+                           "\"a\" = \"\";\n\"b\" = \"B neu\";\n\"new\" = \"\";\n"));
+        XRTranslationStringsFileImportReader reader;
+        reader.setMainContext(project.context());
+        QVERIFY(reader.readTranslationFileWithPath(path));
+
+        Language *de = project.language(QStringLiteral("de"));
+        const QList<Token *> tokens = StringsTestProject::tokens(file);
+        QCOMPARE(tokens.size(), 2);
+        QCOMPARE(StringsTestProject::text(tokens[0], de), QStringLiteral("Ä"));
+        QCOMPARE(StringsTestProject::text(tokens[1], de), QStringLiteral("B neu"));
+        QCOMPARE(reader.notices().size(), 1);
+        QCOMPARE(reader.notices()[0].severity(), Error::Severity::Info);
+        QCOMPARE(reader.notices()[0].localizedDescription(),
+            QStringLiteral("2 empty value(s) in %1 left out: they are not translated yet").arg(path));
+
+        QVERIFY(reader.readTranslationFileWithPath(writeText(dir,
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY "
+                           "App \n   @FILE Localizable.strings \n*/\n"
+                           "\"a\" = \"A\";\n"))));
+        QVERIFY(reader.notices().isEmpty());
+    }
+
     void failedImportChangesNothing_data()
     {
         QTest::addColumn<QString>("text");

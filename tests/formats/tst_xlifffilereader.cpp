@@ -111,23 +111,23 @@ private Q_SLOTS:
         reader.setMainContext(store.main());
         QVERIFY(reader.readFileWithPath(fixturePath(QStringLiteral("export-en-de.xliff"))));
 
-        // The sources come back in the language of the folder that `original` names, the
-        // targets under the language code the writer wrote.
+        // A document's sources are in the language its files declare, whatever folder
+        // `original` names; the targets under the language code the writer wrote.
         const QList<Language *> languages = Language::findLanguagesInContext(store.main());
-        QCOMPARE(names(languages), (QStringList { QStringLiteral("English"), QStringLiteral("de") }));
+        QCOMPARE(names(languages), (QStringList { QStringLiteral("en"), QStringLiteral("de") }));
         QCOMPARE(languages.at(0)->languageSortIndex(), 0);
         QCOMPARE(languages.at(1)->languageSortIndex(), 1);
         QVERIFY(!languages.at(0)->notLocalized());
         const Token *untranslated
             = token(QStringLiteral("Localizable.strings"), QStringLiteral("untranslated"), store.main());
-        QCOMPARE(text(untranslated, QStringLiteral("English")), QStringLiteral("Fish & \"chips\" <b>"));
+        QCOMPARE(text(untranslated, QStringLiteral("en")), QStringLiteral("Fish & \"chips\" <b>"));
         // Back in the folders the writer's project had them in.
         const File *menu = File::findFileWithPath(QStringLiteral("Sub/Menu.strings"), store.main());
         QVERIFY(menu);
         QCOMPARE(menu->localizedDirectory()->relativePath(), QStringLiteral("App"));
     }
 
-    void importChangesOnlyWhatTheUnitsCarry()
+    void readingChangesOnlyWhatTheUnitsCarry()
     {
         StoreFixture store;
         ManagedObjectContext *context = store.main();
@@ -207,7 +207,9 @@ private Q_SLOTS:
 </xliff>)");
         XliffFileReader reader;
         reader.setMainContext(context);
+        reader.setMode(XliffFileReader::Mode::Import);
         QVERIFY(reader.readFileWithPath(path));
+        QVERIFY(reader.notices().isEmpty());
 
         QCOMPARE(text(titles[0], QStringLiteral("pt_BR")), QStringLiteral("<none>"));
         QCOMPARE(text(titles[1], QStringLiteral("pt_BR")), QStringLiteral("Componente"));
@@ -216,6 +218,62 @@ private Q_SLOTS:
         QCOMPARE(text(button, QStringLiteral("pt_BR")), QStringLiteral("Iniciar"));
         QCOMPARE(Language::findLanguagesInContext(context), (QList<Language *> { en, brazilian, base }));
         QCOMPARE(File::findAllFilesInContext(context).size(), 3);
+    }
+
+    // A translator's file may be older than the project: an import writes targets only,
+    // says where a source changed since, never stores an empty target, and names the keys
+    // it adds.
+    void importWritesTargetsOnly()
+    {
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        auto *directory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("App"), context);
+        Language *en = Language::addLanguageWithName(QStringLiteral("en"), context);
+        Language *de = Language::addLanguageWithName(QStringLiteral("de"), context);
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), directory, context);
+        Token *save = Token::addTokenWithName(QStringLiteral("save"), file, context);
+        save->setComments(QStringLiteral("Toolbar button"));
+        addText(save, en, QStringLiteral("Store"), context);
+        Token *title = Token::addTokenWithName(QStringLiteral("title"), file, context);
+        addText(title, en, QStringLiteral("Settings"), context);
+        addText(title, de, QStringLiteral("Einstellungen"), context);
+        context->save();
+
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, R"(<?xml version="1.0"?>
+<xliff version="1.2"><file original="App/en.lproj/Localizable.strings" source-language="en" target-language="de">
+<body>
+  <trans-unit id="save"><source>Save</source><target>Sichern</target><note>old note</note></trans-unit>
+  <trans-unit id="title"><source>Settings</source><target></target></trans-unit>
+  <trans-unit id="quit"><source>Quit</source><target>Beenden</target></trans-unit>
+</body></file></xliff>)");
+        XliffFileReader reader;
+        reader.setMainContext(context);
+        reader.setMode(XliffFileReader::Mode::Import);
+        QVERIFY(reader.readFileWithPath(path));
+
+        QCOMPARE(text(save, QStringLiteral("en")), QStringLiteral("Store"));
+        QCOMPARE(text(save, QStringLiteral("de")), QStringLiteral("Sichern"));
+        QCOMPARE(save->comments(), QStringLiteral("Toolbar button"));
+        QCOMPARE(text(title, QStringLiteral("de")), QStringLiteral("Einstellungen"));
+        const Token *quit = Token::findTokenWithName(QStringLiteral("quit"), file, context);
+        QVERIFY(quit);
+        QCOMPARE(text(quit, QStringLiteral("en")), QStringLiteral("Quit"));
+        QCOMPARE(text(quit, QStringLiteral("de")), QStringLiteral("Beenden"));
+
+        const QList<Error> &notices = reader.notices();
+        QCOMPARE(notices.size(), 3);
+        QCOMPARE(notices[0].severity(), Error::Severity::Warning);
+        QCOMPARE(notices[0].localizedDescription(),
+            QStringLiteral("App/en.lproj/Localizable.strings, key 'save', de: translated from an older text"));
+        QCOMPARE(notices[0].subject().file, file);
+        QCOMPARE(notices[0].subject().language, de);
+        QCOMPARE(notices[0].subject().token, save);
+        QCOMPARE(notices[1].severity(), Error::Severity::Info);
+        QCOMPARE(notices[1].subject().token, quit);
+        QCOMPARE(notices[2].severity(), Error::Severity::Info);
+        QCOMPARE(notices[2].localizedDescription(),
+            QStringLiteral("1 empty target(s) in %1 left out: they are not translated yet").arg(path));
     }
 
     void readsTextsAsWritten_data()

@@ -2,7 +2,10 @@
 
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
+#include "formats/XRTranslationStringsFileImportReader.h"
 #include "formats/XRTranslationStringsFileReader.h"
+#include "formats/XliffFileReader.h"
+#include "formats/XliffFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
@@ -11,13 +14,15 @@
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/TextFile.h"
 #include "project/LoggingObject.h"
+#include "project/XRLocalizationController.h"
 
 #include <QtTest>
 
 #include <memory>
 
-// A small project and one error of every code the log reads, with the entry each must
+// A small project and one error of every kind the system makes, with the entry each must
 // give: the table that every log is tested against.
 class LoggingErrorCases : public ProjectDocumentInterface
 {
@@ -53,7 +58,23 @@ public:
     {
         more.insert(XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file));
         more.insert(XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language));
-        return Error(QStringLiteral("AnyDomain"), code, more);
+        return Error(domainOf(code), code, more);
+    }
+    // The domain in which the readers and writers make each code.
+    static QString domainOf(int code)
+    {
+        switch (code) {
+        case XRStringsFileWriter::EncodingChangedError:
+        case XRStringsFileWriter::WriteError:
+            return XRStringsFileWriter::ErrorDomain;
+        case XRStringsFileReader::ReadErrorCode:
+        case XRStringsFileReader::IncompleteCharacterCode:
+            return XRStringsFileReader::ErrorDomain;
+        case XRLocalizationController::UnreadFileNotWrittenError:
+            return XRLocalizationController::ErrorDomain;
+        default:
+            return XRStringsFileReader::TokenizerErrorName;
+        }
     }
     static Error described(int code)
     {
@@ -131,18 +152,44 @@ public:
         QVariantMap import = positions(5, 6);
         import.insert(XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings"));
         QTest::newRow("204 import failure")
-            << Error(QStringLiteral("AnyDomain"), 204, import) << int(Type::Error)
+            << Error(XRStringsFileReader::TokenizerErrorName, 204, import) << int(Type::Error)
             << "Error importing /tmp/de.strings: line 5 at position 6" << false << 5 << 6;
         QTest::newRow("204 import failure without a position")
-            << Error(QStringLiteral("AnyDomain"), 204,
+            << Error(XRStringsFileReader::ExceptionName, 204,
                    { { XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/de.strings") } })
             << int(Type::Error)
             << "Error importing /tmp/de.strings. Please make sure file has been exported from Verbosa" << false << 0
             << 0;
-        QTest::newRow("301 without type") << described(301) << int(Type::None) << "It broke" << false << 0 << 0;
-        QTest::newRow("805 too many files") << described(805) << int(Type::Warning) << "It broke" << false << 0 << 0;
-        for (int code : { 0, 205, 665, 666 })
-            QTest::addRow("%d any other", code) << described(code) << int(Type::Error) << "It broke" << false << 0 << 0;
+        QTest::newRow("XLIFF export left out a character")
+            << XliffFileWriter::leftOutCharactersWarning(QStringLiteral("Resources/en.lproj/Localizable.strings"),
+                   QStringLiteral("k"), QStringLiteral("\u0001\u0001"), { resourcesFile, nullptr, nullptr })
+            << int(Type::Warning)
+            << "Resources/en.lproj/Localizable.strings, key \"k\": left out U+0001, which XML cannot carry." << true
+            << 0 << 0;
+        QTest::newRow("XLIFF read failure") << Error(XliffFileReader::ErrorDomain, XliffFileReader::ErrorCode,
+            { { Error::LocalizedDescriptionKey, QStringLiteral("Invalid format of XLIFF file") } })
+                                            << int(Type::Error) << "Invalid format of XLIFF file" << false << 0 << 0;
+        QTest::newRow("XLIFF import from an older source") << Error(XliffFileReader::ErrorDomain,
+            XliffFileReader::OlderSourceText, { { Error::LocalizedDescriptionKey, QStringLiteral("It changed") } })
+                                                                  .setSeverity(Error::Severity::Warning)
+                                                                  .setSubject({ resourcesFile, german, nullptr })
+                                                           << int(Type::Warning) << "It changed" << true << 0 << 0;
+        QTest::newRow("import left out empty values") << Error(XRTranslationStringsFileImportReader::NoticeDomain,
+            XRTranslationStringsFileImportReader::EmptyValuesSkipped,
+            { { Error::LocalizedDescriptionKey,
+                QStringLiteral("2 left out") } }).setSeverity(Error::Severity::Info)
+                                                      << int(Type::Info) << "2 left out" << false << 0 << 0;
+        // A failed XLIFF document save: the text file's own words, not a .strings writer's.
+        QTest::newRow("text file write failure")
+            << Error(TextFile::ErrorDomain, int(TextFile::ErrorCode::WriteFailed),
+                   { { Error::LocalizedDescriptionKey, QStringLiteral("Could not write /p/T.xliff: disk full") },
+                       { Error::FilePathKey, QStringLiteral("/p/T.xliff") } })
+            << int(Type::Error) << "Could not write /p/T.xliff: disk full" << false << 0 << 0;
+        QTest::newRow("805 too many files") << Error(described(805)).setSeverity(Error::Severity::Warning)
+                                            << int(Type::Warning) << "It broke" << false << 0 << 0;
+        for (int code : { 0, 1, 2, 101, 201, 205, 301, 665, 666 })
+            QTest::addRow("%d of another domain", code)
+                << described(code) << int(Type::Error) << "It broke" << false << 0 << 0;
     }
 
     // Declared first, so that it outlives the context.

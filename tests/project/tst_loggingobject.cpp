@@ -1,6 +1,7 @@
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
 #include "formats/XRTranslationStringsFileReader.h"
+#include "formats/XliffFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
@@ -62,32 +63,36 @@ private Q_SLOTS:
     void entryOfEachErrorCode()
     {
         QFETCH(Error, error);
-        const std::optional<LoggingObject> entry = LoggingObject::loggingObjectWithError(error);
-        QVERIFY(entry);
-        QTEST(int(entry->loggingType()), "type");
-        QTEST(entry->message(), "message");
-        QTEST(entry->file() != nullptr, "namesFile");
-        QTEST(int(entry->loggingLine()), "line");
-        QTEST(int(entry->loggingLinePosition()), "position");
+        const LoggingObject entry = LoggingObject::loggingObjectWithError(error);
+        QTEST(int(entry.loggingType()), "type");
+        QTEST(entry.message(), "message");
+        QTEST(entry.file() != nullptr, "namesFile");
+        QTEST(int(entry.loggingLine()), "line");
+        QTEST(int(entry.loggingLinePosition()), "position");
     }
 
     void parseErrorKeepsWhereItHappened()
     {
         const auto entry = LoggingObject::loggingObjectWithError(
             m_cases->fileError(201, m_resourcesFile, m_german, LoggingErrorCases::positions(3, 7)));
-        QCOMPARE(entry->file(), m_resourcesFile);
-        QCOMPARE(entry->language(), m_german);
-        QCOMPARE(entry->loggingFilePosition(), quint64(42));
+        QCOMPARE(entry.file(), m_resourcesFile);
+        QCOMPARE(entry.language(), m_german);
+        QCOMPARE(entry.loggingFilePosition(), quint64(42));
 
-        const auto import = LoggingObject::loggingObjectWithError(Error(QStringLiteral("D"), 204,
+        const auto import = LoggingObject::loggingObjectWithError(Error(XRStringsFileReader::ExceptionName, 204,
             { { XRTranslationStringsFileReader::ErrorTranslationFileKey, QStringLiteral("/tmp/x.strings") } }));
-        QCOMPARE(import->filePath(), QStringLiteral("/tmp/x.strings"));
+        QCOMPARE(import.filePath(), QStringLiteral("/tmp/x.strings"));
     }
 
-    void scannerErrorMakesNoEntry()
+    // What an error is about travels in its subject, so that its entry can be jumped to.
+    void entryTakesTheErrorsSubject()
     {
-        QVERIFY(!LoggingObject::loggingObjectWithError(LoggingErrorCases::described(101)));
-        QVERIFY(LoggingObject::loggingObjectsForLoggedError(LoggingErrorCases::described(101), m_context).isEmpty());
+        const LoggingObject entry = LoggingObject::loggingObjectWithError(
+            XliffFileWriter::leftOutCharactersWarning(QStringLiteral("L.strings"), QStringLiteral("hello"),
+                QStringLiteral("\u0001"), { m_resourcesFile, m_german, m_hello }));
+        QCOMPARE(entry.file(), m_resourcesFile);
+        QCOMPARE(entry.language(), m_german);
+        QCOMPARE(entry.token(), m_hello);
     }
 
     void missingEntriesFollowTheSettings_data()
