@@ -4,6 +4,7 @@
 #include "DocumentKind.h"
 #include "DocumentSaveReport.h"
 #include "ProjectExporter.h"
+#include "project/DocumentLog.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
@@ -66,14 +67,17 @@ QJsonObject editOneText(DerevireduvuZurevaDocument &document)
         { QStringLiteral("value"), text->localizedString() } };
 }
 
-// Runs one export and reports what it wrote under `name`; returns the time in ms.
-double timeExport(
-    const QString &name, const std::function<ProjectExporter::Result()> &exportProject, QJsonObject &result)
+// Runs one export, reports what it wrote under `name` and logs its warnings as the
+// Export command does; returns the time in ms.
+double timeExport(const QString &name, const std::function<ProjectExporter::Result()> &exportProject,
+    QJsonObject &result, DocumentLog &log)
 {
     QElapsedTimer clock;
     clock.start();
     const ProjectExporter::Result exported = exportProject();
     const double elapsed = milliseconds(clock.nsecsElapsed());
+    for (const Error &warning : exported.warnings)
+        log.logError(warning);
     result.insert(name,
         QJsonObject { { QStringLiteral("files"), exported.files }, { QStringLiteral("bytes"), exported.bytes },
             { QStringLiteral("error"), exported.error } });
@@ -161,14 +165,15 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
         timings.insert(QStringLiteral("exportXliff"),
             timeExport(
                 QStringLiteral("exportXliff"),
-                [&] { return ProjectExporter::exportXliff(context, m_options.exportXliffFolder); }, result));
+                [&] { return ProjectExporter::exportXliff(context, m_options.exportXliffFolder); }, result,
+                window->log()));
     }
     if (!m_options.exportStringsPath.isEmpty()) {
         timings.insert(QStringLiteral("exportStrings"),
             timeExport(
                 QStringLiteral("exportStrings"),
-                [&] { return ProjectExporter::exportTranslationStrings(context, m_options.exportStringsPath); },
-                result));
+                [&] { return ProjectExporter::exportTranslationStrings(context, m_options.exportStringsPath); }, result,
+                window->log()));
     }
     if (m_options.editOne)
         result.insert(QStringLiteral("edited"), editOneText(*document));

@@ -19,8 +19,7 @@ ProjectExporter::Result ProjectExporter::exportXliff(ManagedObjectContext *conte
         if (target == source || !XliffFileWriter::canBeTargetLanguage(target))
             continue;
         const QString content = writer.contentForFiles(files, source, target, 0);
-        for (const Error &warning : writer.warnings())
-            qWarning("%s", qPrintable(warning.localizedDescription()));
+        result.warnings.append(writer.warnings());
         if (!write(QDir(folder).filePath(target->name() + QStringLiteral(".xliff")), content, result))
             break;
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Error.h"
+
+#include <QList>
 #include <QString>
 
 class ManagedObjectContext;
@@ -13,6 +16,8 @@ public:
         qint64 files = 0;
         qint64 bytes = 0;
         QString error;
+        // What the writers left out, for the document's log.
+        QList<Error> warnings;
     };
 
     // As the Export command does for each target: OUT/<language>.xliff for every

@@ -220,7 +220,12 @@ QString ProjectSession::import(const QJsonValue &argument)
     if (!argument.isString())
         return QStringLiteral("import takes the path of a translation file");
     Error error;
-    if (m_document->edits().importTranslationFile(QFileInfo(argument.toString()).absoluteFilePath(), &error))
+    QList<Error> notices;
+    const bool imported = m_document->edits().importTranslationFile(
+        QFileInfo(argument.toString()).absoluteFilePath(), &error, &notices);
+    for (const Error &notice : notices)
+        m_window->log().logError(notice);
+    if (imported)
         return {};
     if (error.isNull())
         return QStringLiteral("the file was not imported");
