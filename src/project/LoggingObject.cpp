@@ -106,7 +106,7 @@ LoggingObject LoggingObject::loggingObjectWithFileIOError(const ::Error &error)
     // A document that is no File of the project (an XLIFF document) says in its own
     // words which character made it so.
     if (!entry.m_file)
-        return entryWithDescription(error, LoggingType::Warning);
+        return loggingObjectWithSubject(::Error(error).setSeverity(::Error::Severity::Warning));
     entry.m_message = tr("Changed encoding of file %1%2 to UTF8").arg(folderPrefix(entry.m_file), pathOf(entry.m_file));
     entry.m_loggingType = LoggingType::Warning;
     return entry;
