@@ -136,13 +136,21 @@ bool XliffFileReader::checkPlacement(const XliffContent &content, const QString 
     return true;
 }
 
+QString XliffFileReader::sourceLanguageName(const XliffContent::FileElement &fileElement) const
+{
+    // A document's sources are in the language the file declares; an import puts them
+    // into the language folder that holds them in the project (Base for interface files).
+    const QString folderLanguage = projectPathsOfOriginal(fileElement.original).language;
+    const bool byFolder = m_mode == Mode::Import ? !folderLanguage.isNull() : fileElement.sourceLanguage.isNull();
+    return byFolder ? folderLanguage : fileElement.sourceLanguage;
+}
+
 void XliffFileReader::readContent(const XliffContent &content)
 {
     m_unitCounter = 0;
     // New languages take their columns in this order: every source language before the targets.
     for (const XliffContent::FileElement &fileElement : content.files) {
-        const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
-        if (const QString &name = paths.language.isNull() ? fileElement.sourceLanguage : paths.language; !name.isNull())
+        if (const QString name = sourceLanguageName(fileElement); !name.isNull())
             findOrAddLanguageWithName(name, true);
     }
     for (const XliffContent::FileElement &fileElement : content.files) {
@@ -160,10 +168,7 @@ void XliffFileReader::readContent(const XliffContent &content)
 void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fileElement)
 {
     const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
-    // A document's sources are in the language the file declares; an import puts them
-    // into the language folder that holds them in the project (Base for interface files).
-    const bool byFolder = m_mode == Mode::Import ? !paths.language.isNull() : fileElement.sourceLanguage.isNull();
-    const QString &sourceName = byFolder ? paths.language : fileElement.sourceLanguage;
+    const QString sourceName = sourceLanguageName(fileElement);
     const QString &targetName = fileElement.targetLanguage;
 
     m_file = findFileForOriginal(fileElement.original, m_mainContext);

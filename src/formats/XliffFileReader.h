@@ -65,6 +65,8 @@ private:
     static std::optional<XliffContent> parsedContent(const QByteArray &data, const QString &path, Error *error);
     // Refuses a document whose files or languages would lie outside the project folder.
     static bool checkPlacement(const XliffContent &content, const QString &path, Error *error);
+    // The language of a `file` element's sources; null when it names none.
+    QString sourceLanguageName(const XliffContent::FileElement &fileElement) const;
     void readContent(const XliffContent &content);
     // Reads the attributes of a `file` element.
     void selectFileAndLanguages(const XliffContent::FileElement &fileElement);

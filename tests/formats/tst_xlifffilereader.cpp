@@ -338,14 +338,15 @@ private Q_SLOTS:
         QCOMPARE(unit->comments(), note);
     }
 
-    // An interface file's source is Base, met after the first file's target: every source
-    // language still takes its column before the targets.
+    // Imported, an interface file's source is Base, met after the first file's target: every
+    // source language still takes its column before the targets.
     void sourceLanguagesComeBeforeTargets()
     {
         QTemporaryDir dir;
         StoreFixture store;
         XliffFileReader reader;
         reader.setMainContext(store.main());
+        reader.setMode(XliffFileReader::Mode::Import);
         const QByteArray content
             = document("<trans-unit id=\"k\"><source>Key</source><target>Schlüssel</target></trans-unit>")
                   .replace("</file>",

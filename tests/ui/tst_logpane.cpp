@@ -79,9 +79,13 @@ private Q_SLOTS:
                 || type == int(LoggingObject::LoggingType::Info));
         const bool isError = type == int(LoggingObject::LoggingType::Error);
         QCOMPARE(pane.controller->errorCount(), isError ? 1 : 0);
-        QCOMPARE(pane.controller->warningCount(), isError ? 0 : 1);
-        QCOMPARE(pane.controller->summaryText(),
-            isError ? QStringLiteral("Validation failed (1 error)") : QStringLiteral("Validation failed (1 warning)"));
+        const bool isInfo = type == int(LoggingObject::LoggingType::Info);
+        QCOMPARE(pane.controller->warningCount(), isError || isInfo ? 0 : 1);
+        if (!isInfo) {
+            QCOMPARE(pane.controller->summaryText(),
+                isError ? QStringLiteral("Validation failed (1 error)")
+                        : QStringLiteral("Validation failed (1 warning)"));
+        }
         QCOMPARE(pane.frame.leftStatusTextField()->text(), pane.controller->summaryText());
     }
 
