@@ -73,7 +73,8 @@ private slots:
     void keychainFailureLeavesThePageSignedOut();
     void nativyOrderCarriesCorrectionAndSignOutClearsIt_data();
     void nativyOrderCarriesCorrectionAndSignOutClearsIt();
-    void resultForAClosedPageIsDropped();
+    void orderOfAClosedWizardIsReported_data();
+    void orderOfAClosedWizardIsReported();
     void uploadAndSignInCanBeCancelled();
 };
 
@@ -204,19 +205,47 @@ void TestTranslationServicePages::nativyOrderCarriesCorrectionAndSignOutClearsIt
     QVERIFY(!fixture.keys.loadDataForUserAccount("Nativy"));
 }
 
-void TestTranslationServicePages::resultForAClosedPageIsDropped()
+void TestTranslationServicePages::orderOfAClosedWizardIsReported_data()
 {
+    QTest::addColumn<bool>("nativy");
+    QTest::addColumn<QByteArray>("orderPath");
+    QTest::newRow("tethras") << false << QByteArray("/tethras/api/add_project");
+    QTest::newRow("nativy") << true << QByteArray("/nativy/connect/saveorder");
+}
+
+// The user closes the wizard while the service still works on the order.
+void TestTranslationServicePages::orderOfAClosedWizardIsReported()
+{
+    QFETCH(bool, nativy);
+    QFETCH(QByteArray, orderPath);
     ServiceFixture fixture;
-    fixture.replies["/nativy/connect/saveorder"].delayMs = 300;
+    fixture.replies[orderPath].delayMs = 300;
     Preferences::sharedInstance().setNativyEmail("ann@example.com");
-    auto *page = new NativyViewController;
-    page->configureUI();
+    Preferences::sharedInstance().setTethrasEmail("ann@example.com");
+    fixture.keys.updateData({ { "email", "ann@example.com" }, { "password", "pw" } }, "Tethras");
+    fixture.keys.updateData({ { "private_key", "priv" }, { "public_key", "pub" } }, "Nativy");
+    QWidget window;
+    auto *wizard = new WizardViewController;
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    TranslationServicePage *page
+        = nativy ? static_cast<TranslationServicePage *>(new NativyViewController) : new TethrasViewController;
+    page->setTokenStats({ 12, 3 });
+    page->setXliffContent("<xliff/>");
+    wizard->setPages({ page });
+    wizard->beginSheetModalForWindow(&window);
     page->uploadClicked();
-    delete page;
-    QTest::qWait(600); // the reply arrives and finds no page
-    QCOMPARE(fixture.requestsTo("/nativy/connect/saveorder").size(), 1);
-    QVERIFY(fixture.requestsTo("/verbosa/api/orders").isEmpty());
+    QPointer<WizardViewController> closed(wizard);
+    wizard->cancelClicked();
+    QTRY_VERIFY(!closed);
+
+    QTRY_COMPARE(fixture.requestsTo("/verbosa/api/orders").size(), 1);
+    QCOMPARE(fixture.requestsTo(orderPath).size(), 1);
+    const QJsonObject report = QJsonDocument::fromJson(fixture.requestsTo("/verbosa/api/orders").first().body).object();
+    QCOMPARE(report.value("p").toString(), QString(nativy ? "nativy" : "tethras"));
+    QCOMPARE(report.value("m").toInt(), 12);
+    QCOMPARE(report.value("t").toInt(), 3);
     Preferences::sharedInstance().setNativyEmail(QString());
+    Preferences::sharedInstance().setTethrasEmail(QString());
 }
 
 // A server that never answers holds neither the page nor the sign-in sheet.

@@ -7,6 +7,7 @@
 #include "ui/WizardViewController.h"
 #include "ui/services/LoginViewController.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -203,13 +204,15 @@ void TranslationServicePage::uploadClicked()
     m_orderId.reset();
     configureUI();
     QPointer<TranslationServicePage> page(this);
-    m_pendingRequest = placeOrder([page](const ServiceResult<QString> &result) {
-        // A result for a page that is gone (wizard closed) is dropped.
-        if (page)
-            QTimer::singleShot(0, page, [page, result] {
-                if (page)
-                    page->uploadCompleted(result);
-            });
+    // Closing the wizard leaves the order on its way: what its report needs outlives the page.
+    m_pendingRequest = placeOrder([page, providerCode = m_providerCode, email = signedInEmail(),
+                                      tokenStats = m_tokenStats](const ServiceResult<QString> &result) {
+        QTimer::singleShot(0, qApp, [page, providerCode, email, tokenStats, result] {
+            if (page)
+                page->uploadCompleted(result);
+            else if (result.isSuccess() && !email.isNull())
+                VerbosaAPIManager::postOrder(providerCode, email, tokenStats.missingCount, tokenStats.translatedCount);
+        });
     });
 }
 
