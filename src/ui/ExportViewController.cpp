@@ -128,6 +128,9 @@ void ExportViewController::createLayout()
     source->setContentsMargins(0, 0, 0, 0);
     source->addWidget(m_sourceLanguageCheckBox);
     source->addWidget(m_sourceLanguageTextField);
+    // Wide enough for either, so the label column (and the fields) keep their place when they swap.
+    sourceTitle->setMinimumWidth(
+        std::max(m_sourceLanguageCheckBox->sizeHint().width(), m_sourceLanguageTextField->sizeHint().width()));
 
     auto *form = new QFormLayout;
     form->addRow(tr("Destination:"), m_exportDestinationPopUpButton);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +141,7 @@ private slots:
     void exportedTextsReadBackUnchanged_data();
     void exportedTextsReadBackUnchanged();
     void destinationsRememberTheirSettings();
+    void theFormKeepsItsPlaceAcrossDestinations();
     void theProviderPageGetsLanguagesTextAndCounts();
     void comingBackToThePageKeepsExportEnabledForTheTickedFiles();
     void charactersXmlCannotCarryAreLogged();
@@ -365,6 +367,24 @@ void ExportViewControllerTest::destinationsRememberTheirSettings()
     QVERIFY(Preferences::sharedInstance().lastIncludeSourceLanguage());
     QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
     QVERIFY(sheet.page->stringsContentOfSelectedFiles().contains(QStringLiteral("@LANGUAGE en")));
+}
+
+void ExportViewControllerTest::theFormKeepsItsPlaceAcrossDestinations()
+{
+    ExportSheet sheet({ { "lastExportDestination", 1 }, { "providerListURL", "http://127.0.0.1:1/providers.json" } });
+    sheet.wizard->resize(560, 640);
+    QComboBox *destination = sheet.page->exportDestinationPopUpButton();
+    const auto fieldX = [&] {
+        QCoreApplication::sendPostedEvents();
+        sheet.page->layout()->activate();
+        return std::pair { destination->x(), sheet.page->sourceLanguagePopUpButton()->x() };
+    };
+    const auto before = fieldX();
+    for (const auto choice : { ExportViewController::TranslationServiceDestination,
+             ExportViewController::XliffDestination, ExportViewController::TranslationStringsDestination }) {
+        sheet.chooseDestination(choice);
+        QCOMPARE(fieldX(), before);
+    }
 }
 
 void ExportViewControllerTest::theProviderPageGetsLanguagesTextAndCounts()
