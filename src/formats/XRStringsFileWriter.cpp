@@ -24,6 +24,7 @@
 
 const QString XRStringsFileWriter::ErrorDomain = QStringLiteral("XRStringsFileWriter");
 const QString XRStringsFileWriter::ErrorDescriptionKey = QStringLiteral("XRStringsFileReaderErrorDescriptionKey");
+const QString XRStringsFileWriter::PreviousEncodingKey = QStringLiteral("XRStringsFileWriterPreviousEncodingKey");
 
 namespace {
 
@@ -186,9 +187,11 @@ bool XRStringsFileWriter::writeText(
         return Error::set(error, failure);
     }
     if (encodingChanged) {
-        return Error::set(error,
-            XRStringsFileWriter::error(EncodingChangedError, file, language,
-                QStringLiteral("Changed encoding of %1 from %2 to UTF-8").arg(path, current->encoding().name())));
+        const QString previous = current->encoding().name();
+        Error changed = XRStringsFileWriter::error(EncodingChangedError, file, language,
+            QStringLiteral("Changed encoding of %1 from %2 to UTF-8").arg(path, previous));
+        changed.setUserInfoValue(PreviousEncodingKey, previous);
+        return Error::set(error, changed);
     }
     return true;
 }

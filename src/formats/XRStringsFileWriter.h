@@ -34,6 +34,8 @@ public:
     static const QString ErrorDomain;
     // The file and language of a failure go under the reader's keys, which the log reads.
     static const QString ErrorDescriptionKey;
+    // With code 1: the name of the encoding the file was read in.
+    static const QString PreviousEncodingKey;
     enum ErrorCode { EncodingChangedError = 1, WriteError = 2, CancelledError = 3 };
 
     XRStringsFileWriter() = default;

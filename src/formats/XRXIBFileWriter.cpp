@@ -57,9 +57,10 @@ bool XRXIBFileWriter::writeFile(File *file, Language *language, Error *error)
         const std::optional<XmlDocumentText> before = XmlDocumentText::decode(current, nullptr);
         const std::optional<XmlDocumentText> after = XmlDocumentText::decode(merged, nullptr);
         if (before && after && before->encodingName() != after->encodingName()) {
-            return Error::set(error,
-                XRStringsFileWriter::error(EncodingChangedError, file, language,
-                    tr("Changed encoding of %1 from %2 to UTF-8").arg(path, before->encodingName())));
+            Error changed = XRStringsFileWriter::error(EncodingChangedError, file, language,
+                tr("Changed encoding of %1 from %2 to UTF-8").arg(path, before->encodingName()));
+            changed.setUserInfoValue(PreviousEncodingKey, before->encodingName());
+            return Error::set(error, changed);
         }
         return true;
     } catch (const Exception &exception) {

@@ -10,24 +10,24 @@ class QIODevice;
 class TextEncoding
 {
 public:
-    enum class Scheme { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
+    enum class Scheme { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252, MacRoman };
 
     constexpr TextEncoding(Scheme scheme = Scheme::Utf8, bool hasBom = false) : m_scheme(scheme), m_hasBom(hasBom) { }
 
     Scheme scheme() const { return m_scheme; }
     bool hasBom() const { return m_hasBom; }
     bool isUtf16() const { return m_scheme == Scheme::Utf16LE || m_scheme == Scheme::Utf16BE; }
-    // Windows-1252 is only read: such files are written back in a Unicode encoding.
-    bool isWritable() const { return m_scheme != Scheme::Windows1252; }
+    // The 8-bit encodings are only read: such files are written back in a Unicode encoding.
+    bool isWritable() const { return m_scheme != Scheme::Windows1252 && m_scheme != Scheme::MacRoman; }
     QString name() const;
 
     // The byte order mark of the scheme, whether or not this encoding writes one.
     QByteArray bom() const;
-    // The text's bytes, with the mark when hasBom(); empty for Windows-1252.
+    // The text's bytes, with the mark when hasBom(); empty for an 8-bit encoding.
     QByteArray encode(const QString &text) const;
     // Writes the text's bytes as encode() gives them, a piece at a time, so that a large
     // text is never held a second time in full and the bytes are still in the cache when
-    // the system copies them. False when the device fails or for Windows-1252.
+    // the system copies them. False when the device fails or for an 8-bit encoding.
     bool write(QIODevice &device, QStringView text) const;
     // The text of bytes that carry no mark.
     QString decode(QByteArrayView bytes) const;

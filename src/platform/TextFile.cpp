@@ -82,6 +82,7 @@ qsizetype codeUnitSize(TextEncoding encoding)
         return 4;
     case Scheme::Utf8:
     case Scheme::Windows1252:
+    case Scheme::MacRoman:
         break;
     }
     return 1;
@@ -158,6 +159,7 @@ std::optional<qsizetype> firstInvalidByte(QByteArrayView bytes, const QString &t
         unit = firstInvalidUtf32Unit(bytes, encoding.scheme() == Scheme::Utf32BE);
         break;
     case Scheme::Windows1252:
+    case Scheme::MacRoman:
         break;
     }
     return unit ? std::optional(*unit * codeUnitSize(encoding)) : std::nullopt;
@@ -189,6 +191,51 @@ qsizetype lineOfByte(QByteArrayView bytes, qsizetype position, TextEncoding enco
         lines += lineFeed;
     }
     return lines;
+}
+
+bool isCasedLetter(QChar c)
+{
+    return c.isLower() || c.isUpper();
+}
+
+// How well the non-ASCII characters of a decoding fit text: a letter scores 1 beside
+// another letter unless the case breaks inside the word ("cafÈ", "ìHallo"); quotes,
+// dashes, ellipsis and euro score 2, quotes but an apostrophe only outside a word
+// ("n„o" is Windows-1252's "não"), the others only when no letter follows ("…ffnen"
+// is MacRoman's "Öffnen").
+int plausibility(QStringView text, QByteArrayView bytes)
+{
+    static const QString quotes = QStringLiteral("‚„‘“”");
+    static const QString marks = QStringLiteral("…–—€");
+    int score = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80)
+            continue;
+        const QChar c = text[i];
+        const QChar before = i > 0 ? text[i - 1] : QChar();
+        const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (isCasedLetter(c)) {
+            const bool inWord = isCasedLetter(before) || isCasedLetter(after);
+            const bool caseBreaks = (c.isLower() && after.isUpper()) || (c.isUpper() && before.isLower());
+            score += inWord && !caseBreaks;
+        } else if (c == u'’' || (quotes.contains(c) && !(before.isLetter() && after.isLetter()))
+            || (marks.contains(c) && !after.isLetter())) {
+            score += 2;
+        }
+    }
+    return score;
+}
+
+// MacRoman, in which Xcode wrote .strings files, unless the bytes read better as Windows-1252.
+TextFile decodeEightBit(QByteArrayView bytes)
+{
+    const TextEncoding macRoman(Scheme::MacRoman);
+    const TextEncoding windows(Scheme::Windows1252);
+    QString macText = macRoman.decode(bytes);
+    QString windowsText = windows.decode(bytes);
+    if (plausibility(windowsText, bytes) > plausibility(macText, bytes))
+        return TextFile(std::move(windowsText), windows);
+    return TextFile(std::move(macText), macRoman);
 }
 
 } // namespace
@@ -229,8 +276,7 @@ TextFile TextFile::decode(QByteArrayView bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return TextFile(std::move(text), TextEncoding(Scheme::Utf8));
-    const TextEncoding legacy(Scheme::Windows1252);
-    return TextFile(legacy.decode(bytes), legacy);
+    return decodeEightBit(bytes);
 }
 
 bool TextFile::write(const QString &path, const QString &text, TextEncoding encoding, Error *error)

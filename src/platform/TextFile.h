@@ -8,10 +8,10 @@
 // The text of a file and the encoding it was found in. Detection, first rule that fits:
 // a byte order mark (UTF-32 before UTF-16 when both could match); UTF-16 without a mark
 // when zero bytes gather on one side of the code units, as the
-// ASCII characters of a .strings file make them; strictly valid UTF-8; else Windows-1252,
-// which decodes every byte (the common legacy encoding of files written on Windows and
-// a superset of the printable Latin-1 range). Windows-1252 is never written: callers
-// write such text in a Unicode encoding instead.
+// ASCII characters of a .strings file make them; strictly valid UTF-8; else an 8-bit
+// encoding, which decodes every byte: MacRoman, or Windows-1252 when the bytes make
+// sense only there. The 8-bit encodings are never written: callers write such text
+// in a Unicode encoding instead.
 class TextFile
 {
 public:
@@ -42,7 +42,7 @@ public:
     static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
-    // with a byte order mark exactly when the encoding has one. Fails for Windows-1252.
+    // with a byte order mark exactly when the encoding has one. Fails for an 8-bit encoding.
     static bool write(const QString &path, const QString &text, TextEncoding encoding, Error *error = nullptr);
     // Replaces the file atomically with bytes encoded elsewhere.
     static bool writeBytes(const QString &path, QByteArrayView bytes, Error *error = nullptr);

@@ -107,7 +107,11 @@ LoggingObject LoggingObject::loggingObjectWithFileIOError(const ::Error &error)
     // words which character made it so.
     if (!entry.m_file)
         return loggingObjectWithSubject(::Error(error).setSeverity(::Error::Severity::Warning));
-    entry.m_message = tr("Changed encoding of file %1%2 to UTF8").arg(folderPrefix(entry.m_file), pathOf(entry.m_file));
+    const QString previous = error.userInfoValue(XRStringsFileWriter::PreviousEncodingKey).toString();
+    entry.m_message = previous.isEmpty()
+        ? tr("Changed encoding of file %1%2 to UTF8").arg(folderPrefix(entry.m_file), pathOf(entry.m_file))
+        : tr("Changed encoding of file %1%2 from %3 to UTF8")
+              .arg(folderPrefix(entry.m_file), pathOf(entry.m_file), previous);
     entry.m_loggingType = LoggingType::Warning;
     return entry;
 }

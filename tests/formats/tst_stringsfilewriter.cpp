@@ -140,6 +140,8 @@ private Q_SLOTS:
         QCOMPARE(error.code(), 1);
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorFileKey).value<File *>(), file);
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(), de);
+        QCOMPARE(
+            error.userInfoValue(XRStringsFileWriter::PreviousEncodingKey).toString(), QStringLiteral("Windows-1252"));
         QCOMPARE(project.bytes(file, QStringLiteral("de")), QStringLiteral("\"Grüße\" = \"5 €\";\n\n").toUtf8());
 
         // Now in UTF-8, the next save has nothing to report.

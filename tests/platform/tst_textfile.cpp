@@ -4,6 +4,8 @@
 
 Q_DECLARE_METATYPE(TextEncoding)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using Scheme = TextEncoding::Scheme;
 
@@ -126,25 +128,49 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), encoding.encode(text));
     }
 
-    void fallsBackToWindows1252_data()
+    void fallsBackToAnEightBitEncodingByItsBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Scheme>("scheme");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("accents and euro") << QByteArray("caf\xE9 \x80 \x9F") << QStringLiteral("café € Ÿ");
-        QTest::newRow("unassigned bytes keep their code points")
-            << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D");
-        QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF") << QStringLiteral("À¯");
-        QTest::newRow("UTF-8 surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€");
-        QTest::newRow("UTF-8 cut at the end") << QByteArray("ab\xE2\x82") << QStringLiteral("abâ‚");
+        const auto mac = Scheme::MacRoman;
+        const auto windows = Scheme::Windows1252;
+        QTest::newRow("German, MacRoman") << QByteArray("\"close\" = \"Schlie\xA7"
+                                                        "en\"; /* Gru\xA7 */")
+                                          << mac << u"\"close\" = \"Schließen\"; /* Gruß */"_s;
+        QTest::newRow("German, Windows-1252")
+            << QByteArray("\"Gr\xFC\xDF\x65\" = \"\xDC\x62\x65r\";") << windows << u"\"Grüße\" = \"Über\";"_s;
+        QTest::newRow("German umlauts, MacRoman")
+            << QByteArray("\"M\x8A\x64\x63hen \x9F\x62\x65r Gr\x9F\xA7\x65\"") << mac << u"\"Mädchen über Grüße\""_s;
+        QTest::newRow("German quotes, Windows-1252")
+            << QByteArray("\"\x84hallo\x93 sagte er\"") << windows << u"\"„hallo“ sagte er\""_s;
+        QTest::newRow("German, MacRoman, ellipsis") << QByteArray("\"\x85\x66\x66nen\xC9\"") << mac << u"\"Öffnen…\""_s;
+        QTest::newRow("French, MacRoman")
+            << QByteArray("\"Pr\x8E\x66\x8Erences du gar\x8Don\"") << mac << u"\"Préférences du garçon\""_s;
+        QTest::newRow("French, Windows-1252") << QByteArray("\"Fen\xEAtre d\xE9j\xE0 ouverte, fran\xE7\x61is\"")
+                                              << windows << u"\"Fenêtre déjà ouverte, français\""_s;
+        QTest::newRow("curly quotes, Windows-1252")
+            << QByteArray("\"Click \x93OK\x94 \x96 don\x92t wait\"") << windows << u"\"Click “OK” – don’t wait\""_s;
+        QTest::newRow("curly quotes, MacRoman")
+            << QByteArray("\"Click \xD2OK\xD3 \xD0 don\xD5t wait\"") << mac << u"\"Click “OK” – don’t wait\""_s;
+        QTest::newRow("Portuguese, Windows-1252")
+            << QByteArray("\"a\xE7\xE3o n\xE3o\"") << Scheme::Windows1252 << u"\"ação não\""_s;
+        QTest::newRow("euro, Windows-1252") << QByteArray("\"5 \x80\"") << windows << u"\"5 €\""_s;
+        QTest::newRow("unassigned Windows-1252 bytes keep their code points")
+            << QByteArray("5 \x80 \x81 \x8D \x8F \x90 \x9D") << windows << u"5 € \u0081 \u008D \u008F \u0090 \u009D"_s;
+        QTest::newRow("MacRoman's upper end") << QByteArray("\xDB \xF0 \xFF") << mac << u"€ \uF8FF ˇ"_s;
+        QTest::newRow("overlong UTF-8") << QByteArray("\xC0\xAF") << mac << u"¿Ø"_s;
+        QTest::newRow("UTF-8 cut at the end") << QByteArray("ab\xE2\x82") << windows << u"abâ‚"_s;
     }
 
-    void fallsBackToWindows1252()
+    void fallsBackToAnEightBitEncodingByItsBytes()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(Scheme, scheme);
         QFETCH(QString, text);
         const TextFile file = TextFile::decode(bytes);
-        QCOMPARE(file.encoding().scheme(), Scheme::Windows1252);
+        QCOMPARE(file.encoding().scheme(), scheme);
         QCOMPARE(file.text(), text);
     }
 

@@ -102,6 +102,11 @@ public:
             << "Changed encoding of file Resources/Localizable.strings to UTF8" << true << 0 << 0;
         QTest::newRow("1 re-encoded, at the top") << fileError(1, topFile, german) << int(Type::Warning)
                                                   << "Changed encoding of file Main.strings to UTF8" << true << 0 << 0;
+        QTest::newRow("1 re-encoded, naming the encoding it was read in")
+            << fileError(1, resourcesFile, german,
+                   { { XRStringsFileWriter::PreviousEncodingKey, QStringLiteral("MacRoman") } })
+            << int(Type::Warning) << "Changed encoding of file Resources/Localizable.strings from MacRoman to UTF8"
+            << true << 0 << 0;
         QTest::newRow("2 write failure")
             << fileError(2, resourcesFile, german,
                    { { XRStringsFileWriter::ErrorDescriptionKey, QStringLiteral("No space left on device") } })
