@@ -3,12 +3,11 @@
 
 #include "ExportPageBenchmark.h"
 
-#include "platform/UserDefaults.h"
+#include "RegisteredDefaultsOnly.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -29,10 +28,7 @@ int main(int argc, char *argv[])
     if (arguments.size() != 2 || repeat < 1)
         parser.showHelp(2);
 
-    // Registered defaults only: results must not depend on who runs the benchmark.
-    QTemporaryDir settingsDir;
-    UserDefaults::resetStandardUserDefaults(settingsDir.filePath(QStringLiteral("settings.ini")));
-    UserDefaults::standardUserDefaults().registerDefaultPreferences();
+    const RegisteredDefaultsOnly defaults;
 
     const QJsonObject report = ExportPageBenchmark(arguments[0], arguments[1], repeat).run();
     QTextStream(stdout) << QJsonDocument(report).toJson();

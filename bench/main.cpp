@@ -10,7 +10,7 @@
 #include "StringsReadBenchmark.h"
 #include "XliffReadBenchmark.h"
 
-#include "platform/UserDefaults.h"
+#include "RegisteredDefaultsOnly.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -180,11 +179,7 @@ int main(int argc, char *argv[])
         QStringLiteral("N"), QStringLiteral("1") });
     parser.process(app);
 
-    // The registered defaults (file order for writing) and no user settings: results
-    // must not depend on who runs the benchmark.
-    QTemporaryDir settingsDir;
-    UserDefaults::resetStandardUserDefaults(settingsDir.filePath(QStringLiteral("settings.ini")));
-    UserDefaults::standardUserDefaults().registerDefaultPreferences();
+    const RegisteredDefaultsOnly defaults;
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);

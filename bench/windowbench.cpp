@@ -4,12 +4,11 @@
 
 #include "WindowBenchmark.h"
 
-#include "platform/UserDefaults.h"
+#include "RegisteredDefaultsOnly.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -36,10 +35,7 @@ int main(int argc, char *argv[])
         parser.showHelp(2);
     options.path = parser.positionalArguments().first();
 
-    // Registered defaults only: results must not depend on who runs the benchmark.
-    QTemporaryDir settingsDir;
-    UserDefaults::resetStandardUserDefaults(settingsDir.filePath(QStringLiteral("settings.ini")));
-    UserDefaults::standardUserDefaults().registerDefaultPreferences();
+    const RegisteredDefaultsOnly defaults;
     // The change tracking's lines about every marked file are not what is measured.
     static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
