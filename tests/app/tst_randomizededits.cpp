@@ -189,7 +189,7 @@ private Q_SLOTS:
         const QByteArray french = folder.read(QStringLiteral("fr.lproj/L.strings"));
         OpenedFolder open(folder);
         QVERIFY(open.opened);
-        Run run { open, QRandomGenerator(seed) };
+        Run run { open, QRandomGenerator(seed), 0, {} };
         QMap<QString, Entries> previous;
         for (const QString &language : Readable)
             previous.insert(language, open.entries(language));
