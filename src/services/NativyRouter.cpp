@@ -1,5 +1,6 @@
 #include "services/NativyRouter.h"
 
+#include "platform/URLEncode.h"
 #include "services/ParameterEncoding.h"
 #include "services/ServiceURL.h"
 
@@ -9,8 +10,7 @@ NativyRouter::NativyRouter(ConfirmOrder confirmOrder)
     : m_method("PUT"),
       // The id is the service's: one path segment whatever it holds.
       m_path(QStringLiteral("/order/%1/%2")
-                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(confirmOrder.orderId)),
-                     QString::number(confirmOrder.rank))),
+                 .arg(URLEncode::urlencode(confirmOrder.orderId), QString::number(confirmOrder.rank))),
       m_parameters(std::move(confirmOrder.credentials))
 { }
 

@@ -1,18 +1,12 @@
 #include "services/ParameterEncoding.h"
 
+#include "platform/URLEncode.h"
 #include "services/HttpRequest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-QByteArray escaped(const QString &text)
-{
-    // Only "-._~" stay; a "/" or "?" in a value would still parse, but escaping them
-    // too keeps the rule simple and every server decodes it.
-    return QUrl::toPercentEncoding(text);
-}
 
 QString scalarText(const QVariant &value)
 {
@@ -21,17 +15,19 @@ QString scalarText(const QVariant &value)
     return value.toString();
 }
 
-void appendComponents(QList<QByteArray> &components, const QString &key, const QVariant &value)
+// Only "-._~" stay, in names too; a "/" or "?" in a value would still parse, but escaping
+// them too keeps the rule simple and every server decodes it.
+void appendComponents(QString &query, const QString &key, const QVariant &value)
 {
     if (value.typeId() == QMetaType::QVariantMap) {
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            appendComponents(components, key + u'[' + it.key() + u']', it.value());
+            appendComponents(query, key + u'[' + it.key() + u']', it.value());
     } else if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
         for (const QVariant &element : value.toList())
-            appendComponents(components, key + QStringLiteral("[]"), element);
+            appendComponents(query, key + QStringLiteral("[]"), element);
     } else {
-        components.append(escaped(key) + '=' + escaped(scalarText(value)));
+        URLEncode::appendValue(query, scalarText(value), URLEncode::urlencode(key));
     }
 }
 
@@ -44,10 +40,10 @@ bool carriesQuery(const QByteArray &method)
 
 QByteArray ParameterEncoding::queryString(const QVariantMap &parameters)
 {
-    QList<QByteArray> components;
+    QString query;
     for (auto it = parameters.begin(); it != parameters.end(); ++it) // QVariantMap is sorted by key
-        appendComponents(components, it.key(), it.value());
-    return components.join('&');
+        appendComponents(query, it.key(), it.value());
+    return query.toLatin1();
 }
 
 void ParameterEncoding::encode(Kind kind, HttpRequest &request, const QVariantMap &parameters)

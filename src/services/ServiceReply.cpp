@@ -1,5 +1,6 @@
 #include "services/ServiceReply.h"
 
+#include "platform/URLEncode.h"
 #include "services/ServiceURL.h"
 
 #include <QTextStream>
@@ -18,6 +19,7 @@ void ServiceReply::printLine(const QString &line)
 QUrl ServiceReply::pageURL(const QUrl &site, const QString &path, const QString &key, const QString &id)
 {
     QUrl url = ServiceURL::appendingPathComponent(site, path);
-    url.setQuery(key + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+    QString query;
+    url.setQuery(URLEncode::appendValue(query, id, key));
     return url.isValid() ? url : QUrl();
 }
