@@ -21,7 +21,8 @@
 #include <cstdlib>
 
 namespace {
-// What a key holds in a file, comparable across two stores.
+// What a key holds in a file, comparable across two stores. An empty text counts as
+// none: an empty <source> and a missing one read back alike.
 QStringList keysOf(ManagedObjectContext *context)
 {
     QStringList keys;
@@ -29,8 +30,11 @@ QStringList keysOf(ManagedObjectContext *context)
         for (const Token *token : file->tokens()) {
             QString key = file->path() + u'|' + token->name() + u'|' + token->comments();
             QStringList texts;
-            for (const LocalizedString *text : token->localizedStrings())
+            for (const LocalizedString *text : token->localizedStrings()) {
+                if (text->localizedString().isEmpty())
+                    continue;
                 texts.append(text->language()->name() + u'=' + text->localizedString());
+            }
             texts.sort();
             keys.append(key + u'|' + texts.join(u'|'));
         }

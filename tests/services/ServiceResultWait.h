@@ -10,6 +10,7 @@
 // gives a failure no client makes (code 999).
 template<class T> ServiceResult<T> waitFor(std::optional<ServiceResult<T>> &result)
 {
-    QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
+    // A timeout shows in the result itself.
+    (void)QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
     return result.value_or(ServiceResult<T>::failure(Error(QStringLiteral("test"), 999)));
 }

@@ -171,9 +171,7 @@ std::optional<ServiceResult<QString>> TestTethrasAPIManager::upload()
     std::optional<ServiceResult<QString>> result;
     TethrasAPIManager::sharedManager().uploadProject("MyApp", "iOS", QString::fromUtf8("<xliff>\u00e9</xliff>"),
         [&](const ServiceResult<QString> &r) { result = r; });
-    if (!result)
-        QTest::qWaitFor([&result] { return result.has_value(); }, 10000);
-    return result;
+    return waitFor(result);
 }
 
 void TestTethrasAPIManager::uploadWithoutCompleteCredentialsSendsNothing_data()
