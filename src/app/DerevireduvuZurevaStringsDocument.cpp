@@ -4,6 +4,16 @@
 #include "model/Language.h"
 #include "project/XRLocalizationController.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
+bool DerevireduvuZurevaStringsDocument::saveToURL(const QUrl &url, Error *error)
+{
+    if (!QFileInfo::exists(projectDirectoryPath()))
+        return DerevireduvuZurevaTranslationDocument::saveToURL(url, error);
+    return localizationController().writeStringsDocument(projectDirectoryPath(), url.toLocalFile(), error);
+}
+
 bool DerevireduvuZurevaStringsDocument::readTranslationFile(const QString &path, Error *error)
 {
     const bool read = localizationController().parseStringsFileWithPath(path, error);

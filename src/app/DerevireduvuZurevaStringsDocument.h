@@ -3,13 +3,17 @@
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 
 // An open translation .strings file: the keys of several project files in blocks per
-// language, saved back as one block per file and language.
+// language. Save applies the user's edits to the blocks of the file as it is on disk;
+// a file gone from disk is written whole, one block per file and language.
 class DerevireduvuZurevaStringsDocument : public DerevireduvuZurevaTranslationDocument
 {
     Q_OBJECT
 
 public:
     using DerevireduvuZurevaTranslationDocument::DerevireduvuZurevaTranslationDocument;
+
+    bool saveToURL(const QUrl &url, Error *error) override;
+    using DerevireduvuZurevaTranslationDocument::saveToURL;
 
 protected:
     bool readTranslationFile(const QString &path, Error *error) override;

@@ -19,7 +19,8 @@ bool spansLines(QStringView text)
 
 } // namespace
 
-StringsFileLayout::StringsFileLayout(QString text) : m_text(std::move(text))
+StringsFileLayout::StringsFileLayout(QString text, StringsStatementParser::FileHeader fileHeader)
+    : m_text(std::move(text))
 {
     const qsizetype lineBreak
         = std::find_if(m_text.begin(), m_text.end(), StringsTokenText::isLineBreak) - m_text.begin();
@@ -28,7 +29,7 @@ StringsFileLayout::StringsFileLayout(QString text) : m_text(std::move(text))
     else
         m_lineEnd = QStringLiteral("\n");
     try {
-        parse();
+        parse(fileHeader);
     } catch (const Exception &exception) {
         const qsizetype position
             = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey).toLongLong();
@@ -39,9 +40,9 @@ StringsFileLayout::StringsFileLayout(QString text) : m_text(std::move(text))
     }
 }
 
-void StringsFileLayout::parse()
+void StringsFileLayout::parse(StringsStatementParser::FileHeader fileHeader)
 {
-    StringsStatementParser parser(m_text, StringsStatementParser::FileHeader::Detect);
+    StringsStatementParser parser(m_text, fileHeader);
     while (parser.next())
         addEntry(parser.statement());
     if (parser.header())

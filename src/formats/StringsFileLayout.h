@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/StringsStatement.h"
+#include "formats/StringsStatementParser.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,9 @@ public:
     };
 
     // Throws Exception when the text does not read as .strings, with the line of the fault.
-    explicit StringsFileLayout(QString text);
+    // The header is found as the parser's mode says.
+    explicit StringsFileLayout(
+        QString text, StringsStatementParser::FileHeader fileHeader = StringsStatementParser::FileHeader::Detect);
 
     const QString &text() const { return m_text; }
     const QList<Entry> &entries() const { return m_entries; }
@@ -54,7 +57,7 @@ public:
     QStringView indentationAt(qsizetype position) const;
 
 private:
-    void parse();
+    void parse(StringsStatementParser::FileHeader fileHeader);
     void addEntry(const StringsStatement &statement);
     QStringView slice(qsizetype start, qsizetype end) const { return QStringView(m_text).sliced(start, end - start); }
 

@@ -129,6 +129,10 @@ void StringsStatementParser::takeLeadingComments()
     if (settled || m_fileHeader == FileHeader::Ignore)
         return;
     QList<StringsComment> &leading = m_statement.comments;
+    if (m_fileHeader == FileHeader::FirstComment) {
+        takeFirstCommentAsHeader(leading);
+        return;
+    }
     const QStringView text(m_tokenizer.string());
     qsizetype fileOwn = 0;
     for (qsizetype i = 0; i < leading.size(); ++i) {
@@ -152,6 +156,10 @@ void StringsStatementParser::findHeaderAmongTrailingComments()
 {
     if (m_fileHeader == FileHeader::Ignore)
         return;
+    if (m_fileHeader == FileHeader::FirstComment) {
+        takeFirstCommentAsHeader(m_pending);
+        return;
+    }
     const QStringView text(m_tokenizer.string());
     const auto header = std::find_if(m_pending.cbegin(), m_pending.cend(),
         [text](const StringsComment &comment) { return spansLines(comment.content(text)); });
@@ -161,6 +169,15 @@ void StringsStatementParser::findHeaderAmongTrailingComments()
     m_headerIndex = fileOwn - 1;
     m_prologue = m_pending.first(fileOwn);
     m_pending.remove(0, fileOwn);
+}
+
+void StringsStatementParser::takeFirstCommentAsHeader(QList<StringsComment> &comments)
+{
+    if (comments.isEmpty())
+        return;
+    m_headerIndex = 0;
+    m_prologue = comments.first(1);
+    comments.removeFirst();
 }
 
 void StringsStatementParser::fail(const char *reason, qsizetype position) const

@@ -13,10 +13,12 @@
 // own (the header, which is the first comment that spans lines, the comments before it,
 // and every comment that a blank line parts from the key) and the first key's (the rest).
 // A text without statements has only trailing comments, besides its header.
+// With FileHeader::FirstComment the first comment is the header (a translation file's
+// block header) and every other comment is a key's, as the translation reader takes them.
 class StringsStatementParser
 {
 public:
-    enum class FileHeader { Detect, Ignore };
+    enum class FileHeader { Detect, Ignore, FirstComment };
 
     // Exception name of a fault; the user info holds the position under
     // SimpleStringsFileTokenizer::ErrorFilePositionKey, as the tokenizer's own do.
@@ -45,6 +47,7 @@ private:
     void takeLeadingComments();
     bool partedByBlankLine(qsizetype from, qsizetype to) const;
     void findHeaderAmongTrailingComments();
+    void takeFirstCommentAsHeader(QList<StringsComment> &comments);
     [[noreturn]] void fail(const char *reason, qsizetype position) const;
 
     SimpleStringsFileTokenizer m_tokenizer;

@@ -32,10 +32,12 @@ namespace {
 // file, so that it does not read back as the header.
 QString withoutHeaderLikeComment(const QString &statements)
 {
-    if (!statements.startsWith(QLatin1String("/* ")))
+    // Written as keyComment() writes it: "/* comment */", or between quotes where it opens with "@".
+    const bool quoted = statements.startsWith(QLatin1String("/*\""));
+    if (!quoted && !statements.startsWith(QLatin1String("/* ")))
         return statements;
     // The comment's own "*/" are broken up: the first one found closes it.
-    const qsizetype end = statements.indexOf(QLatin1String(" */\n"));
+    const qsizetype end = statements.indexOf(quoted ? QLatin1String("\"*/\n") : QLatin1String(" */\n"));
     if (end < 0)
         return statements;
     return StringsCommentText::keyComment(
@@ -101,8 +103,8 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
             m_writtenHash = StringsFileEdits::contentHash(current->text());
         return !text || writeText(*text, file, language, current, error);
     } catch (const Exception &exception) {
-        const int code = exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
-        return Error::set(error, XRStringsFileWriter::error(code, file, language, exception.reason()));
+        return Error::set(
+            error, XRStringsFileWriter::error(errorCodeOf(exception), file, language, exception.reason()));
     }
 }
 
@@ -112,20 +114,25 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
         return generatedText(file, language, nullptr);
     if (!m_edits)
         return std::nullopt;
-    return editedText(*current);
+    return editedText(StringsFileLayout(*current), *m_edits, m_changedOnDisk);
 }
 
-QString XRStringsFileWriter::editedText(const QString &current)
+int XRStringsFileWriter::errorCodeOf(const Exception &exception)
 {
-    const StringsFileLayout layout(current);
+    return exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
+}
+
+QString XRStringsFileWriter::editedText(
+    const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool &changedOnDisk)
+{
     StringsFilePatch patch(layout, StringsTokenText::convertUnicodeCharacters());
-    StringsEntryEdits edits = m_edits->edits;
+    StringsEntryEdits edits = fileEdits.edits;
     QList<qsizetype> entries = patch.entriesOf(edits);
-    m_changedOnDisk = m_edits->savedHash && *m_edits->savedHash != StringsFileEdits::contentHash(current);
+    changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
     for (qsizetype i = edits.size() - 1; i >= 0; --i) {
         StringsEntryEdit &edit = edits[i];
         // Unchanged on disk, a new key is new even where the file holds one of its name.
-        const bool conflicting = m_changedOnDisk
+        const bool conflicting = changedOnDisk
             && (edit.before ? entries[i] < 0 || patch.entry(entries[i]) != *edit.before : entries[i] >= 0);
         if (!conflicting) {
             if (!edit.before)
@@ -133,7 +140,7 @@ QString XRStringsFileWriter::editedText(const QString &current)
             continue;
         }
         const StringsFileEdits::Choice choice
-            = m_edits->resolveConflict ? m_edits->resolveConflict(edit) : StringsFileEdits::Choice::KeepMine;
+            = fileEdits.resolveConflict ? fileEdits.resolveConflict(edit) : StringsFileEdits::Choice::KeepMine;
         if (choice == StringsFileEdits::Choice::Cancel)
             throw Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
                 { { QStringLiteral("cancelled"), true } });

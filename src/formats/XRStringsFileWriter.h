@@ -10,8 +10,10 @@
 
 #include <optional>
 
+class Exception;
 class File;
 class Language;
+class StringsFileLayout;
 class LocalizedString;
 class Token;
 
@@ -70,6 +72,13 @@ public:
     // A text escaped for the inside of a quoted .strings string.
     static QString escapedText(const QString &text, bool unicodeSequencesDecoded);
 
+    // The layout's text with the edits applied, asking about each edit whose entry
+    // another program changed too; changedOnDisk tells whether the text differs from the
+    // one last read or written. Throws Exception when the user cancels (CancelledError).
+    static QString editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool &changedOnDisk);
+    // The error of an Exception that editedText() or a write threw.
+    static int errorCodeOf(const Exception &exception);
+
 protected:
     // The text the file should hold, or nothing to leave it as it is; current is the
     // text on disk (nullptr when there is no file). Throws Exception on failure.
@@ -80,8 +89,6 @@ protected:
     static Error error(int code, File *file, Language *language, const QString &description);
 
 private:
-    // The edits applied to the text on disk; throws Exception when the user cancels.
-    QString editedText(const QString &current);
     bool writeText(
         const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
     StringsFileEdits *m_edits = nullptr;

@@ -29,6 +29,7 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
     const std::optional<TextFile> textFile = TextFile::read(path, error);
     if (!textFile)
         return false;
+    m_text = textFile->text();
     if (mainContext()->hasChanges() && !mainContext()->save(error))
         return false;
 
@@ -145,14 +146,22 @@ void XRTranslationStringsFileReader::handleTokenWithName(const QString &name, co
 void XRTranslationStringsFileReader::preparePlainStringsFile()
 {
     ManagedObjectContext *context = importContext();
-    Language *language = Language::addLanguageWithName(
-        QCoreApplication::translate("XRTranslationStringsFileReader", "Translation"), context);
+    Language *language = Language::addLanguageWithName(plainLanguageName(), context);
     m_currentDirectory = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QString(QLatin1String("")), context);
-    const QString projectFolder = document() ? document()->projectDirectoryPath() : QString();
-    File *file
-        = File::addFileWithPath(QFileInfo(QDir::cleanPath(projectFolder)).fileName(), m_currentDirectory, context);
+    File *file = File::addFileWithPath(
+        plainFilePath(document() ? document()->projectDirectoryPath() : QString()), m_currentDirectory, context);
     file->setVirtualFile(true);
     file->addLanguage(language);
     setCurrentFile(file);
     setCurrentLanguage(language);
+}
+
+QString XRTranslationStringsFileReader::plainLanguageName()
+{
+    return QCoreApplication::translate("XRTranslationStringsFileReader", "Translation");
+}
+
+QString XRTranslationStringsFileReader::plainFilePath(const QString &documentPath)
+{
+    return QFileInfo(QDir::cleanPath(documentPath)).fileName();
 }

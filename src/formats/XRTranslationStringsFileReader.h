@@ -28,6 +28,12 @@ public:
     // The rest of the line that the keyword opens, trimmed; null when the comment is no
     // block header or no line of it opens with the keyword, empty when nothing follows it.
     static QString valueForKeyword(const QString &keyword, const QString &comment);
+    // The language and file that a file without headers is read into; the file is named
+    // after the document's path.
+    static QString plainLanguageName();
+    static QString plainFilePath(const QString &documentPath);
+    // The text last read.
+    const QString &text() const { return m_text; }
 
 protected:
     void handleComment(const QString &comment) override;
@@ -40,6 +46,7 @@ private:
     void preparePlainStringsFile();
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
+    QString m_text;
     LocalizedDirectory *m_currentDirectory = nullptr;
     FileReaderMode m_fileReaderMode = FileReaderMode::Plain;
     bool m_startProcessed = false;

@@ -29,6 +29,15 @@ QString bodyText(QStringView comment)
 
 namespace {
 
+// A comment that opens with "@" would read as a block header of a translation file
+// ("@FILE ..."): it goes between quotes, which the reader takes off again.
+QString enclosed(QStringView body)
+{
+    if (body.startsWith(u'@'))
+        return QStringLiteral("/*\"") + body.toString() + QStringLiteral("\"*/");
+    return QStringLiteral("/* ") + body.toString() + QStringLiteral(" */");
+}
+
 // One comment per line, the empty lines left out.
 QString commentPerLine(QStringView body, QStringView lineEnd, QStringView indentation)
 {
@@ -39,7 +48,7 @@ QString commentPerLine(QStringView body, QStringView lineEnd, QStringView indent
             continue;
         const QStringView line = body.sliced(lineStart, i - lineStart).trimmed();
         if (!line.isEmpty())
-            comments.append(QStringLiteral("/* ") + line.toString() + QStringLiteral(" */"));
+            comments.append(enclosed(line));
         lineStart = i + 1;
     }
     return comments.join(lineEnd.toString() + indentation.toString());
@@ -56,7 +65,7 @@ QString keyComment(QStringView comment, Placement placement, QStringView lineEnd
         return commentPerLine(body, lineEnd, indentation);
     if (lineEnd != u"\n")
         body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd.toString());
-    return QStringLiteral("/* ") + body + QStringLiteral(" */");
+    return enclosed(body);
 }
 
 QString headerComment(QStringView header, QStringView lineEnd)

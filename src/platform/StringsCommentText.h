@@ -24,8 +24,10 @@ QString bodyText(QStringView comment);
 enum class Placement { AfterHeaderOrStatement, FirstInFile };
 
 // "/* comment */" with the comment's line feeds written as lineEnd; empty for an empty
-// comment. FirstInFile writes a comment that spans lines as one comment per line (the
-// reader joins them with line feeds), each further line behind lineEnd and indentation.
+// comment. A comment that opens with "@" is written as /*"comment"*/, so that it never
+// reads as a translation file's block header (the reader drops the quotes). FirstInFile writes a comment that spans
+// lines as one comment per line (the reader joins them with line feeds), each further line behind lineEnd and
+// indentation.
 QString keyComment(QStringView comment, Placement placement, QStringView lineEnd, QStringView indentation = {});
 
 // "/* header */", over two lines when the header holds one, so that it reads back as the

@@ -9,10 +9,13 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/Token.h"
+#include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/TextFile.h"
 #include "project/AlertPresenter.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
+#include "project/TranslationStringsFileEdits.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
 #include "project/XRXcodeProjectScanner.h"
@@ -269,7 +272,48 @@ bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Err
     reader.setDocument(m_document);
     const bool read = reader.readTranslationFileWithPath(path, error);
     m_document->setHasStructure(reader.fileReaderMode() == XRTranslationStringsFileReader::FileReaderMode::Structured);
+    if (read)
+        translationFileEdits().rememberText(reader.text());
     return read;
+}
+
+TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
+{
+    return TranslationStringsFileEdits(m_document->managedObjectContext(), *m_editTracker,
+        m_document->projectDirectoryPath(), [this](File *file, Language *language, const StringsEntryEdit &edit) {
+            return askAboutConflict(file, language, edit);
+        });
+}
+
+bool XRLocalizationController::writeStringsDocument(const QString &readPath, const QString &writePath, Error *error)
+{
+    m_lastWriteMetChangesOnDisk = false;
+    const std::optional<TextFile> current = TextFile::read(readPath, error);
+    if (!current)
+        return false;
+    TranslationStringsFileEdits edits = translationFileEdits();
+    QString text;
+    try {
+        text = edits.editedText(current->text());
+    } catch (const Exception &exception) {
+        return Error::set(error,
+            Error(XRStringsFileWriter::ErrorDomain, XRStringsFileWriter::errorCodeOf(exception),
+                { { Error::LocalizedDescriptionKey, tr("%1 was not saved: %2").arg(readPath, exception.reason()) },
+                    { Error::FilePathKey, readPath } }));
+    }
+    m_lastWriteMetChangesOnDisk = edits.metChangesOnDisk();
+    // UTF-8 and UTF-16 stay as they were; any other encoding becomes UTF-8.
+    const TextEncoding encoding
+        = current->encoding().scheme() == TextEncoding::Scheme::Utf8 || current->encoding().isUtf16()
+        ? current->encoding()
+        : TextEncoding(TextEncoding::Scheme::Utf8);
+    const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
+    if ((!sameFile || text != current->text() || encoding != current->encoding())
+        && !TextFile::write(writePath, text, encoding, error))
+        return false;
+    if (sameFile)
+        edits.rememberText(text);
+    return true;
 }
 
 bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error)

@@ -16,6 +16,7 @@ class File;
 class FileEditTracker;
 class Language;
 class LocalizationDocument;
+class TranslationStringsFileEdits;
 class XRLocalizationValidator;
 class XRStringsFileWriter;
 class XRXcodeProjectStringsScanner;
@@ -73,7 +74,12 @@ public:
     static bool isWrittenDespite(const Error &error);
     static bool isUnreadFileError(const Error &error);
 
+    // Reads the document's own translation .strings file.
     bool parseStringsFileWithPath(const QString &path, Error *error);
+    // Applies the edits made since it was read or written to the document's translation
+    // .strings file at readPath as it is on disk now, writing the result to writePath
+    // (asking where another program changed an edited entry too). UTF-8 and UTF-16 stay.
+    bool writeStringsDocument(const QString &readPath, const QString &writePath, Error *error);
     bool parseXliffFileWithPath(const QString &path, Error *error);
     // Imports the translations of a translation .strings or XLIFF file; any other
     // extension is refused with an alert and no error. What the import noticed on the way
@@ -101,6 +107,7 @@ private:
     // Asks whether a file that another program deleted since it was read is made again.
     bool mayCreateAgain(File *file, Language *language);
     StringsFileEdits::Choice askAboutConflict(File *file, Language *language, const StringsEntryEdit &edit);
+    TranslationStringsFileEdits translationFileEdits();
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);

@@ -217,9 +217,8 @@ private Q_SLOTS:
                     .contains("/* Farewell */\n\"bye\" = \"bye\";"));
     }
 
-    // Opening and saving changes no byte; the explicit write of a translation .strings
-    // file writes it all the same, while an XLIFF file, saved by changing only what
-    // changed, stays untouched.
+    // Opening and saving changes no byte, nor does the explicit write of a translation
+    // file: it changes only what changed.
     void saveWithoutEditsWritesNothing_data() { addKinds(); }
 
     void saveWithoutEditsWritesNothing()
@@ -237,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(!open.document->isDocumentEdited());
         if (auto *translation = qobject_cast<DerevireduvuZurevaTranslationDocument *>(open.document.get())) {
             QVERIFY(translation->saveCurrentFile().isEmpty());
-            QCOMPARE(project.folder.changedSince(before).size(), kind == Kind::Xliff ? 0 : 1);
+            QCOMPARE(project.folder.changedSince(before), QStringList());
         }
     }
 
@@ -273,19 +272,18 @@ private Q_SLOTS:
         QCOMPARE(reopened.texts.value(Localizable, "hello", "en"), QStringLiteral("Hello"));
     }
 
-    // One block per file and language, the primary language's blocks first, the others by name.
-    void translationStringsSaveInAFixedLanguageOrder_data()
+    // Saving a translation .strings file after one edit changes that one line: the blocks
+    // keep the order they have on disk, whichever language is primary.
+    void translationStringsSaveKeepsTheBlockOrder_data()
     {
         QTest::addColumn<QString>("primary");
-        QTest::addColumn<QStringList>("languages");
-        QTest::newRow("English primary") << "en" << QStringList { "en", "de" };
-        QTest::newRow("German primary") << "de" << QStringList { "de", "en" };
+        QTest::newRow("English primary") << "en";
+        QTest::newRow("German primary") << "de";
     }
 
-    void translationStringsSaveInAFixedLanguageOrder()
+    void translationStringsSaveKeepsTheBlockOrder()
     {
         QFETCH(QString, primary);
-        QFETCH(QStringList, languages);
         m_defaults.set(QStringLiteral("defaultImportLanguage"), primary);
         KindProject project(Kind::TranslationStrings);
         KindDocument open(Kind::TranslationStrings);
@@ -294,16 +292,9 @@ private Q_SLOTS:
 
         open.document->saveDocument();
 
-        const QString saved = QString::fromUtf8(project.folder.read(QStringLiteral("T.strings")));
-        QStringList blocks;
-        static const QRegularExpression header(
-            QStringLiteral("@LANGUAGE (\\S+) \\n   @DIRECTORY App \\n   @FILE (\\S+) "));
-        for (const QRegularExpressionMatch &match : header.globalMatch(saved))
-            blocks.append(match.captured(1) + QLatin1Char(' ') + match.captured(2));
-        QCOMPARE(blocks,
-            (QStringList { languages[0] + " " + Localizable, languages[0] + " " + Other,
-                languages[1] + " " + Localizable, languages[1] + " " + Other }));
-        QVERIFY(saved.contains(QStringLiteral("\"ok\" = \"Okay\";")));
+        QString expected = TranslationStrings;
+        expected.replace(QStringLiteral("\"ok\" = \"Gut\";"), QStringLiteral("\"ok\" = \"Okay\";"));
+        QCOMPARE(QString::fromUtf8(project.folder.read(QStringLiteral("T.strings"))), expected);
     }
 
     // The edit lands in the unit of its file element's target language; every other

@@ -123,8 +123,9 @@ private Q_SLOTS:
             QStringLiteral("/B"));
     }
 
-    // A keyword in the text of a key's comment stays text through a write and a read; one
-    // that opens a comment starts a block, as the writer writes them.
+    // A keyword in the text of a key's comment stays text through a write and a read, also
+    // where the comment opens with it; one that opens a comment starts a block, as the
+    // writer writes them.
     void keywordsCountOnlyAtTheStartOfABlockHeader()
     {
         TestDefaults defaults;
@@ -149,6 +150,7 @@ private Q_SLOTS:
         QCOMPARE(StringsTestProject::tokens(localizable).size(), 1);
         QCOMPARE(StringsTestProject::tokens(localizable)[0]->comments(), QStringLiteral("see @FILE Other.strings"));
         QCOMPARE(StringsTestProject::tokens(other).size(), 1);
+        StringsTestProject::tokens(localizable)[0]->setComments(QStringLiteral("@FILE Other.strings"));
 
         const QString written = XRTranslationStringsFileWriter().contentForFiles(
             { localizable }, nullptr, document.language(QStringLiteral("de")), ExportType::All);
@@ -158,7 +160,9 @@ private Q_SLOTS:
         rereader.setDocument(&again);
         QVERIFY(rereader.readTranslationFileWithPath(writeText(dir, written)));
         QCOMPARE(File::findAllFilesInContext(again.context()).size(), 1);
-        QCOMPARE(StringsTestProject::tokens(File::findAllFilesInContext(again.context())[0]).size(), 1);
+        const QList<Token *> reread = StringsTestProject::tokens(File::findAllFilesInContext(again.context())[0]);
+        QCOMPARE(reread.size(), 1);
+        QCOMPARE(reread[0]->comments(), QStringLiteral("@FILE Other.strings"));
     }
 
     void plainFileBecomesOneFileInTheTranslationLanguage()
