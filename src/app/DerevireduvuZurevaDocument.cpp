@@ -213,7 +213,22 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
 
 QList<Error> DerevireduvuZurevaDocument::writeProject()
 {
-    // Languages the user did not edit stay as they are.
+    return writeMarkedFiles([this](File *file, const QList<Language *> &written) {
+        // A language that did not reach the disk stays marked, so that the next Save
+        // tries it again.
+        for (const Language *language : written)
+            file->setHasUnsavedChangesForLanguage(language, false);
+        if (!file->hasUnsavedChanges()) {
+            file->rememberSavedTokens();
+            emit fileWritten(file);
+        }
+    });
+}
+
+QList<Error> DerevireduvuZurevaDocument::writeMarkedFiles(
+    const std::function<void(File *file, const QList<Language *> &written)> &didWrite)
+{
+    // Languages the user did not edit stay as they are; one file failing holds back no other.
     QList<Error> failures;
     for (File *file : File::findAllFilesInContext(m_context.get())) {
         if (!file->hasUnsavedChanges())
@@ -225,14 +240,8 @@ QList<Error> DerevireduvuZurevaDocument::writeProject()
             if (!XRLocalizationController::isWrittenDespite(error))
                 failures.append(error);
         }
-        // A language that did not reach the disk stays marked, so that the next Save
-        // tries it again.
-        for (const Language *language : languages)
-            file->setHasUnsavedChangesForLanguage(language, false);
-        if (!file->hasUnsavedChanges()) {
-            file->rememberSavedTokens();
-            emit fileWritten(file);
-        }
+        if (didWrite)
+            didWrite(file, languages);
     }
     return failures;
 }
@@ -291,17 +300,8 @@ bool DerevireduvuZurevaDocument::saveDocument()
 bool DerevireduvuZurevaDocument::saveToURL(const QUrl &, Error *error)
 {
     m_context->processPendingChanges();
-    for (File *file : File::findAllFilesInContext(m_context.get())) {
-        if (!file->hasUnsavedChanges())
-            continue;
-        QList<Error> errors;
-        if (writeUnsavedLanguages(file, errors).size() < file->unsavedLanguages().size()) {
-            const auto failure
-                = std::find_if_not(errors.begin(), errors.end(), XRLocalizationController::isWrittenDespite);
-            return Error::set(error, failure == errors.end() ? Error() : *failure);
-        }
-    }
-    return true;
+    const QList<Error> failures = writeMarkedFiles({});
+    return failures.isEmpty() || Error::set(error, SaveFailureAlert::combined(failures));
 }
 
 void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<void(bool success)> &didSave)
@@ -309,7 +309,7 @@ void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<
     Error error;
     const bool saved = saveToURL(url, &error);
     if (!saved)
-        showSaveFailures({ error });
+        showSaveFailures(SaveFailureAlert::failuresIn(error));
     if (didSave)
         didSave(saved);
 }

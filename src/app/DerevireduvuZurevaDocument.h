@@ -96,10 +96,11 @@ public:
     // and language with its reason.
     bool saveDocument();
     // The other save road: processes the pending edit and writes the files marked as
-    // changed, stopping at the first file that fails; the URL is not read, the store is
-    // not saved.
+    // changed, each language of each even after one failed, logging every error; the
+    // files stay marked, the URL is not read, the store is not saved. Several failures
+    // come as one error that SaveFailureAlert::failuresIn() takes apart.
     virtual bool saveToURL(const QUrl &url, Error *error);
-    // The same, showing an alert on failure, then telling didSave the outcome.
+    // The same, showing an alert naming every failure, then telling didSave the outcome.
     void saveToURL(const QUrl &url, const std::function<void(bool success)> &didSave);
 
     void showProgressIndicatorWithText(const QString &text);
@@ -146,6 +147,9 @@ private:
     // Writes every marked language of the File and returns those that reached the disk;
     // errors gets each failure and re-encoding notice.
     QList<Language *> writeUnsavedLanguages(File *file, QList<Error> &errors);
+    // Writes every marked File's marked languages, logging each error, and tells didWrite
+    // (when given) the languages of each File that reached the disk; returns the failures.
+    QList<Error> writeMarkedFiles(const std::function<void(File *file, const QList<Language *> &written)> &didWrite);
     void showSaveFailures(const QList<Error> &failures);
     void logEditsAppliedToChangedFile(File *file, Language *language);
     void observeFile(File *file);

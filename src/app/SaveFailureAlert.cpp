@@ -8,6 +8,34 @@
 
 #include <QStringList>
 
+const QString SaveFailureAlert::ErrorDomain = QStringLiteral("SaveFailures");
+const QString SaveFailureAlert::FailuresKey = QStringLiteral("SaveFailuresKey");
+
+Error SaveFailureAlert::combined(const QList<Error> &failures)
+{
+    if (failures.size() == 1)
+        return failures.constFirst();
+    QStringList lines;
+    QVariantList list;
+    for (const Error &failure : failures) {
+        lines.append(describe(failure));
+        list.append(QVariant::fromValue(failure));
+    }
+    return Error(
+        ErrorDomain, 1, { { Error::LocalizedDescriptionKey, lines.join(QLatin1Char('\n')) }, { FailuresKey, list } });
+}
+
+QList<Error> SaveFailureAlert::failuresIn(const Error &error)
+{
+    const QVariantList list = error.userInfoValue(FailuresKey).toList();
+    if (list.isEmpty())
+        return { error };
+    QList<Error> failures;
+    for (const QVariant &failure : list)
+        failures.append(failure.value<Error>());
+    return failures;
+}
+
 Alert SaveFailureAlert::alert(const QList<Error> &failures)
 {
     QStringList lines;

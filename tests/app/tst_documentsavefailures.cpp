@@ -106,24 +106,32 @@ private slots:
         QCOMPARE(open.texts.file(Localizable)->unsavedLanguages().size(), failing.size());
     }
 
-    // The platform's save road shows the same alert for the file that failed.
-    void platformSaveRoadNamesTheFailure()
+    // The platform's save road tries every language too and names each failure in the
+    // same alert; the others reach the disk.
+    void platformSaveRoadNamesEveryFailure()
     {
         TestDefaults defaults;
         FailingProject project;
         OpenDocument open;
         QVERIFY(open.document.prepareWithURL(QUrl::fromLocalFile(project.folder().path()), nullptr));
-        open.texts.edit(Localizable, "hello", "de", QStringLiteral("Hallo"));
-        project.breakLanguages({ QStringLiteral("de") });
+        Token *hello = Token::findTokenWithName(
+            QStringLiteral("hello"), open.texts.file(Localizable), open.document.managedObjectContext());
+        open.document.edits().setComment(hello, QStringLiteral("Edited"));
+        const QStringList failing { QStringLiteral("de"), QStringLiteral("cs") };
+        project.breakLanguages(failing);
 
         bool saved = true;
         open.document.saveToURL(open.document.fileUrl(), [&](bool success) { saved = success; });
 
         QVERIFY(!saved);
         QCOMPARE(open.alerts.shownAlerts().size(), 1);
-        QVERIFY2(open.alerts.shownAlerts().constFirst().informativeText.contains(
-                     QStringLiteral("de.lproj/Localizable.strings (de): ")),
-            qPrintable(open.alerts.shownAlerts().constFirst().informativeText));
+        const QString text = open.alerts.shownAlerts().constFirst().informativeText;
+        for (const QString &language : Languages) {
+            const QString line = QStringLiteral("%1.lproj/Localizable.strings (%1): ").arg(language);
+            QVERIFY2(text.contains(line) == failing.contains(language), qPrintable(text));
+            QCOMPARE(project.read(language).contains("/* Edited */"), !failing.contains(language));
+        }
+        QCOMPARE(open.window.log().errorCount(), failing.size());
     }
 };
 
