@@ -8,6 +8,7 @@
 #include "formats/XRStringsFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedDirectory.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
@@ -248,6 +249,32 @@ public:
             });
     }
 
+    // A file that appears in its own folder (a scan or an import adds one), as every pane follows it.
+    double addFile() const
+    {
+        ManagedObjectContext *context = m_document->managedObjectContext();
+        File *added = nullptr;
+        return medianOf(
+            m_options.repeat,
+            [&] {
+                if (added) {
+                    context->deleteObject(added->localizedDirectory());
+                    context->deleteObject(added);
+                }
+                context->processPendingChanges();
+                QApplication::processEvents();
+            },
+            [&] {
+                auto *directory
+                    = LocalizedDirectory::addLocalizedDirectoryWithRelativePath(QStringLiteral("Added"), context);
+                added = File::addFileWithPath(QStringLiteral("Added.strings"), directory, context);
+                added->addLanguage(m_file->languages().constFirst());
+                context->processPendingChanges();
+                QApplication::processEvents();
+                m_window->repaint();
+            });
+    }
+
     double validate() const
     {
         return medianOf(
@@ -333,6 +360,7 @@ bool WindowBenchmark::measureWindow(QJsonObject &report) const
     report.insert(QStringLiteral("commitEditMs"), window.commitEdit());
     report.insert(QStringLiteral("undoSteps"), window.document().managedObjectContext()->undoStack()->count());
     report.insert(QStringLiteral("treeMs"), window.rebuildTree());
+    report.insert(QStringLiteral("fileAddedMs"), window.addFile());
     report.insert(QStringLiteral("validateMs"), window.validate());
     report.insert(QStringLiteral("log10kMs"), window.logOneByOne());
     return true;

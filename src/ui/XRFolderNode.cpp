@@ -87,13 +87,18 @@ bool XRFolderNode::sortsBefore(const XRFolderNode &other) const
     return name().compare(other.name()) < 0;
 }
 
+int XRFolderNode::insertionRow(const XRFolderNode &node) const
+{
+    const auto place = std::upper_bound(m_childNodes.begin(), m_childNodes.end(), &node,
+        [](const XRFolderNode *node, const auto &sibling) { return node->sortsBefore(*sibling); });
+    return int(place - m_childNodes.begin());
+}
+
 XRFolderNode *XRFolderNode::addChildNode(std::unique_ptr<XRFolderNode> node)
 {
     XRFolderNode *child = node.get();
+    m_childNodes.insert(m_childNodes.begin() + insertionRow(*child), std::move(node));
     child->m_parentNode = this;
-    const auto place = std::upper_bound(m_childNodes.begin(), m_childNodes.end(), child,
-        [](const XRFolderNode *node, const auto &sibling) { return node->sortsBefore(*sibling); });
-    m_childNodes.insert(place, std::move(node));
     updateSelectionState();
     return child;
 }

@@ -50,6 +50,8 @@ public:
     XRFolderNode *childNodeWithName(const QString &name) const;
     // Position among the parent's children, -1 at the root.
     int row() const;
+    // The row addChildNode() would give the node.
+    int insertionRow(const XRFolderNode &node) const;
     XRFolderNode *addChildNode(std::unique_ptr<XRFolderNode> node);
     // Hands the child back to the caller, who may drop it.
     std::unique_ptr<XRFolderNode> removeChildNode(XRFolderNode *node);

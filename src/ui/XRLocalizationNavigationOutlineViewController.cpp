@@ -6,6 +6,8 @@
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
 #include "model/Token.h"
+#include "platform/ManagedObjectContext.h"
+#include "ui/NavigationTreeSync.h"
 #include "ui/XRDocumentWindow.h"
 #include "ui/XRFolderNode.h"
 #include "ui/XRLocalizationTableView.h"
@@ -18,6 +20,8 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 constexpr qint64 LastScanWeight = 999;
@@ -49,8 +53,11 @@ const QString XRLocalizationNavigationOutlineViewController::LastScanTokensKey =
 const QString XRLocalizationNavigationOutlineViewController::LastScanLanguagesKey = QStringLiteral("languages");
 
 XRLocalizationNavigationOutlineViewController::XRLocalizationNavigationOutlineViewController(QObject *parent)
-    : QObject(parent), m_model(new XRNavigationTreeModel(this))
-{ }
+    : QObject(parent), m_model(new XRNavigationTreeModel(this)), m_sync(new NavigationTreeSync(m_model, this))
+{
+    connect(m_sync, &NavigationTreeSync::folderNodeAdded, this,
+        [this](XRFolderNode *folder) { m_addedFolders.append(m_model->indexForNode(folder)); });
+}
 
 XRLocalizationNavigationOutlineViewController::~XRLocalizationNavigationOutlineViewController() = default;
 
@@ -142,53 +149,103 @@ void XRLocalizationNavigationOutlineViewController::setNavigationOutlineView(QTr
 
 void XRLocalizationNavigationOutlineViewController::refreshNavigation()
 {
-    auto root = std::make_unique<XRFolderNode>();
-    if (m_document) {
-        root->setAbsolutePath(m_document->projectDirectoryPath());
-        root->setName(m_document->documentFileName());
-        // An Xcode project shows the icon of its kind of file.
-        const QString extension = QFileInfo(root->name()).suffix();
-        if (!extension.isEmpty())
-            root->setFileImage(QFileIconProvider().icon(QFileInfo(QStringLiteral("file.") + extension)));
-    }
-    if (ManagedObjectContext *context = documentContext()) {
-        const QList<ManagedObject *> directories
-            = XRManagedObject::findAllObjectsWithEntityName(LocalizedDirectory::EntityName, context);
-        for (ManagedObject *directory : directories)
-            addLocalizedDirectory(root.get(), static_cast<LocalizedDirectory *>(directory));
-    }
-    m_lastImportedStringsNode = m_includeLastScan ? root->addChildNode(makeLastScanNode()) : nullptr;
-    m_model->setRootNode(std::move(root), m_lastImportedStringsNode);
-    if (!m_view)
+    ManagedObjectContext *context = documentContext();
+    const QString projectPath = m_document ? m_document->projectDirectoryPath() : QString();
+    if (!projectRootNode() || context != m_observedContext || projectRootNode()->absolutePath() != projectPath) {
+        rebuild(context);
         return;
-    m_view->expandAll();
-    selectNode(findNode(projectRootNode(), [](const XRFolderNode *node) { return node->represented<File>(); }));
+    }
+    File *selected = selectedFile();
+    updateRootNode();
+    m_sync->syncWithContext(context);
+    placeLastScanNode();
+    // Whether a file is missing on disk is looked up anew.
+    m_model->allNodesChanged();
+    finishUpdate(selected);
 }
 
-void XRLocalizationNavigationOutlineViewController::addLocalizedDirectory(
-    XRFolderNode *root, LocalizedDirectory *directory)
+void XRLocalizationNavigationOutlineViewController::rebuild(ManagedObjectContext *context)
 {
-    XRFolderNode *node = root;
-    const QStringList components = directory->relativePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &component : components) {
-        XRFolderNode *child = node->childNodeWithName(component);
-        if (!child) {
-            auto folder = std::make_unique<XRFolderNode>();
-            folder->setAbsolutePath(node->absolutePath() + QLatin1Char('/') + component);
-            child = node->addChildNode(std::move(folder));
-        }
-        node = child;
+    if (m_observedContext)
+        disconnect(m_observedContext, nullptr, this, nullptr);
+    m_observedContext = context;
+    if (context)
+        connect(context, &ManagedObjectContext::objectsDidChange, this,
+            &XRLocalizationNavigationOutlineViewController::contextObjectsDidChange);
+    m_sync->forgetNodes();
+    m_lastImportedStringsNode = nullptr;
+    m_model->setRootNode(makeRootNode());
+    m_addedFolders.clear();
+    if (context)
+        m_sync->syncWithContext(context);
+    placeLastScanNode();
+    if (m_view)
+        m_view->expand(m_model->indexForNode(projectRootNode()));
+    finishUpdate(nullptr);
+}
+
+std::unique_ptr<XRFolderNode> XRLocalizationNavigationOutlineViewController::makeRootNode() const
+{
+    auto root = std::make_unique<XRFolderNode>();
+    if (!m_document)
+        return root;
+    root->setAbsolutePath(m_document->projectDirectoryPath());
+    root->setName(m_document->documentFileName());
+    // An Xcode project shows the icon of its kind of file.
+    const QString extension = QFileInfo(root->name()).suffix();
+    if (!extension.isEmpty())
+        root->setFileImage(QFileIconProvider().icon(QFileInfo(QStringLiteral("file.") + extension)));
+    return root;
+}
+
+void XRLocalizationNavigationOutlineViewController::updateRootNode()
+{
+    XRFolderNode *root = projectRootNode();
+    if (!m_document || root->name() == m_document->documentFileName())
+        return;
+    root->setName(m_document->documentFileName());
+    root->setFileImage({});
+    m_model->nodeChanged(root);
+}
+
+void XRLocalizationNavigationOutlineViewController::placeLastScanNode()
+{
+    if (m_includeLastScan && !m_lastImportedStringsNode) {
+        m_lastImportedStringsNode = m_model->insertNode(projectRootNode(), makeLastScanNode());
+        m_model->setLastScanNode(m_lastImportedStringsNode);
+    } else if (!m_includeLastScan && m_lastImportedStringsNode) {
+        m_model->removeNode(std::exchange(m_lastImportedStringsNode, nullptr));
     }
-    node->setRepresentedObject(QVariant::fromValue(directory));
-    node->setIsLocalizedDirectory(true);
-    for (File *file : directory->files()) {
-        auto leaf = std::make_unique<XRFolderNode>();
-        leaf->setRepresentedObject(QVariant::fromValue(file));
-        if (!file->languages().isEmpty())
-            leaf->setAbsolutePath(file->absolutePathForLanguage(file->languages().constFirst()));
-        leaf->setName(QFileInfo(file->path()).fileName());
-        node->addChildNode(std::move(leaf));
+}
+
+void XRLocalizationNavigationOutlineViewController::contextObjectsDidChange(const ObjectsChange &change)
+{
+    if (!change.isEdit() || !projectRootNode())
+        return;
+    File *selected = selectedFile();
+    m_sync->applyChange(change);
+    finishUpdate(selected);
+}
+
+void XRLocalizationNavigationOutlineViewController::finishUpdate(File *selectedBefore)
+{
+    const QList<QPersistentModelIndex> added = std::exchange(m_addedFolders, {});
+    if (!m_view)
+        return;
+    for (const QPersistentModelIndex &folder : added)
+        m_view->expand(folder);
+    // The view chose a neighbour when the selected row went away.
+    if (const XRFolderNode *moved = selectedBefore ? m_sync->nodeOfFile(selectedBefore) : nullptr) {
+        if (selectedFile() != selectedBefore)
+            selectNode(moved);
+    } else if (selectedNodes().isEmpty()) {
+        selectFirstFile();
     }
+}
+
+void XRLocalizationNavigationOutlineViewController::selectFirstFile()
+{
+    selectNode(findNode(projectRootNode(), [](const XRFolderNode *node) { return node->represented<File>(); }));
 }
 
 XRFolderNode *XRLocalizationNavigationOutlineViewController::projectRootNode() const
@@ -209,9 +266,8 @@ void XRLocalizationNavigationOutlineViewController::setLastImportedStrings(
 
 bool XRLocalizationNavigationOutlineViewController::selectNodeWithFile(const File *file)
 {
-    const XRFolderNode *node
-        = findNode(projectRootNode(), [file](const XRFolderNode *node) { return node->represented<File>() == file; });
-    if (!node || !file)
+    const XRFolderNode *node = file ? m_sync->nodeOfFile(file) : nullptr;
+    if (!node)
         return false;
     selectNode(node);
     return true;

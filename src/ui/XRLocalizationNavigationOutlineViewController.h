@@ -4,23 +4,28 @@
 
 #include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QSet>
 #include <QTreeView>
 
+#include <memory>
+
 class File;
 class Language;
-class LocalizedDirectory;
 class ManagedObjectContext;
+class NavigationTreeSync;
+struct ObjectsChange;
 class Token;
 class XRFolderNode;
 class XRDocumentWindow;
 class XRNavigationTreeModel;
 class XRTokenLocalizationController;
 
-// Builds the project tree of a document (project folder, the folders that hold language
-// folders, their files and optionally the "Last Scan" node) and shows it in a tree view:
-// every branch open, the first file selected.
+// Shows the project tree of a document (project folder, the folders that hold language
+// folders, their files and optionally the "Last Scan" node) in a tree view: every branch
+// open and the first file selected when built, then following the store's changes
+// node by node.
 class XRLocalizationNavigationOutlineViewController : public QObject
 {
     Q_OBJECT
@@ -52,7 +57,9 @@ public:
     // The table that shows the selected file's keys.
     void setTokenTableViewController(XRTokenLocalizationController *table);
 
-    // Rebuilds the whole tree: the previous nodes and selection are gone.
+    // Builds the tree for the document's context, or brings the one shown up to date
+    // (the root's name, added and removed files, files missing on disk) keeping its
+    // selection and open branches.
     void refreshNavigation();
     XRFolderNode *projectRootNode() const;
     // The "Last Scan" node of the last build that had one.
@@ -72,13 +79,23 @@ signals:
     void selectionChanged();
 
 private:
-    // One folder node per component of the directory's relative path, its files below.
-    static void addLocalizedDirectory(XRFolderNode *root, LocalizedDirectory *directory);
+    std::unique_ptr<XRFolderNode> makeRootNode() const;
+    void rebuild(ManagedObjectContext *context);
+    void updateRootNode();
+    void placeLastScanNode();
+    void contextObjectsDidChange(const ObjectsChange &change);
+    // Opens the folders the update made; a file that moved stays selected, and a tree
+    // without selection selects its first file.
+    void finishUpdate(File *selectedBefore);
+    void selectFirstFile();
     void showSelectionInTable();
     void keepRootExpanded(const QModelIndex &index);
     void selectNode(const XRFolderNode *node);
 
     XRNavigationTreeModel *m_model;
+    NavigationTreeSync *m_sync;
+    QPointer<ManagedObjectContext> m_observedContext;
+    QList<QPersistentModelIndex> m_addedFolders;
     QPointer<DerevireduvuZurevaDocument> m_document;
     ManagedObjectContext *m_documentContext = nullptr;
     QPointer<QTreeView> m_view;

@@ -7,19 +7,71 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <utility>
+
 XRNavigationTreeModel::XRNavigationTreeModel(QObject *parent) : QAbstractItemModel(parent)
 { }
 
 XRNavigationTreeModel::~XRNavigationTreeModel() = default;
 
-void XRNavigationTreeModel::setRootNode(std::unique_ptr<XRFolderNode> root, const XRFolderNode *lastScanNode)
+void XRNavigationTreeModel::setRootNode(std::unique_ptr<XRFolderNode> root)
 {
     beginResetModel();
     m_root = std::move(root);
-    m_lastScanNode = lastScanNode;
+    m_lastScanNode = nullptr;
     if (m_root)
         m_root->setSelectionChangedHandler([this](XRFolderNode *node) { selectionStateChanged(node); });
     endResetModel();
+}
+
+XRFolderNode *XRNavigationTreeModel::insertNode(XRFolderNode *parent, std::unique_ptr<XRFolderNode> node)
+{
+    const int row = parent->insertionRow(*node);
+    m_holdsMarks = true;
+    beginInsertRows(indexForNode(parent), row, row);
+    XRFolderNode *inserted = parent->addChildNode(std::move(node));
+    endInsertRows();
+    announceHeldMarks();
+    return inserted;
+}
+
+void XRNavigationTreeModel::removeNode(XRFolderNode *node)
+{
+    XRFolderNode *parent = node->parentNode();
+    if (!parent)
+        return;
+    if (node == m_lastScanNode)
+        m_lastScanNode = nullptr;
+    const int row = node->row();
+    m_holdsMarks = true;
+    beginRemoveRows(indexForNode(parent), row, row);
+    const std::unique_ptr<XRFolderNode> removed = parent->removeChildNode(node);
+    endRemoveRows();
+    announceHeldMarks();
+}
+
+void XRNavigationTreeModel::nodeChanged(const XRFolderNode *node)
+{
+    const QModelIndex changed = indexForNode(node);
+    emit dataChanged(changed, changed);
+}
+
+void XRNavigationTreeModel::allNodesChanged()
+{
+    if (!m_root)
+        return;
+    nodeChanged(m_root.get());
+    childrenChanged(m_root.get());
+}
+
+void XRNavigationTreeModel::childrenChanged(const XRFolderNode *parent)
+{
+    const auto &children = parent->childNodes();
+    if (children.empty())
+        return;
+    emit dataChanged(indexForNode(children.front().get()), indexForNode(children.back().get()));
+    for (const auto &child : children)
+        childrenChanged(child.get());
 }
 
 bool XRNavigationTreeModel::isSelectable(const XRFolderNode *node) const
@@ -128,6 +180,24 @@ Qt::ItemFlags XRNavigationTreeModel::flags(const QModelIndex &index) const
 
 void XRNavigationTreeModel::selectionStateChanged(XRFolderNode *node)
 {
+    if (!m_checkable)
+        return;
+    if (m_holdsMarks)
+        m_heldMarks.append(node);
+    else
+        announceMark(node);
+}
+
+void XRNavigationTreeModel::announceMark(const XRFolderNode *node)
+{
     const QModelIndex changed = indexForNode(node);
     emit dataChanged(changed, changed, { Qt::CheckStateRole });
+}
+
+void XRNavigationTreeModel::announceHeldMarks()
+{
+    m_holdsMarks = false;
+    const QList<const XRFolderNode *> held = std::exchange(m_heldMarks, {});
+    for (const XRFolderNode *node : held)
+        announceMark(node);
 }

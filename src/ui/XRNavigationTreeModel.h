@@ -18,10 +18,17 @@ public:
     explicit XRNavigationTreeModel(QObject *parent = nullptr);
     ~XRNavigationTreeModel() override;
 
-    // Replaces the whole tree (a reset); the root is the single top row. The "Last Scan"
-    // node is selectable in the navigation pane although it represents no File.
-    void setRootNode(std::unique_ptr<XRFolderNode> root, const XRFolderNode *lastScanNode = nullptr);
+    // Replaces the whole tree (a reset); the root is the single top row.
+    void setRootNode(std::unique_ptr<XRFolderNode> root);
+    // Selectable in the navigation pane although it represents no File.
+    void setLastScanNode(const XRFolderNode *node) { m_lastScanNode = node; }
     XRFolderNode *rootNode() const { return m_root.get(); }
+    // Changes of single nodes: the view keeps its selection and open branches.
+    XRFolderNode *insertNode(XRFolderNode *parent, std::unique_ptr<XRFolderNode> node);
+    void removeNode(XRFolderNode *node);
+    void nodeChanged(const XRFolderNode *node);
+    // Every node may draw differently (a file went missing on disk).
+    void allNodesChanged();
     void setCheckable(bool checkable) { m_checkable = checkable; }
     void setAllNodesSelectable(bool selectable) { m_allNodesSelectable = selectable; }
     // Nodes whose file is missing on disk draw in red (Xcode projects list files that may be gone).
@@ -41,10 +48,16 @@ public:
 
 private:
     void selectionStateChanged(XRFolderNode *node);
+    void announceMark(const XRFolderNode *node);
+    void childrenChanged(const XRFolderNode *parent);
+    // Check marks that change while rows are inserted or removed are announced after.
+    void announceHeldMarks();
 
     std::unique_ptr<XRFolderNode> m_root;
     const XRFolderNode *m_lastScanNode = nullptr;
     bool m_checkable = false;
     bool m_allNodesSelectable = false;
     bool m_marksMissingFiles = false;
+    bool m_holdsMarks = false;
+    QList<const XRFolderNode *> m_heldMarks;
 };

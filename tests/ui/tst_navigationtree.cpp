@@ -46,6 +46,42 @@ QStringList rows(const QAbstractItemModel &model, const QModelIndex &parent = {}
     return lines;
 }
 
+// The node's names below the root, joined by slashes ("Folder/A.strings").
+QString pathOf(const QModelIndex &index)
+{
+    QStringList names;
+    for (QModelIndex each = index; each.parent().isValid(); each = each.parent())
+        names.prepend(each.data().toString());
+    return names.join(QLatin1Char('/'));
+}
+
+// Applies one change as the words say: "add Folder:D.strings", "remove A.strings",
+// "language A.strings" (its first language becomes another), "move C.strings Folder",
+// "removedir Other"; then announces it.
+void changeProject(ManagedObjectContext *context, const QString &change)
+{
+    const QStringList words = change.split(QLatin1Char(' '));
+    const auto directory = [context](const QString &path) {
+        return LocalizedDirectory::findOrAddLocalizedDirectoryWithRelativePath(path, context);
+    };
+    File *file = File::findFileWithPath(words.value(1), context);
+    if (words[0] == QLatin1String("add")) {
+        const QStringList parts = words[1].split(QLatin1Char(':'));
+        File::addFileWithPath(parts[1], directory(parts[0]), context)
+            ->addLanguage(Language::findOrAddLanguageWithName(QStringLiteral("de"), context));
+    } else if (words[0] == QLatin1String("remove")) {
+        context->deleteObject(file);
+    } else if (words[0] == QLatin1String("language")) {
+        file->removeLanguage(file->languages().constFirst());
+        file->addLanguage(Language::findOrAddLanguageWithName(QStringLiteral("fr"), context));
+    } else if (words[0] == QLatin1String("move")) {
+        file->setLocalizedDirectory(directory(words[2]));
+    } else if (words[0] == QLatin1String("removedir")) {
+        context->deleteObject(directory(words[1]));
+    }
+    context->processPendingChanges();
+}
+
 XRFolderNode *childNamed(XRFolderNode *node, const QString &name)
 {
     XRFolderNode *child = node->childNodeWithName(name);
@@ -316,6 +352,112 @@ private Q_SLOTS:
         QSignalSpy parse(&view, &XRNavigationOutlineView::parseFileTriggered);
         items[0]->trigger();
         QCOMPARE(parse.value(0).value(0).value<File *>(), file);
+    }
+
+    void changesUpdateOnlyTheirNodes_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("updates");
+        QTest::addColumn<QString>("selected");
+
+        QTest::newRow("file added") << "add Folder:D.strings" << QStringList { "+Folder/D.strings" } << "B.strings";
+        QTest::newRow("file added in a new directory")
+            << "add New/Sub:E.strings" << QStringList { "+New", "+New/Sub", "+New/Sub/E.strings" } << "B.strings";
+        QTest::newRow("file removed") << "remove A.strings" << QStringList { "-Folder/A.strings" } << "B.strings";
+        QTest::newRow("first language changed")
+            << "language A.strings" << QStringList { "~Folder/A.strings" } << "B.strings";
+        QTest::newRow("file moved") << "move C.strings Folder"
+                                    << QStringList { "-Other/C.strings", "+Folder/C.strings" } << "B.strings";
+        QTest::newRow("directory removed")
+            << "removedir Other" << QStringList { "-Other/C.strings", "-Other" } << "B.strings";
+        // The table is not left empty.
+        QTest::newRow("selected file removed")
+            << "remove B.strings" << QStringList { "-Folder/B.strings" } << "A.strings";
+        QTest::newRow("selected file moved")
+            << "move B.strings New" << QStringList { "+New", "-Folder/B.strings", "+New/B.strings" } << "B.strings";
+    }
+
+    void changesUpdateOnlyTheirNodes()
+    {
+        QFETCH(QString, change);
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Folder:A.strings,B.strings"), QStringLiteral("Other:C.strings") });
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+        XRNavigationTreeModel &model = *navigation.model();
+        QVERIFY(navigation.selectNodeWithFile(File::findFileWithPath(QStringLiteral("B.strings"), store.main())));
+        const QPersistentModelIndex other = model.indexForNode(childNamed(navigation.projectRootNode(), "Other"));
+        view.collapse(other);
+        QStringList updates;
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &parent, int first) { updates.append('+' + pathOf(model.index(first, 0, parent))); });
+        connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [&](const QModelIndex &parent, int first) { updates.append('-' + pathOf(model.index(first, 0, parent))); });
+        connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
+            QCOMPARE(first, last);
+            updates.append('~' + pathOf(first));
+        });
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        changeProject(store.main(), change);
+
+        QTEST(updates, "updates");
+        QCOMPARE(resets.size(), 0);
+        QTEST(navigation.selectedFile()->path(), "selected");
+        QCOMPARE(view.currentIndex(), view.selectionModel()->selectedIndexes().value(0));
+        // The collapsed folder stays so; new folders open.
+        for (QModelIndex index = model.index(0, 0); index.isValid(); index = view.indexBelow(index)) {
+            if (model.hasChildren(index))
+                QVERIFY2(view.isExpanded(index) == (index != other), qPrintable(pathOf(index)));
+        }
+        if (other.isValid())
+            QVERIFY(!view.isExpanded(other));
+        // Each file's node stands for its first language's copy.
+        for (QModelIndex index = model.index(0, 0); index.isValid(); index = view.indexBelow(index)) {
+            if (const File *file = model.nodeForIndex(index)->represented<File>())
+                QCOMPARE(model.nodeForIndex(index)->absolutePath(),
+                    file->absolutePathForLanguage(file->languages().constFirst()));
+        }
+    }
+
+    void refreshKeepsSelectionAndOpenBranches()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Folder:A.strings,B.strings"), QStringLiteral("Other:C.strings") });
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        navigation.setIncludeLastScan(true);
+        QTreeView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+        QVERIFY(navigation.selectNodeWithFile(File::findFileWithPath(QStringLiteral("B.strings"), store.main())));
+        const QModelIndex folder = navigation.model()->indexForNode(childNamed(navigation.projectRootNode(), "Folder"));
+        view.collapse(folder);
+        XRFolderNode *lastScan = navigation.lastImportedStringsNode();
+        QSignalSpy selectionChanged(&navigation, &XRLocalizationNavigationOutlineViewController::selectionChanged);
+        QSignalSpy resets(navigation.model(), &QAbstractItemModel::modelReset);
+
+        navigation.refreshNavigation();
+
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(selectionChanged.size(), 0);
+        QCOMPARE(navigation.selectedFile()->path(), QStringLiteral("B.strings"));
+        QVERIFY(!view.isExpanded(folder));
+        QCOMPARE(navigation.lastImportedStringsNode(), lastScan);
+
+        // A file the store gained behind the tree's back appears, the rest stays.
+        File::addFileWithPath(QStringLiteral("D.strings"),
+            LocalizedDirectory::findLocalizedDirectoryWithRelativePath(QStringLiteral("Other"), store.main()),
+            store.main());
+        navigation.refreshNavigation();
+        QCOMPARE(rows(*navigation.model()),
+            (QStringList { "[]", "  [Folder]", "    A.strings", "    B.strings", "  [Other]", "    C.strings",
+                "    D.strings", "  Last Scan" }));
+        QCOMPARE(navigation.selectedFile()->path(), QStringLiteral("B.strings"));
+        QVERIFY(!view.isExpanded(folder));
     }
 
     void rootStaysExpanded()
