@@ -90,7 +90,8 @@ void DocumentWindowController::refreshNavigation(bool includeLastScan)
 
 void DocumentWindowController::setNavigationWidth(double width)
 {
-    m_window->setNavigationWidth(qRound(width));
+    // The width the user gave the pane outlives its window.
+    m_window->setNavigationWidth(XRDocumentWindow::savedNavigationWidth(qRound(width)));
 }
 
 void DocumentWindowController::collapseNavigation()

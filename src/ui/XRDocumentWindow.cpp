@@ -3,6 +3,7 @@
 #include "ui/SheetFocusRestorer.h"
 
 #include "platform/UndoStack.h"
+#include "platform/UserDefaults.h"
 #include "ui/ApplicationActions.h"
 #include "ui/ColorGradientView.h"
 
@@ -19,9 +20,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor separatorLineColor = QColor::fromRgbF(0.25f, 0.25f, 0.25f);
+const QString navigationWidthKey = QStringLiteral("navigationPaneWidth");
 
 QVBoxLayout *paneContainer(QWidget *holder)
 {
@@ -65,8 +69,10 @@ XRDocumentWindow::XRDocumentWindow(ApplicationActions *applicationActions, QWidg
     m_navigationSplitView->setStretchFactor(1, 1);
     m_navigationSplitView->widget(0)->setMaximumWidth(maxNavigationWidth);
     connect(m_navigationSplitView, &QSplitter::splitterMoved, this, [this] {
-        if (!isNavigationCollapsed())
-            m_lastNavigationWidth = navigationWidth();
+        if (isNavigationCollapsed())
+            return;
+        m_lastNavigationWidth = navigationWidth();
+        UserDefaults::standardUserDefaults().setObject(m_lastNavigationWidth, navigationWidthKey);
     });
 
     m_windowBottomGradientView = createBar(nullptr);
@@ -474,6 +480,12 @@ void XRDocumentWindow::setNavigationWidth(int width)
     m_navigationSplitView->setSizes({ clamped, total - clamped });
     if (clamped > 0)
         m_lastNavigationWidth = clamped;
+}
+
+int XRDocumentWindow::savedNavigationWidth(int fallback)
+{
+    const QVariant saved = UserDefaults::standardUserDefaults().objectForKey(navigationWidthKey);
+    return saved.isValid() ? std::clamp(saved.toInt(), minNavigationWidth + 1, maxNavigationWidth) : fallback;
 }
 
 void XRDocumentWindow::collapseNavigation()

@@ -86,6 +86,9 @@ public:
     void expandNavigation();
     void toggleNavigation();
     bool isNavigationCollapsed() const { return navigationWidth() == 0; }
+    // The width the user last dragged a navigation pane to, in any window and session;
+    // the fallback until then.
+    static int savedNavigationWidth(int fallback);
 
 signals:
     void logTabSwitched(XRDocumentWindow::LogTab tab);

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 
 XRNavigationOutlineView::XRNavigationOutlineView(QWidget *parent) : QTreeView(parent)
 { }
@@ -39,4 +40,17 @@ void XRNavigationOutlineView::contextMenuEvent(QContextMenuEvent *event)
     // The menu acts on the row under the pointer and leaves the selection alone.
     if (std::unique_ptr<QMenu> menu = menuForNode(treeModel->nodeForIndex(indexAt(event->pos()))))
         menu->exec(event->globalPos());
+}
+
+QItemSelectionModel::SelectionFlags XRNavigationOutlineView::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QTreeView::selectionCommand(index, event);
+    const bool leavesNoFile
+        = !index.flags().testFlag(Qt::ItemIsSelectable) || command.testFlag(QItemSelectionModel::Deselect);
+    // A click selects on release when its press did not.
+    const bool rightClick = event
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::RightButton;
+    return leavesNoFile || rightClick ? QItemSelectionModel::NoUpdate : command;
 }

@@ -9,7 +9,8 @@ class QMenu;
 class XRFolderNode;
 
 // The navigation pane's tree view: its context menu re-reads or writes the file under
-// the pointer or reveals one of its language files.
+// the pointer or reveals one of its language files. The table always shows a file: a
+// click on empty space, on a folder or with the right button leaves the selection.
 class XRNavigationOutlineView : public QTreeView
 {
     Q_OBJECT
@@ -26,4 +27,6 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex &index, const QEvent *event = nullptr) const override;
 };

@@ -15,9 +15,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 const QString localizable = QStringLiteral("Localizable.strings");
@@ -26,6 +29,18 @@ QByteArray germanFile(const QTemporaryDir &folder)
 {
     QFile file(folder.filePath("de.lproj/Localizable.strings"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+// An Xcode project without files: a document with structure, so that it shows the navigation.
+QString emptyXcodeProject(const QTemporaryDir &folder)
+{
+    const QString project = folder.filePath("App.xcodeproj");
+    QDir().mkpath(project);
+    QFile file(project + "/project.pbxproj");
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; mainGroup = G; }; G = { isa = PBXGroup; "
+               "children = ( ); }; }; rootObject = R; }\n");
+    return project;
 }
 } // namespace
 
@@ -38,6 +53,7 @@ private slots:
     void closingWithUnsavedEditsAsks_data();
     void closingWithUnsavedEditsAsks();
     void activeWindowNamesTheCurrentDocument();
+    void navigationWidthOutlivesTheWindow();
 };
 
 void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
@@ -145,6 +161,44 @@ void DocumentWindowControllerTest::activeWindowNamesTheCurrentDocument()
     window->close();
     QCOMPARE(announced.constLast(), nullptr);
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void DocumentWindowControllerTest::navigationWidthOutlivesTheWindow()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    const QUrl project = QUrl::fromLocalFile(emptyXcodeProject(folder));
+    DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(project);
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->navigationWidth(), XRDocumentWindow::defaultNavigationWidth);
+
+    // The user drags the divider 60 px to the right.
+    const QList<QSplitter *> splitters = window->findChildren<QSplitter *>();
+    const auto splitter = std::find_if(splitters.begin(), splitters.end(), [window](const QSplitter *each) {
+        return each->orientation() == Qt::Horizontal && each->widget(0)->isAncestorOf(window->navigationPane());
+    });
+    QVERIFY(splitter != splitters.end());
+    QSplitterHandle *handle = (*splitter)->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(60, 0));
+    const int dragged = window->navigationWidth();
+    QCOMPARE(dragged, XRDocumentWindow::defaultNavigationWidth + 60);
+
+    window->action(DocumentCommand::ToggleNavigationPane)->trigger();
+    window->action(DocumentCommand::ToggleNavigationPane)->trigger();
+    QCOMPARE(window->navigationWidth(), dragged);
+    window->close();
+    QVERIFY(delegate.documentController().documents().isEmpty());
+
+    document = delegate.openDocumentWithURL(project);
+    QVERIFY(document);
+    QCOMPARE(delegate.documentDisplay().windowController(document)->window()->navigationWidth(), dragged);
 }
 
 QTEST_MAIN(DocumentWindowControllerTest)

@@ -460,6 +460,54 @@ private Q_SLOTS:
         QVERIFY(!view.isExpanded(folder));
     }
 
+    void clicksKeepAFileSelected_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("selected");
+
+        QTest::newRow("another file") << "A.strings" << Qt::LeftButton << Qt::KeyboardModifiers() << "A.strings";
+        QTest::newRow("empty space below the tree") << "" << Qt::LeftButton << Qt::KeyboardModifiers() << "B.strings";
+        QTest::newRow("a folder") << "Folder" << Qt::LeftButton << Qt::KeyboardModifiers() << "B.strings";
+        QTest::newRow("the root") << "root" << Qt::LeftButton << Qt::KeyboardModifiers() << "B.strings";
+        QTest::newRow("control on the selected file")
+            << "B.strings" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << "B.strings";
+        // The context menu's file is the clicked one; the table stays.
+        QTest::newRow("right button on another file")
+            << "A.strings" << Qt::RightButton << Qt::KeyboardModifiers() << "B.strings";
+    }
+
+    void clicksKeepAFileSelected()
+    {
+        QFETCH(QString, target);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Folder:A.strings,B.strings") });
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        XRNavigationOutlineView view;
+        navigation.setNavigationOutlineView(&view);
+        navigation.refreshNavigation();
+        view.resize(200, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(navigation.selectNodeWithFile(File::findFileWithPath(QStringLiteral("B.strings"), store.main())));
+        XRFolderNode *root = navigation.projectRootNode();
+        XRFolderNode *node = target == QLatin1String("root") ? root
+            : target.isEmpty()                               ? nullptr
+            : target == QLatin1String("Folder")              ? childNamed(root, target)
+                                                             : childNamed(childNamed(root, "Folder"), target);
+        const QRect row = view.visualRect(navigation.model()->indexForNode(node));
+        const QPoint point = node ? row.center() : QPoint(20, view.viewport()->height() - 5);
+        QVERIFY(!node || row.isValid());
+
+        QTest::mouseClick(view.viewport(), button, modifiers, point);
+
+        QTEST(navigation.selectedFile() ? navigation.selectedFile()->path() : QString(), "selected");
+    }
+
     void rootStaysExpanded()
     {
         StoreFixture store;
