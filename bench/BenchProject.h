@@ -3,6 +3,7 @@
 #include "model/ProjectDocumentInterface.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UserDefaults.h"
 
 #include <QHash>
 #include <QList>
@@ -21,6 +22,12 @@ public:
     ~BenchProject() override;
 
     QString projectDirectoryPath() const override { return m_projectDirectoryPath; }
+
+    // The settings, as the document reads them.
+    ProjectOptions projectOptions() const override
+    {
+        return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
+    }
     ManagedObjectContext *context() { return &m_context; }
 
     // A file in a language folder: the folder that holds the language folder, the

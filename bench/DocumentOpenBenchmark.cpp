@@ -3,7 +3,6 @@
 #include "BenchJson.h"
 #include "DocumentKind.h"
 #include "DocumentSaveReport.h"
-#include "ProjectExporter.h"
 #include "project/DocumentLog.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
@@ -16,6 +15,7 @@
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
+#include "project/ProjectExporter.h"
 #include "project/ScriptedAlertPresenter.h"
 
 #include <QDir>

@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/UndoStack.h"
+#include "platform/UserDefaults.h"
 #include "project/AlertPresenter.h"
 #include "project/DocumentLog.h"
 #include "project/LoggingObject.h"
@@ -81,6 +82,11 @@ void DerevireduvuZurevaDocument::setProjectDirectoryPath(const QString &path)
 {
     m_projectDirectoryPath = path;
     m_fileUrl = QUrl::fromLocalFile(path);
+}
+
+ProjectOptions DerevireduvuZurevaDocument::projectOptions() const
+{
+    return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
 }
 
 QString DerevireduvuZurevaDocument::displayName() const

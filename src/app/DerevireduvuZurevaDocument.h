@@ -54,6 +54,8 @@ public:
     void setFileObservingLatency(std::chrono::milliseconds latency);
 
     QString projectDirectoryPath() const override { return m_projectDirectoryPath; }
+    // Read from the settings when asked, so that a change in the preferences holds at once.
+    ProjectOptions projectOptions() const override;
     // Also makes the document's file URL from the path.
     virtual void setProjectDirectoryPath(const QString &path);
     const QUrl &fileUrl() const { return m_fileUrl; }

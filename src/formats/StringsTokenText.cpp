@@ -1,7 +1,6 @@
 #include "formats/StringsTokenText.h"
 
 #include "platform/SlashEscapes.h"
-#include "platform/UserDefaults.h"
 
 #include <algorithm>
 
@@ -21,11 +20,6 @@ bool endsWithPair(QStringView text, char16_t first, char16_t second)
 } // namespace
 
 namespace StringsTokenText {
-
-bool convertUnicodeCharacters()
-{
-    return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("convertUnicodeCharacters"));
-}
 
 bool isBlockComment(QStringView text)
 {
@@ -97,9 +91,9 @@ QString unescapedString(QStringView text, bool convertUnicode)
     return SlashEscapes::stringByReplacingSlashEscapes(text, convertUnicode);
 }
 
-QString escapedString(QStringView text)
+QString escapedString(QStringView text, bool unicodeSequencesDecoded)
 {
-    return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, convertUnicodeCharacters());
+    return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
 }
 
 qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length)

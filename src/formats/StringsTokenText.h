@@ -9,10 +9,6 @@
 // their escapes and placing a character position in lines and columns for error reports.
 namespace StringsTokenText {
 
-// The user default "convertUnicodeCharacters": whether \U sequences become characters.
-// Callers that clean many tokens read it once and pass it on.
-bool convertUnicodeCharacters();
-
 using StringsCommentText::isLineBreak;
 
 bool isBlockComment(QStringView text);
@@ -29,18 +25,19 @@ QString cleanString(QStringView text);
 
 // Keys get the same unescaping as values, \U sequences included when converted, so that
 // every key can be written back once backslashes are escaped.
-QString cleanToken(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+// convertUnicode: ProjectOptions::convertUnicodeCharacters.
+QString cleanToken(QStringView text, bool convertUnicode);
 // The same into a reused buffer (see SlashEscapes::replaceSlashEscapes).
 void cleanToken(QStringView text, bool convertUnicode, QString &into);
-QString cleanTranslation(QStringView text, bool convertUnicode = convertUnicodeCharacters());
+QString cleanTranslation(QStringView text, bool convertUnicode);
 
 // Adds a comment's text (markers removed) to the comment of a key: cleaned once more,
 // which trims it, and joined to the comments before by a line break so that their words
 // stay apart when the comment is written back as one.
 void appendCommentLine(QString &comment, QStringView content);
 
-QString unescapedString(QStringView text, bool convertUnicode = convertUnicodeCharacters());
-QString escapedString(QStringView text);
+QString unescapedString(QStringView text, bool convertUnicode);
+QString escapedString(QStringView text, bool unicodeSequencesDecoded);
 
 // Line breaks at the indices of the range that lie inside the text; a CR LF pair is one
 // line break (counted at the CR), so files with Windows line ends report true lines.

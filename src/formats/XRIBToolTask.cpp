@@ -1,6 +1,7 @@
 #include "formats/XRIBToolTask.h"
 
-#include "platform/UserDefaults.h"
+#include "model/File.h"
+#include "model/ProjectDocumentInterface.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -23,9 +24,10 @@ QString argumentList(const QStringList &parameters)
 
 } // namespace
 
-std::unique_ptr<XRIBToolTask> XRIBToolTask::task()
+std::unique_ptr<XRIBToolTask> XRIBToolTask::task(const File *file)
 {
-    return taskWithIBToolPath(UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("ibtoolPath")));
+    return taskWithIBToolPath(
+        ProjectDocumentInterface::projectOptionsOf(file->persistentStoreCoordinator()).ibtoolPath);
 }
 
 std::unique_ptr<XRIBToolTask> XRIBToolTask::taskWithIBToolPath(const QString &path)

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 
+class File;
+
 // Runs the interface-file tool ("ibtoolPath") once as a child process and keeps what it
 // printed on standard output and standard error.
 class XRIBToolTask
@@ -20,8 +22,8 @@ public:
     static const QString ErrorDomain;
     enum class ErrorCode { ToolReportedErrors = 665, ToolDidNotRun = 666 };
 
-    // taskWithIBToolPath() with the user default "ibtoolPath".
-    static std::unique_ptr<XRIBToolTask> task();
+    // taskWithIBToolPath() with the tool named by the options of the file's document.
+    static std::unique_ptr<XRIBToolTask> task(const File *file);
     // A fresh task when a file exists at the path and the tool answers "--version" (asked
     // once per path and session); else nullptr (nothing is run when the file is missing).
     static std::unique_ptr<XRIBToolTask> taskWithIBToolPath(const QString &path);

@@ -8,6 +8,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
@@ -178,8 +179,10 @@ void XRStringsFileReader::parseContent(const QString &content)
     QString value;
     QString commentText;
     qsizetype noted = 0;
-    // Read once: the setting lives in QSettings, too slow to ask for every statement.
-    const bool convertUnicode = StringsTokenText::convertUnicodeCharacters();
+    // Asked once: the document's options are read from its settings.
+    const bool convertUnicode = m_mainContext
+        && ProjectDocumentInterface::projectOptionsOf(m_mainContext->persistentStoreCoordinator())
+               .convertUnicodeCharacters;
     const auto passComments = [&](const QList<StringsComment> &comments) {
         for (const StringsComment &comment : comments) {
             noted = comment.span.start;

@@ -14,7 +14,6 @@
 #include "platform/SlashEscapes.h"
 #include "platform/StringsCommentText.h"
 #include "platform/TextFile.h"
-#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +42,11 @@ QString withoutHeaderLikeComment(const QString &statements)
     return StringsCommentText::keyComment(
                QStringView(statements).sliced(3, end - 3), StringsCommentText::Placement::FirstInFile, u"\n")
         + QStringView(statements).sliced(end + 3).toString();
+}
+
+ProjectOptions optionsOf(const ManagedObject *object)
+{
+    return ProjectDocumentInterface::projectOptionsOf(object ? object->persistentStoreCoordinator() : nullptr);
 }
 
 // The folder a File's paths are relative to; empty without a document.
@@ -114,7 +118,7 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
         return generatedText(file, language, nullptr);
     if (!m_edits)
         return std::nullopt;
-    return editedText(StringsFileLayout(*current), *m_edits, m_changedOnDisk);
+    return editedText(StringsFileLayout(*current), *m_edits, optionsOf(file).convertUnicodeCharacters, m_changedOnDisk);
 }
 
 int XRStringsFileWriter::errorCodeOf(const Exception &exception)
@@ -122,10 +126,10 @@ int XRStringsFileWriter::errorCodeOf(const Exception &exception)
     return exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
 }
 
-QString XRStringsFileWriter::editedText(
-    const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool &changedOnDisk)
+QString XRStringsFileWriter::editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits,
+    bool unicodeSequencesDecoded, bool &changedOnDisk)
 {
-    StringsFilePatch patch(layout, StringsTokenText::convertUnicodeCharacters());
+    StringsFilePatch patch(layout, unicodeSequencesDecoded);
     StringsEntryEdits edits = fileEdits.edits;
     QList<qsizetype> entries = patch.entriesOf(edits);
     changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
@@ -160,7 +164,7 @@ QString XRStringsFileWriter::editedText(
 
 std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *language, const QString *current)
 {
-    const QString statements = fileContentWithTokens(file->tokens(), language, sortDescriptors(), ExportType::All);
+    const QString statements = fileContentWithTokens(file->tokens(), language, sortDescriptors(file), ExportType::All);
     // A language without any statement keeps its file as it is.
     if (statements.isEmpty())
         return std::nullopt;
@@ -214,7 +218,8 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
 {
     QList<Token *> sorted = filter ? filteredToken(tokens, language, exportType) : tokens;
     TokenSortDescriptor::sort(sorted, sortDescriptors);
-    const bool unicodeSequencesDecoded = StringsTokenText::convertUnicodeCharacters();
+    const bool unicodeSequencesDecoded
+        = optionsOf(language ? static_cast<const ManagedObject *>(language) : tokens.value(0)).convertUnicodeCharacters;
     const bool writeEmptyValues = exportType == ExportType::Missing || exportType == ExportType::AllWithEmptyValues;
 
     QString content;
@@ -272,10 +277,9 @@ QString XRStringsFileWriter::plaintextToken(
     return line;
 }
 
-QList<TokenSortDescriptor> XRStringsFileWriter::sortDescriptors()
+QList<TokenSortDescriptor> XRStringsFileWriter::sortDescriptors(const File *file)
 {
-    return Token::sortIndexWithType(
-        UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("tokenSortOrder")));
+    return Token::sortIndexWithType(optionsOf(file).tokenSortOrder);
 }
 
 Error XRStringsFileWriter::error(int code, File *file, Language *language, const QString &description)

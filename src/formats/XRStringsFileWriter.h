@@ -66,16 +66,18 @@ public:
     static QString plaintextToken(
         const Token *token, const LocalizedString *localizedString, bool unicodeSequencesDecoded);
 
-    // The order of the user default "tokenSortOrder".
-    static QList<TokenSortDescriptor> sortDescriptors();
+    // The token order of the options of the file's document.
+    static QList<TokenSortDescriptor> sortDescriptors(const File *file);
 
     // A text escaped for the inside of a quoted .strings string.
     static QString escapedText(const QString &text, bool unicodeSequencesDecoded);
 
     // The layout's text with the edits applied, asking about each edit whose entry
     // another program changed too; changedOnDisk tells whether the text differs from the
-    // one last read or written. Throws Exception when the user cancels (CancelledError).
-    static QString editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool &changedOnDisk);
+    // one last read or written. unicodeSequencesDecoded: the document's
+    // convertUnicodeCharacters option. Throws Exception when the user cancels (CancelledError).
+    static QString editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits,
+        bool unicodeSequencesDecoded, bool &changedOnDisk);
     // The error of an Exception that editedText() or a write threw.
     static int errorCodeOf(const Exception &exception);
 

@@ -19,7 +19,7 @@ QString XRTranslationStringsFileWriter::contentForFiles(
 QString XRTranslationStringsFileWriter::contentForFile(File *file, const QList<Token *> &tokens, Language *language,
     ExportType type, bool filter, bool appendLanguageHeader)
 {
-    const QString statements = fileContentWithTokens(tokens, language, sortDescriptors(), type, filter);
+    const QString statements = fileContentWithTokens(tokens, language, sortDescriptors(file), type, filter);
     if (statements.isEmpty())
         return {};
     QString block = QStringLiteral("/*\n");

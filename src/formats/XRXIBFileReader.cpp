@@ -39,7 +39,7 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
     interfaceFile.close();
 
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
-    std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
+    std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task(file);
     // The tool's messages of a run that wrote the strings file are not reported. "--" ends
     // the options: no file name is ever read as one.
     Error runError;

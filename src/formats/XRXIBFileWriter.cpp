@@ -44,7 +44,7 @@ bool XRXIBFileWriter::writeFile(File *file, Language *language, Error *error)
     const QString path = file->absolutePathForLanguage(language);
     try {
         const QByteArray merged = mergedInterfaceBytes(
-            file, language, statementsToMerge(file, file->tokens(), language, sortDescriptors(), ExportType::All));
+            file, language, statementsToMerge(file, file->tokens(), language, sortDescriptors(file), ExportType::All));
         const QByteArray current = bytesOf(path);
         if (merged == current)
             return true;
@@ -132,7 +132,7 @@ QByteArray XRXIBFileWriter::mergedInterfaceBytes(const File *file, Language *lan
 
     // Storyboards too are merged into a ".xib" path; the tool keeps the document's kind.
     const XRTemporaryFile interfaceFile(QStringLiteral(".xib"));
-    std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
+    std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task(file);
     if (!task
         || !task->runIBToolWithParameters(
             { QStringLiteral("--strings-file"), stringsFile.path(), QStringLiteral("--write"), interfaceFile.path(),

@@ -3,11 +3,11 @@
 #include "model/File.h"
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/ProjectIndex.h"
 #include "model/ProjectModel.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
-#include "platform/UserDefaults.h"
 
 #include <QStringList>
 
@@ -52,7 +52,8 @@ Language *Language::findOrAddLanguageWithName(const QString &name, ManagedObject
 
 Language *Language::primaryTranslationLanguageInContext(ManagedObjectContext *context)
 {
-    const QString setting = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("defaultImportLanguage"));
+    const QString setting
+        = ProjectDocumentInterface::projectOptionsOf(context->persistentStoreCoordinator()).defaultImportLanguage;
     if (setting.isEmpty())
         return nullptr;
     if (Language *language = findLanguageWithCodeOrName(setting, context))

@@ -7,3 +7,9 @@ ProjectDocumentInterface *ProjectDocumentInterface::documentWithPersistentStoreC
 {
     return coordinator ? dynamic_cast<ProjectDocumentInterface *>(coordinator->owner()) : nullptr;
 }
+
+ProjectOptions ProjectDocumentInterface::projectOptionsOf(const PersistentStoreCoordinator *coordinator)
+{
+    const ProjectDocumentInterface *document = documentWithPersistentStoreCoordinator(coordinator);
+    return document ? document->projectOptions() : ProjectOptions();
+}

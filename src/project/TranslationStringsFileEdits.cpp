@@ -8,6 +8,8 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
+#include "model/ProjectDocumentInterface.h"
+#include "platform/ManagedObjectContext.h"
 
 #include <QSet>
 
@@ -59,6 +61,8 @@ void TranslationStringsFileEdits::rememberText(const QString &text)
 QString TranslationStringsFileEdits::editedText(const QString &text)
 {
     m_metChangesOnDisk = false;
+    const bool unicodeSequencesDecoded
+        = ProjectDocumentInterface::projectOptionsOf(m_context->persistentStoreCoordinator()).convertUnicodeCharacters;
     TextPatch patch;
     QSet<Owner> present;
     for (const TranslationStringsBlock &block : blocksIn(text)) {
@@ -75,7 +79,8 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
             block.hasHeader ? StringsStatementParser::FileHeader::FirstComment
                             : StringsStatementParser::FileHeader::Ignore);
         bool changedOnDisk = false;
-        patch.replace(block.span.start, block.span.end, XRStringsFileWriter::editedText(layout, edits, changedOnDisk));
+        patch.replace(block.span.start, block.span.end,
+            XRStringsFileWriter::editedText(layout, edits, unicodeSequencesDecoded, changedOnDisk));
         m_metChangesOnDisk = m_metChangesOnDisk || changedOnDisk;
     }
     QString edited = patch.appliedTo(text);

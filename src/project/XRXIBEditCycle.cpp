@@ -154,7 +154,7 @@ void XRXIBEditCycle::editingXIBAlertDidEnd(int buttonIndex)
 
 bool XRXIBEditCycle::mergeXIBAtPath(const QString &editedPath, File *file, Language *mainLanguage, Error *error)
 {
-    const std::unique_ptr<XRIBToolTask> tool = XRIBToolTask::task();
+    const std::unique_ptr<XRIBToolTask> tool = XRIBToolTask::task(file);
     if (!tool) {
         return Error::set(error,
             Error(ErrorDomain, int(ErrorCode::NoTool),

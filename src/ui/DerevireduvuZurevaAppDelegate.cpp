@@ -166,7 +166,7 @@ void DerevireduvuZurevaAppDelegate::checkIBToolInstallation()
     for (;;) {
         // Before a failed check removes it.
         const QString toolPath = defaults.stringForKey(ibtoolPathKey);
-        const bool working = XRIBToolTask::task() != nullptr;
+        const bool working = XRIBToolTask::taskWithIBToolPath(toolPath) != nullptr;
         updateAllowedFileTypesWithIBToolWorking(working);
         if (working)
             return;

@@ -2,13 +2,11 @@
 
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DocumentWindow.h"
-#include "formats/XRTranslationStringsFileWriter.h"
 #include "formats/XliffFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/Preferences.h"
-#include "platform/TextFile.h"
 #include "project/DocumentLog.h"
 #include "ui/WizardViewController.h"
 #include "ui/XRExportNavigationOutlineViewController.h"
@@ -296,7 +294,7 @@ void ExportViewController::willTransitionTo(QWidget *nextPage, WizardViewControl
     const Language *target = selectedLanguage(m_targetLanguagePopUpButton);
     m_translationServiceViewController->setSourceLanguage(source ? source->languageCode() : QString());
     m_translationServiceViewController->setTargetLanguage(target ? target->languageCode() : QString());
-    m_translationServiceViewController->setXliffContent(xliffContentOfSelectedFiles());
+    m_translationServiceViewController->setXliffContent(exportContent(ProjectExporter::Format::Xliff));
     m_translationServiceViewController->setTokenStats(m_tokenStats);
 }
 
@@ -350,20 +348,25 @@ void ExportViewController::recalculateTokenStats()
     m_totalTokensCount->setText(countText(m_tokenStats.totalCount()));
 }
 
-QString ExportViewController::stringsContentOfSelectedFiles() const
+ProjectExporter::Choices ExportViewController::exportChoices(ProjectExporter::Format format) const
 {
-    Language *source = m_sourceLanguageCheckBox->isChecked() ? selectedLanguage(m_sourceLanguagePopUpButton) : nullptr;
-    return XRTranslationStringsFileWriter().contentForFiles(selectedFiles(), source,
-        selectedLanguage(m_targetLanguagePopUpButton), XRStringsFileWriter::ExportType(exportType()));
+    ProjectExporter::Choices choices;
+    choices.format = format;
+    choices.files = selectedFiles();
+    // A translation .strings file carries the source only when asked; XLIFF always does.
+    const bool withSource = format == ProjectExporter::Format::Xliff || m_sourceLanguageCheckBox->isChecked();
+    choices.sourceLanguage = withSource ? selectedLanguage(m_sourceLanguagePopUpButton) : nullptr;
+    choices.targetLanguage = selectedLanguage(m_targetLanguagePopUpButton);
+    choices.exportType = exportType();
+    return choices;
 }
 
-QString ExportViewController::xliffContentOfSelectedFiles() const
+QString ExportViewController::exportContent(ProjectExporter::Format format) const
 {
-    XliffFileWriter writer;
-    const QString content = writer.contentForFiles(selectedFiles(), selectedLanguage(m_sourceLanguagePopUpButton),
-        selectedLanguage(m_targetLanguagePopUpButton), exportType());
+    QList<Error> warnings;
+    const QString content = ProjectExporter::content(exportChoices(format), &warnings);
     if (m_document) {
-        for (const Error &warning : writer.warnings())
+        for (const Error &warning : std::as_const(warnings))
             m_document->window().log().logError(warning);
     }
     return content;
@@ -372,7 +375,8 @@ QString ExportViewController::xliffContentOfSelectedFiles() const
 void ExportViewController::startExport()
 {
     const bool strings = m_exportDestination == TranslationStringsDestination;
-    const QString content = strings ? stringsContentOfSelectedFiles() : xliffContentOfSelectedFiles();
+    const QString content
+        = exportContent(strings ? ProjectExporter::Format::TranslationStrings : ProjectExporter::Format::Xliff);
     if (content.isEmpty()) {
         auto *alert = new QMessageBox(QMessageBox::Warning, tr("Export content empty"), tr("Export content empty"),
             QMessageBox::NoButton, window());
@@ -413,7 +417,7 @@ QString ExportViewController::suggestedExportPath(const QString &suffix) const
 void ExportViewController::writeExport(const QString &path, const QString &content)
 {
     Error error;
-    if (TextFile::write(path, content, TextEncoding(TextEncoding::Scheme::Utf8), &error)) {
+    if (ProjectExporter::write(path, content, &error)) {
         if (m_wizardViewController)
             m_wizardViewController->closeWizard();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/TokenStats.h"
+#include "project/ProjectExporter.h"
 #include "ui/WizardPageController.h"
 
 #include <QPointer>
@@ -23,8 +24,8 @@ class XRFolderNode;
 
 // The first page of the export wizard: the user picks a destination, the kind of keys,
 // the files (a tree with check marks) and the languages; the page counts the missing and
-// translated keys of the ticked files and writes the translation .strings or XLIFF text
-// into a file chosen in a save dialog. The choices are remembered in Preferences.
+// translated keys of the ticked files and has ProjectExporter write the translation
+// .strings or XLIFF file chosen in a save dialog. The choices are remembered in Preferences.
 class ExportViewController : public QWidget, public WizardPageController
 {
     Q_OBJECT
@@ -61,8 +62,8 @@ public:
     int exportDestination() const { return m_exportDestination; }
     // The Files whose check mark is on, in the tree's order (a mixed folder is not a file).
     QList<File *> selectedFiles() const;
-    QString stringsContentOfSelectedFiles() const;
-    QString xliffContentOfSelectedFiles() const;
+    // What the page's controls say, for the exporter.
+    ProjectExporter::Choices exportChoices(ProjectExporter::Format format) const;
     const TokenStats &tokenStats() const { return m_tokenStats; }
 
     void selectAll();
@@ -95,6 +96,8 @@ private:
     void recalculateTokenStats();
     // "<project>-<target>.<suffix>" in the project folder.
     QString suggestedExportPath(const QString &suffix) const;
+    // The export's text; what the writer left out goes to the document's log.
+    QString exportContent(ProjectExporter::Format format) const;
     void writeExport(const QString &path, const QString &content);
     Language *selectedLanguage(const QComboBox *popUp) const;
     int exportType() const;

@@ -185,7 +185,7 @@ void PreferencesWindowController::controlTextDidEndEditing()
 
 bool PreferencesWindowController::performIBToolTestAndUpdateUIAndSettings()
 {
-    m_ibtoolWorking = XRIBToolTask::task() != nullptr;
+    m_ibtoolWorking = XRIBToolTask::taskWithIBToolPath(defaults().stringForKey(ibtoolPathKey)) != nullptr;
     m_ibtoolStatusImageView->setPixmap(
         NamedImage::pixmap(m_ibtoolWorking ? QStringLiteral("success_small") : QStringLiteral("error_small"), 16));
     m_ibtoolStatusImageView->setToolTip(m_ibtoolWorking ? tr("ibtool works") : tr("ibtool does not work"));

@@ -3,6 +3,7 @@
 #include "model/ProjectDocumentInterface.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UserDefaults.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,12 @@ public:
     ~StringsTestProject() override;
 
     QString projectDirectoryPath() const override { return m_dir.path(); }
+
+    // The settings, as the document reads them.
+    ProjectOptions projectOptions() const override
+    {
+        return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
+    }
     ManagedObjectContext *context() { return &m_context; }
     LocalizedDirectory *directory() const { return m_directory; }
 

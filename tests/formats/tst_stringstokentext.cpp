@@ -1,8 +1,6 @@
 #include "formats/SimpleStringsFileTokenizer.h"
 #include "formats/StringsTokenText.h"
 
-#include "TestDefaults.h"
-
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -44,21 +42,15 @@ private Q_SLOTS:
         QCOMPARE(StringsTokenText::cleanString(text), cleaned);
     }
 
-    void cleaningFollowsTheUnicodeSetting()
+    void cleaningFollowsTheUnicodeOption()
     {
         const QString token = u"\"\\U00e9\\t\\\\U0041\""_s;
-        {
-            TestDefaults defaults({ { u"convertUnicodeCharacters"_s, true } });
-            QCOMPARE(StringsTokenText::cleanToken(token), u"é\t\\U0041"_s);
-            QCOMPARE(StringsTokenText::cleanTranslation(token), u"é\t\\U0041"_s);
-            QCOMPARE(StringsTokenText::escapedString(uR"(\U00e9)"_s), uR"(\\U00e9)"_s);
-        }
-        {
-            TestDefaults defaults({ { u"convertUnicodeCharacters"_s, false } });
-            QCOMPARE(StringsTokenText::cleanToken(token), u"\\U00e9\t\\U0041"_s);
-            QCOMPARE(StringsTokenText::cleanTranslation(token), u"\\U00e9\t\\U0041"_s);
-            QCOMPARE(StringsTokenText::escapedString(uR"(\U00e9)"_s), uR"(\U00e9)"_s);
-        }
+        QCOMPARE(StringsTokenText::cleanToken(token, true), u"é\t\\U0041"_s);
+        QCOMPARE(StringsTokenText::cleanTranslation(token, true), u"é\t\\U0041"_s);
+        QCOMPARE(StringsTokenText::escapedString(uR"(\U00e9)"_s, true), uR"(\\U00e9)"_s);
+        QCOMPARE(StringsTokenText::cleanToken(token, false), u"\\U00e9\t\\U0041"_s);
+        QCOMPARE(StringsTokenText::cleanTranslation(token, false), u"\\U00e9\t\\U0041"_s);
+        QCOMPARE(StringsTokenText::escapedString(uR"(\U00e9)"_s, false), uR"(\U00e9)"_s);
     }
 
     // Written as a statement, tokenized and cleaned, every key and value comes back.
@@ -80,15 +72,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         for (const bool convert : { true, false }) {
-            TestDefaults defaults({ { u"convertUnicodeCharacters"_s, convert } });
-            const QString escaped = StringsTokenText::escapedString(text);
+            const QString escaped = StringsTokenText::escapedString(text, convert);
             const QString file = u"/* c */\n\""_s + escaped + u"\" = \""_s + escaped + u"\";\n"_s;
 
             auto tokenizer = SimpleStringsFileTokenizer::tokenizerWithString(file);
             tokenizer.nextToken();
-            QCOMPARE(StringsTokenText::cleanToken(tokenizer.nextToken()), text);
+            QCOMPARE(StringsTokenText::cleanToken(tokenizer.nextToken(), convert), text);
             QCOMPARE(tokenizer.nextToken(), u"=");
-            QCOMPARE(StringsTokenText::cleanTranslation(tokenizer.nextToken()), text);
+            QCOMPARE(StringsTokenText::cleanTranslation(tokenizer.nextToken(), convert), text);
             QCOMPARE(tokenizer.nextToken(), u";");
             QCOMPARE(tokenizer.tokenType(), SimpleStringsFileTokenizer::TokenType::EndOfInput);
         }

@@ -1,4 +1,5 @@
 #include "formats/XRIBToolTask.h"
+#include "platform/UserDefaults.h"
 
 #include "TestDefaults.h"
 #include "TestScript.h"
@@ -22,15 +23,14 @@ private Q_SLOTS:
     void missingToolGivesNoTask()
     {
         QFETCH(QString, path);
-        const TestDefaults defaults({ { u"ibtoolPath"_s, path } });
         QVERIFY(!XRIBToolTask::taskWithIBToolPath(path));
-        QVERIFY(!XRIBToolTask::task());
     }
 
     void builtToolAnswersVersion()
     {
         const TestDefaults defaults;
-        std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task();
+        std::unique_ptr<XRIBToolTask> task
+            = XRIBToolTask::taskWithIBToolPath(UserDefaults::standardUserDefaults().stringForKey(u"ibtoolPath"_s));
         QVERIFY(task);
         QVERIFY(QFileInfo(task->ibtoolPath()).isExecutable());
 

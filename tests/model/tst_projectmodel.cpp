@@ -100,7 +100,7 @@ private slots:
 
     void primaryTranslationLanguage_data()
     {
-        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("option");
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("primary");
         const QStringList all { "fr", "en", "English", "German" };
@@ -111,14 +111,19 @@ private slots:
         QTest::newRow("no match, no English: en") << "it" << QStringList { "fr", "en" } << "en";
         QTest::newRow("no match at all: the first language") << "it" << QStringList { "fr", "es" } << "fr";
         QTest::newRow("no languages") << "en" << QStringList() << "";
+        QTest::newRow("code matches, setting says otherwise") << "en" << all << "en";
     }
     void primaryTranslationLanguage()
     {
-        QFETCH(QString, setting);
+        QFETCH(QString, option);
         QFETCH(QStringList, languages);
         QFETCH(QString, primary);
-        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), setting } });
+        // The document's option counts; the setting is never asked.
+        TestDefaults defaults({ { QStringLiteral("defaultImportLanguage"), QStringLiteral("fr") } });
         StoreFixture store;
+        ProjectOptions options;
+        options.defaultImportLanguage = option;
+        store.options = options;
         for (const QString &name : languages)
             Language::addLanguageWithName(name, store.main());
         const Language *found = Language::primaryTranslationLanguageInContext(store.main());

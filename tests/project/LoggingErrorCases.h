@@ -15,6 +15,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/TextFile.h"
+#include "platform/UserDefaults.h"
 #include "project/LoggingObject.h"
 #include "project/XRLocalizationController.h"
 
@@ -53,6 +54,12 @@ public:
     }
 
     QString projectDirectoryPath() const override { return QStringLiteral("/projects/App"); }
+
+    // The settings, as the document reads them.
+    ProjectOptions projectOptions() const override
+    {
+        return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
+    }
 
     Error fileError(int code, File *file, Language *language, QVariantMap more = {}) const
     {

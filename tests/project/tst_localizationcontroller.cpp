@@ -7,6 +7,7 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
+#include "platform/UserDefaults.h"
 #include "project/LocalizationDocument.h"
 #include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
@@ -28,6 +29,12 @@ public:
     }
 
     QString projectDirectoryPath() const override { return m_dir.filePath(QStringLiteral("App")); }
+
+    // The settings, as the document reads them.
+    ProjectOptions projectOptions() const override
+    {
+        return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
+    }
     ManagedObjectContext *managedObjectContext() const override
     {
         return const_cast<ManagedObjectContext *>(&m_context);

@@ -6,6 +6,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/UndoStack.h"
+#include "platform/UserDefaults.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
 #include "project/ScriptedAlertPresenter.h"
@@ -95,6 +96,12 @@ public:
     }
 
     QString projectDirectoryPath() const override { return m_dir.path(); }
+
+    // The settings, as the document reads them.
+    ProjectOptions projectOptions() const override
+    {
+        return ProjectOptions::fromUserDefaults(UserDefaults::standardUserDefaults());
+    }
     ManagedObjectContext *managedObjectContext() const override
     {
         return const_cast<ManagedObjectContext *>(&m_context);

@@ -366,7 +366,8 @@ void ExportViewControllerTest::destinationsRememberTheirSettings()
     sheet.page->sourceLanguageCheckBox()->click();
     QVERIFY(Preferences::sharedInstance().lastIncludeSourceLanguage());
     QVERIFY(sheet.page->sourceLanguagePopUpButton()->isEnabled());
-    QVERIFY(sheet.page->stringsContentOfSelectedFiles().contains(QStringLiteral("@LANGUAGE en")));
+    QVERIFY(ProjectExporter::content(sheet.page->exportChoices(ProjectExporter::Format::TranslationStrings))
+                .contains(QStringLiteral("@LANGUAGE en")));
 }
 
 void ExportViewControllerTest::theFormKeepsItsPlaceAcrossDestinations()
