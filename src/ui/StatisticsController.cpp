@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 StatisticsController::StatisticsController(
     DerevireduvuZurevaDocument *document, XRLocalizationNavigationOutlineViewController *navigation, QObject *parent)
@@ -48,8 +49,11 @@ StatisticsController *StatisticsController::createInWindow(XRDocumentWindow *win
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setShowGrid(false);
-    view->horizontalHeader()->setSectionResizeMode(LanguageColumn, QHeaderView::ResizeToContents);
-    view->horizontalHeader()->setSectionResizeMode(CountColumn, QHeaderView::ResizeToContents);
+    // Fitted when the rows change, not on every edit, which would measure every row.
+    connect(controller, &QAbstractItemModel::modelReset, view, [view] {
+        view->resizeColumnToContents(LanguageColumn);
+        view->resizeColumnToContents(CountColumn);
+    });
     view->horizontalHeader()->setSectionResizeMode(ProgressColumn, QHeaderView::Stretch);
     window->setStatisticsPane(view);
     controller->setView(view);
@@ -114,9 +118,24 @@ void StatisticsController::objectContextDidChange(const ObjectsChange &change)
         updateStatistics();
         return;
     }
-    m_statisticsArray = rows;
-    if (!rows.isEmpty())
-        emit dataChanged(index(0, CountColumn), index(int(rows.size()) - 1, ProgressColumn));
+    const QList<Row> before = std::exchange(m_statisticsArray, rows);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows[row].translationCount == before[row].translationCount
+            && rows[row].tokenCount == before[row].tokenCount)
+            continue;
+        emit dataChanged(index(row, CountColumn), index(row, ProgressColumn));
+        widenCountColumnFor(row);
+    }
+}
+
+void StatisticsController::widenCountColumnFor(int row)
+{
+    auto *table = qobject_cast<QTableView *>(m_view.data());
+    if (!table)
+        return;
+    const int width = table->sizeHintForIndex(index(row, CountColumn)).width();
+    if (width > table->columnWidth(CountColumn))
+        table->setColumnWidth(CountColumn, width);
 }
 
 bool StatisticsController::listsLanguage(const QList<ManagedObject *> &objects)

@@ -63,6 +63,8 @@ private:
     static bool listsLanguage(const QList<ManagedObject *> &objects);
     // The languages' order changed: the same counts in the new order.
     void showLanguagesInColumnOrder();
+    // A count grown a digit widens its column.
+    void widenCountColumnFor(int row);
     // The rows from the counts, in column order.
     static QList<Row> rowsOf(const FileTranslationCounts &counts);
 

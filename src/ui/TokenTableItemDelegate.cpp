@@ -2,27 +2,32 @@
 
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
+#include <QApplication>
 #include <QPainter>
 
-#include <memory>
-
-void TokenTableItemDelegate::keepLinesThatFit(QStyleOptionViewItem *option)
+namespace {
+QStaticText staticText(const QString &text, const QFont &font)
 {
-    const int fitting = qMax(1, option->rect.height() / option->fontMetrics.lineSpacing());
-    // The item delegate has turned the text's line breaks into line separators.
-    const QStringList lines = option->text.split(QChar::LineSeparator);
-    if (lines.size() > fitting)
-        option->text = QStringList(lines.mid(0, fitting)).join(QChar::LineSeparator) + QStringLiteral(" \u2026");
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    return laidOut;
 }
+
+QPalette::ColorGroup colorGroup(const QStyleOptionViewItem &cell)
+{
+    if (!(cell.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return cell.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive;
+}
+} // namespace
 
 void TokenTableItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    if (!option->text.isEmpty()) {
-        keepLinesThatFit(option);
+    if (!option->text.isEmpty())
         return;
-    }
     const QVariant placeholder = index.data(XRTokenLocalizationTableViewDataSource::PlaceholderRole);
     if (placeholder.isNull())
         return;
@@ -30,32 +35,57 @@ void TokenTableItemDelegate::initStyleOption(QStyleOptionViewItem *option, const
     option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
 }
 
+QStaticText TokenTableItemDelegate::laidOut(const TextKey &key)
+{
+    // The item delegate has turned the text's line breaks into line separators.
+    QStringList lines = key.text.split(QChar::LineSeparator);
+    if (lines.size() > key.lines) {
+        lines.resize(key.lines);
+        lines.last() += QStringLiteral(" \u2026");
+    }
+    QStaticText whole = staticText(lines.join(QChar::LineSeparator), key.font);
+    // Most texts fit: shaped once, they need no eliding.
+    if (whole.size().width() <= key.width)
+        return whole;
+    const QFontMetrics metrics(key.font);
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, key.width);
+    return staticText(lines.join(QChar::LineSeparator), key.font);
+}
+
+const QStaticText &TokenTableItemDelegate::laidOutText(
+    const QString &text, const QRect &bounds, const QFont &font) const
+{
+    TextKey key { text, bounds.width(), qMax(1, bounds.height() / QFontMetrics(font).lineSpacing()), font };
+    if (const QStaticText *laidOutBefore = m_laidOutTexts.object(key))
+        return *laidOutBefore;
+    auto *laidOutNow = new QStaticText(laidOut(key));
+    m_laidOutTexts.insert(std::move(key), laidOutNow);
+    return *laidOutNow;
+}
+
 void TokenTableItemDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    // Cells without text or with an image (the warning column) draw quickly.
+    // The warning column's image draws as the style draws it.
     if (cell.text.isEmpty() || !cell.icon.isNull()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const CellKey key { cell.text, cell.rect.size(), cell.palette.color(QPalette::Text).rgba(),
-        int(cell.state & (QStyle::State_Enabled | QStyle::State_Active)), ratio };
-    if (const QPixmap *drawn = m_drawnCells.object(key)) {
-        painter->drawPixmap(cell.rect.topLeft(), *drawn);
-        return;
-    }
-    auto drawn = std::make_unique<QPixmap>(cell.rect.size() * ratio);
-    drawn->setDevicePixelRatio(ratio);
-    drawn->fill(Qt::transparent);
-    {
-        QPainter cellPainter(drawn.get());
-        QStyleOptionViewItem atOrigin = option;
-        atOrigin.rect.moveTo(0, 0);
-        QStyledItemDelegate::paint(&cellPainter, atOrigin, index);
-    }
-    painter->drawPixmap(cell.rect.topLeft(), *drawn);
-    m_drawnCells.insert(key, drawn.release());
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+    // The style's margin beside an item's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect bounds = cell.rect.adjusted(margin, 0, -margin, 0);
+    const QStaticText &text = laidOutText(cell.text, bounds, cell.font);
+    const QRect placed = QStyle::alignedRect(
+        cell.direction, cell.displayAlignment, text.size().toSize().boundedTo(bounds.size()), bounds);
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(colorGroup(cell), QPalette::Text));
+    painter->drawStaticText(placed.topLeft(), text);
+    painter->restore();
 }

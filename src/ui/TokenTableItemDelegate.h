@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QCache>
-#include <QSize>
+#include <QFont>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
-// Draws the token table's cells: no selection highlight (the cursor frame is the only
-// mark), one line per row unless the row is taller, and the grey placeholder in an
-// empty language cell. Laying out and eliding a text is the dear part of painting, so
-// the cells of texts shown lately are kept as drawn; an edited text or a resized cell
-// draws anew.
+// Draws the token table's cells: no highlight behind a selected cell (the cursor frame is
+// the only mark), one line per row unless the row is taller, each line elided to the
+// cell, and the grey placeholder in an empty language cell. Shaping and eliding a text is
+// the dear part of painting, so a text is shaped once per line count and width, and the
+// cells drawn lately keep theirs: an edited text or a resized cell is laid out anew.
 class TokenTableItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -22,25 +23,26 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
-    // What a drawn cell depends on.
-    struct CellKey
+    // What a laid out text depends on.
+    struct TextKey
     {
         QString text;
-        QSize size;
-        QRgb textColor;
-        int state;
-        qreal devicePixelRatio;
+        int width;
+        int lines;
+        QFont font;
 
-        friend bool operator==(const CellKey &, const CellKey &) = default;
-        friend size_t qHash(const CellKey &key, size_t seed = 0)
+        friend bool operator==(const TextKey &, const TextKey &) = default;
+        friend size_t qHash(const TextKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.textColor, key.state);
+            return qHashMulti(seed, key.text, key.width, key.lines);
         }
     };
 
-    // A text of more lines than the row shows ends in an ellipsis after the last one shown.
-    static void keepLinesThatFit(QStyleOptionViewItem *option);
+    // The text's first lines that fit, each elided to the width; a text of more lines
+    // ends in an ellipsis after the last one shown.
+    static QStaticText laidOut(const TextKey &key);
+    const QStaticText &laidOutText(const QString &text, const QRect &bounds, const QFont &font) const;
 
-    // More than several screens of cells.
-    mutable QCache<CellKey, QPixmap> m_drawnCells { 4096 };
+    // A few screens of cells.
+    mutable QCache<TextKey, QStaticText> m_laidOutTexts { 2048 };
 };

@@ -41,6 +41,53 @@ QString macroCall(const Token *token)
     return QStringLiteral("%1(@\"%2\", @\"%3\", %4)").arg(macroName(token), token->name(), table, comment);
 }
 
+// The column titles' header. Its size depends on the titles, the font and the style,
+// yet the view asks for it whenever a row changes height (an edited row grows): it is
+// measured again only after one of those changed.
+class ColumnHeaderView : public QHeaderView
+{
+public:
+    explicit ColumnHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As a table's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        connect(this, &QHeaderView::sectionCountChanged, this, &ColumnHeaderView::measureAgain);
+    }
+
+    void setModel(QAbstractItemModel *model) override
+    {
+        if (this->model())
+            disconnect(this->model(), nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        if (model) {
+            connect(model, &QAbstractItemModel::headerDataChanged, this, &ColumnHeaderView::measureAgain);
+            connect(model, &QAbstractItemModel::modelReset, this, &ColumnHeaderView::measureAgain);
+        }
+        measureAgain();
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!m_sizeHint.isValid())
+            m_sizeHint = QHeaderView::sizeHint();
+        return m_sizeHint;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            measureAgain();
+        return QHeaderView::event(event);
+    }
+
+private:
+    void measureAgain() { m_sizeHint = QSize(); }
+
+    mutable QSize m_sizeHint;
+};
+
 // The first character the key typed, whole even beyond 16 bits.
 char32_t firstCharacter(const QString &text)
 {
@@ -51,6 +98,7 @@ char32_t firstCharacter(const QString &text)
 
 XRLocalizationTableView::XRLocalizationTableView(QWidget *parent) : QTableView(parent)
 {
+    setHorizontalHeader(new ColumnHeaderView(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Selected rows look like the others: the cursor frame is the only mark.

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -56,6 +57,8 @@ XRTokenLocalizationTableViewController::XRTokenLocalizationTableViewController(D
         &XRTokenLocalizationTableViewController::tableViewDoubleAction);
     connect(tableView->horizontalHeader(), &QHeaderView::sectionResized, this,
         &XRTokenLocalizationTableViewController::tableViewColumnDidResize);
+    connect(tableView->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+        &XRTokenLocalizationTableViewController::invalidateRowHeights);
     connect(m_tokenArrayController, &FilteredTokenArrayController::arrangementChanged, this,
         &XRTokenLocalizationTableViewController::arrangedObjectsChanged);
     connect(m_tokenArrayController, &FilteredTokenArrayController::searchRunningChanged, tableView,
@@ -369,7 +372,10 @@ int XRTokenLocalizationTableViewController::heightOfRow(int row) const
     const int rowHeight = table->verticalHeader()->defaultSectionSize();
     int height = rowHeight;
     const QFontMetrics metrics(table->font());
-    for (int column = XRTokenLocalizationTableViewDataSource::NameColumn; column < dataSource()->columnCount();
+    // Cells scrolled out of sight do not shape the row; a scroll measures it again.
+    const int lastShown = table->columnAt(table->viewport()->width() - 1);
+    const int last = lastShown < 0 ? dataSource()->columnCount() - 1 : lastShown;
+    for (int column = qMax(int(XRTokenLocalizationTableViewDataSource::NameColumn), table->columnAt(0)); column <= last;
          ++column) {
         if (table->isColumnHidden(column))
             continue;

@@ -21,6 +21,7 @@
 #include "TestDefaults.h"
 
 #include <QMimeData>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -50,6 +51,30 @@ void addText(const QString &text, Token *token, Language *language, ManagedObjec
     string->setToken(token);
     string->setLanguage(language);
 }
+
+// The statistics pane of a document window on the folder, with its navigation; the
+// window is not shown yet.
+struct StatisticsPane
+{
+    explicit StatisticsPane(const ProjectFolder &folder)
+    {
+        document.setWindow(&headless);
+        navigation.setDocument(&document);
+        navigation.setNavigationOutlineView(&view);
+        opened = document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr);
+        navigation.refreshNavigation();
+        NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, &document);
+    }
+
+    DerevireduvuZurevaDocument document;
+    HeadlessDocumentWindow headless { document.managedObjectContext() };
+    XRDocumentWindow frame;
+    XRLocalizationNavigationOutlineViewController navigation;
+    QTreeView view;
+    StatisticsController *statistics = StatisticsController::createInWindow(&frame, &document, &navigation);
+    XRLocalizationNavigationFileChangedObservingController observer { &document, &navigation };
+    bool opened = false;
+};
 
 QString translationBlock(const QString &language, const QString &statements)
 {
@@ -205,19 +230,13 @@ private Q_SLOTS:
         folder.writeStrings(QStringLiteral("en"), QStringLiteral("A.strings"), { { "one", "One" }, { "two", "Two" } });
         folder.writeStrings(QStringLiteral("de"), QStringLiteral("A.strings"), { { "one", "Eins" } });
         folder.writeStrings(QStringLiteral("en"), QStringLiteral("B.strings"), { { "x", "X" } });
-        DerevireduvuZurevaDocument document;
-        HeadlessDocumentWindow headless(document.managedObjectContext());
-        document.setWindow(&headless);
-        XRDocumentWindow frame;
-        XRLocalizationNavigationOutlineViewController navigation;
-        navigation.setDocument(&document);
-        QTreeView view;
-        navigation.setNavigationOutlineView(&view);
-        StatisticsController *statistics = StatisticsController::createInWindow(&frame, &document, &navigation);
-        XRLocalizationNavigationFileChangedObservingController observer(&document, &navigation);
-        QVERIFY(document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr));
-        navigation.refreshNavigation();
-        NotificationCenter::defaultCenter().post(XRDerevireduvuZurevaDocumentLoadingFinishedNotification, &document);
+        StatisticsPane pane(folder);
+        QVERIFY(pane.opened);
+        DerevireduvuZurevaDocument &document = pane.document;
+        XRDocumentWindow &frame = pane.frame;
+        XRLocalizationNavigationOutlineViewController &navigation = pane.navigation;
+        QTreeView &view = pane.view;
+        StatisticsController *statistics = pane.statistics;
 
         // A hidden pane counts when it is shown.
         QCOMPARE(statistics->rowCount(), 0);
@@ -245,6 +264,42 @@ private Q_SLOTS:
         view.selectionModel()->setCurrentIndex(navigation.model()->indexForNode(navigation.lastImportedStringsNode()),
             QItemSelectionModel::ClearAndSelect);
         QCOMPARE(statistics->rowCount(), 0);
+    }
+
+    void countColumnWidensForACountGrownADigit()
+    {
+        ProjectFolder folder;
+        QList<QPair<QString, QString>> englishTexts, germanTexts;
+        for (int key = 1; key <= 10; ++key) {
+            if (key < 10)
+                englishTexts.append({ QStringLiteral("k%1").arg(key), QStringLiteral("E") });
+            if (key > 1)
+                germanTexts.append({ QStringLiteral("k%1").arg(key), QStringLiteral("D") });
+        }
+        folder.writeStrings(QStringLiteral("en"), QStringLiteral("A.strings"), englishTexts);
+        folder.writeStrings(QStringLiteral("de"), QStringLiteral("A.strings"), germanTexts);
+        StatisticsPane pane(folder);
+        QVERIFY(pane.opened);
+        pane.frame.show();
+        pane.frame.switchLogTab(XRDocumentWindow::LogTab::Statistics);
+        auto *table = qobject_cast<QTableView *>(pane.frame.statisticsPane());
+        QVERIFY(table);
+        const QList<StatisticsController::Row> &rows = pane.statistics->statisticsArray();
+        const auto english = std::find_if(rows.cbegin(), rows.cend(),
+            [](const StatisticsController::Row &row) { return row.language->name() == QStringLiteral("en"); });
+        QVERIFY(english != rows.cend());
+        const QModelIndex english10
+            = pane.statistics->index(int(english - rows.cbegin()), StatisticsController::CountColumn);
+        QCOMPARE(english10.data().toString(), QStringLiteral("9 of 10 (90 %)"));
+
+        ManagedObjectContext *context = pane.document.managedObjectContext();
+        addText(QStringLiteral("E"),
+            Token::findTokenWithName(QStringLiteral("k10"), pane.navigation.selectedFile(), context),
+            Language::findLanguageWithName(QStringLiteral("en"), context), context);
+        context->processPendingChanges();
+
+        QCOMPARE(english10.data().toString(), QStringLiteral("10 of 10 (100 %)"));
+        QVERIFY(table->columnWidth(StatisticsController::CountColumn) >= table->sizeHintForIndex(english10).width());
     }
 
     void progressBarFillsItsShare_data()

@@ -1,5 +1,6 @@
 #include "TokenTableFixture.h"
 
+#include "app/DocumentEdits.h"
 #include "model/Language.h"
 #include "ui/LPExpandingTextField.h"
 #include "ui/XRDocumentWindow.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -58,6 +60,7 @@ private slots:
     void jumpsToTheNextAndPreviousWarning();
     void outsideEditsChangeOnlyTheirCells();
     void editorGrowsWithItsTextAndTheRowShrinksBack();
+    void editedRowGrowsForATallCellScrolledIntoSight();
     void doubleClickEditsOnlyEditableCells();
     void documentWindowShowsTheTableInItsTablePane();
 };
@@ -510,6 +513,22 @@ void TokenTableControllerTest::editorGrowsWithItsTextAndTheRowShrinksBack()
     QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(fixture.value(Banana, German), QStringLiteral("B\nline"));
     QCOMPARE(fixture.table->rowHeight(1), rowHeight);
+}
+
+void TokenTableControllerTest::editedRowGrowsForATallCellScrolledIntoSight()
+{
+    TokenTableFixture fixture;
+    fixture.document.edits().setText(
+        fixture.token(Banana), fixture.texts.language(German), QStringLiteral("one\ntwo\nthree"));
+    fixture.window.resize(300, 300);
+    QVERIFY(fixture.focusTable());
+    typeIntoCell(fixture, 1, TokenTableFixture::NameColumn, QStringLiteral("b"));
+
+    fixture.table->horizontalScrollBar()->setValue(fixture.table->horizontalScrollBar()->maximum());
+
+    QVERIFY(
+        fixture.table->columnViewportPosition(TokenTableFixture::GermanColumn) < fixture.table->viewport()->width());
+    QVERIFY(fixture.table->rowHeight(1) >= 3 * fixture.table->fontMetrics().lineSpacing());
 }
 
 void TokenTableControllerTest::doubleClickEditsOnlyEditableCells()

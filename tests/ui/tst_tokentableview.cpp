@@ -1,7 +1,9 @@
 #include "TokenTableFixture.h"
 
+#include "app/DocumentEdits.h"
 #include "platform/NotificationCenter.h"
 #include "ui/LPExpandingTextField.h"
+#include "ui/TokenTableItemDelegate.h"
 
 #include <QClipboard>
 #include <QHeaderView>
@@ -10,7 +12,12 @@
 namespace {
 constexpr int Rows = 3;
 constexpr int LastColumn = TokenTableFixture::GermanColumn;
+
+// What changes between two paints of the table.
+enum class CellChange { EditedText, DeletedText, NarrowerColumn, TallerRow };
 } // namespace
+
+Q_DECLARE_METATYPE(CellChange)
 
 class TokenTableViewTest : public QObject
 {
@@ -27,6 +34,8 @@ private slots:
     void deleteKeyRemovesTheCursorRowsKeyOnlyWhereKeysMayChange();
     void reloadPullsTheCursorBackIntoTheRows();
     void cursorFrameIsDrawnOnlyWhileTheTableHasTheFocus();
+    void cellsDrawWhatTheyHoldNow_data();
+    void cellsDrawWhatTheyHoldNow();
     void contextMenuCopiesTheMacroCall_data();
     void contextMenuCopiesTheMacroCall();
     void rightClickBelowTheRowsWithoutSelectionOffersNoMenu();
@@ -196,6 +205,50 @@ void TokenTableViewTest::cursorFrameIsDrawnOnlyWhileTheTableHasTheFocus()
     fixture.search->setFocus();
     QTRY_VERIFY(!fixture.table->hasFocus());
     QVERIFY(fixture.table->viewport()->grab().toImage().pixelColor(onFrame) != frame);
+}
+
+void TokenTableViewTest::cellsDrawWhatTheyHoldNow_data()
+{
+    QTest::addColumn<CellChange>("change");
+    QTest::newRow("edited text") << CellChange::EditedText;
+    QTest::newRow("deleted text shows the placeholder") << CellChange::DeletedText;
+    QTest::newRow("narrower column elides") << CellChange::NarrowerColumn;
+    QTest::newRow("taller row shows more lines") << CellChange::TallerRow;
+}
+
+void TokenTableViewTest::cellsDrawWhatTheyHoldNow()
+{
+    QFETCH(CellChange, change);
+    TokenTableFixture fixture;
+    Language *english = fixture.texts.language(QStringLiteral("en"));
+    Token *banana = fixture.token(QStringLiteral("banana"));
+    fixture.document.edits().setText(banana, english, QStringLiteral("Banana\nripe\nyellow"));
+    fixture.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    const auto drawn = [&fixture] { return fixture.table->viewport()->grab().toImage(); };
+    const QImage before = drawn();
+
+    switch (change) {
+    case CellChange::EditedText:
+        fixture.document.edits().setText(
+            fixture.token(QStringLiteral("apple")), english, QStringLiteral("Apple pie with cream"));
+        break;
+    case CellChange::DeletedText:
+        fixture.document.edits().setText(fixture.token(QStringLiteral("apple")), english, QString());
+        break;
+    case CellChange::NarrowerColumn:
+        fixture.table->setColumnWidth(TokenTableFixture::EnglishColumn, 30);
+        break;
+    case CellChange::TallerRow:
+        fixture.table->verticalHeader()->resizeSection(1, fixture.table->rowHeight(1) * 3);
+        break;
+    }
+    const QImage after = drawn();
+    // A delegate that never drew these cells lays every text out anew.
+    fixture.table->setItemDelegate(new TokenTableItemDelegate(fixture.table));
+
+    QVERIFY(after != before);
+    QCOMPARE(after, drawn());
 }
 
 void TokenTableViewTest::contextMenuCopiesTheMacroCall_data()
