@@ -427,7 +427,15 @@ void DerevireduvuZurevaDocument::reloadFile(File *file)
     // Reading deletes the File's keys first; a reload that fails is reported as opening reports it.
     QList<Error> errors;
     m_context->performWithoutUndo([&] { errors = internalParseFile(file); });
+    // What the log said about the file is replaced by what reading and checking it say now.
+    DocumentLog &log = window().log();
+    log.removeEntriesOfFile(file);
     logReadErrors(errors);
+    Error findings;
+    if (!m_localizationController->validateFile(file, &findings))
+        log.logError(findings);
+    // The keys' warning marks reach the table.
+    m_context->processPendingChanges();
     // The File holds what is on disk again: nothing of it is left to save.
     file->setHasUnsavedChanges(false);
     const QList<File *> files = File::findAllFilesInContext(m_context.get());

@@ -5,8 +5,8 @@
 
 class ManagedObjectContext;
 
-// A log without a window: keeps the entries and counts them as the log pane does
-// (errors, and everything else as warnings), for tests and the benchmark.
+// A log without a window: keeps the entries and counts them as the log pane does, for
+// tests and the benchmark.
 class HeadlessDocumentLog : public DocumentLog
 {
 public:
@@ -16,6 +16,7 @@ public:
     void logError(const Error &error) override;
     void addLoggingObjects(const QList<LoggingObject> &entries) override;
     void clearLog() override;
+    void removeEntriesOfFile(const File *file) override;
     void scrollToTop() override { }
 
     const QList<LoggingObject> &entries() const { return m_entries; }

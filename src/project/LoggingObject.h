@@ -57,6 +57,9 @@ public:
     void setIndex(qint64 index) { m_index = index; }
     LoggingType loggingType() const { return m_loggingType; }
     void setLoggingType(LoggingType type) { m_loggingType = type; }
+    // What the counters count; information (new keys, success, messages) is neither.
+    bool countsAsError() const { return m_loggingType == LoggingType::Error; }
+    bool countsAsWarning() const { return m_loggingType == LoggingType::Warning || m_loggingType == LoggingType::None; }
     quint64 loggingFilePosition() const { return m_loggingFilePosition; }
     quint64 loggingLinePosition() const { return m_loggingLinePosition; }
     quint64 loggingLine() const { return m_loggingLine; }

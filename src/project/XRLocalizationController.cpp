@@ -363,8 +363,16 @@ bool XRLocalizationController::importTranslationFileWithPath(const QString &path
 
 bool XRLocalizationController::validateProject(Error *error)
 {
-    if (m_validator->validateTranslations())
-        return true;
+    return m_validator->validateTranslations() || findingsOfLastValidation(error);
+}
+
+bool XRLocalizationController::validateFile(File *file, Error *error)
+{
+    return m_validator->validateTranslationsOfFile(file) || findingsOfLastValidation(error);
+}
+
+bool XRLocalizationController::findingsOfLastValidation(Error *error) const
+{
     QVariantMap userInfo;
     if (!m_validator->tokenWithMultipleTranslations().isEmpty())
         userInfo.insert(XRLocalizationValidator::MultipleTranslationsKey, m_validator->tokenWithMultipleTranslations());

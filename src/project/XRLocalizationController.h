@@ -88,6 +88,8 @@ public:
 
     // NO with an error in the validator's domain holding its findings.
     bool validateProject(Error *error);
+    // The same for one file, as after it was read again.
+    bool validateFile(File *file, Error *error);
 
     // Gathers the keys that the project's sources use into tables and merges those the
     // project lacks, at once or after the result sheet. NO when the project's sources
@@ -99,6 +101,9 @@ public:
 
 private:
     using FileLanguage = std::pair<ObjectID, ObjectID>;
+
+    // False with the validator's findings in *error.
+    bool findingsOfLastValidation(Error *error) const;
 
     void setUnread(File *file, Language *language, bool unread);
     bool isUnread(File *file, Language *language) const;

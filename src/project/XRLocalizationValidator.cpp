@@ -44,18 +44,31 @@ XRLocalizationValidator::XRLocalizationValidator(ManagedObjectContext *context) 
 
 bool XRLocalizationValidator::validateTranslations()
 {
+    QList<Context *> contexts;
+    for (ManagedObject *object : XRManagedObject::findAllObjectsWithEntityName(Context::EntityName, m_context))
+        contexts.append(static_cast<Context *>(object));
+    return validateFiles(File::findAllFilesInContext(m_context), contexts);
+}
+
+bool XRLocalizationValidator::validateTranslationsOfFile(File *file)
+{
+    return validateFiles({ file }, file->contexts());
+}
+
+bool XRLocalizationValidator::validateFiles(const QList<File *> &files, const QList<Context *> &contexts)
+{
     m_tokenWithMultipleTranslations.clear();
     m_tokenWithMissingTranslations.clear();
     m_primaryLanguage = Language::primaryTranslationLanguageInContext(m_context);
 
-    for (ManagedObject *object : XRManagedObject::findAllObjectsWithEntityName(Context::EntityName, m_context))
-        static_cast<Context *>(object)->setWarningImage(QString());
+    for (Context *context : contexts)
+        context->setWarningImage(QString());
     // Read once per run rather than once per token: a run does not yield to the user.
     const UserDefaults &defaults = UserDefaults::standardUserDefaults();
     const bool warnMissing = defaults.boolForKey(WarnMissingTranslationsKey);
     const bool warnMissingInPrimary = defaults.boolForKey(WarnMissingInPrimaryKey);
     // Texts of .xib and .storyboard files come from ibtool and are not checked.
-    for (File *file : File::findAllFilesInContext(m_context)) {
+    for (File *file : files) {
         if (file->fileType() == XRFileTypeStrings)
             validateFile(file, warnMissing, warnMissingInPrimary);
     }

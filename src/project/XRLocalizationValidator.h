@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
 
+class Context;
 class File;
 class Language;
 class ManagedObjectContext;
@@ -35,6 +37,8 @@ public:
     // A full run over every .strings file; true when nothing was found. Replaces the
     // findings of the previous run.
     bool validateTranslations();
+    // The same run over one file (a reload): only its findings and marks are replaced.
+    bool validateTranslationsOfFile(File *file);
     // Checks the token in each language of its file; true when it found something.
     bool validateToken(Token *token);
 
@@ -46,6 +50,8 @@ public:
     Language *primaryLanguage() const { return m_primaryLanguage; }
 
 private:
+    // Clears the contexts' marks, then checks the files.
+    bool validateFiles(const QList<File *> &files, const QList<Context *> &contexts);
     void validateFile(File *file, bool warnMissing, bool warnMissingInPrimary);
     // Marks the keys of the file that share a name with another, after their own checks.
     void markRepeatedNames(File *file);

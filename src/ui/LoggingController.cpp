@@ -74,13 +74,9 @@ void LoggingController::logError(const Error &error)
 
 void LoggingController::addLoggingObjects(const QList<LoggingObject> &entries)
 {
-    using Type = LoggingObject::LoggingType;
     for (const LoggingObject &entry : entries) {
-        // Information (new keys, success, messages) is neither a warning nor an error.
-        if (entry.loggingType() == Type::Error)
-            ++m_errorCount;
-        else if (entry.loggingType() == Type::Warning || entry.loggingType() == Type::None)
-            ++m_warningCount;
+        m_errorCount += entry.countsAsError();
+        m_warningCount += entry.countsAsWarning();
     }
     m_model->appendEntries(entries);
     // Entries that arrive without an error (a scan's new keys) count on screen at once.
@@ -108,6 +104,16 @@ void LoggingController::clearLog()
     m_model->clear();
     setSummary({}, {});
     updateCounters();
+}
+
+void LoggingController::removeEntriesOfFile(const File *file)
+{
+    for (const LoggingObject &entry : m_model->removeEntriesOfFile(file)) {
+        m_errorCount -= entry.countsAsError();
+        m_warningCount -= entry.countsAsWarning();
+    }
+    updateCounters();
+    updateSummaryAfterLogging();
 }
 
 void LoggingController::scrollToTop()

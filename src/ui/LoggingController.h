@@ -42,6 +42,7 @@ public:
     void addLoggingObjects(const QList<LoggingObject> &entries) override;
     void addLoggingObject(const LoggingObject &entry) { addLoggingObjects({ entry }); }
     void clearLog() override;
+    void removeEntriesOfFile(const File *file) override;
     void scrollToTop() override;
     void displaySuccessfulValidation();
 

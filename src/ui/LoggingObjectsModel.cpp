@@ -28,6 +28,29 @@ void LoggingObjectsModel::clear()
     endResetModel();
 }
 
+QList<LoggingObject> LoggingObjectsModel::removeEntriesOfFile(const File *file)
+{
+    QList<LoggingObject> removed;
+    if (!file)
+        return removed;
+    // From the end, one removal per run of neighbouring rows.
+    for (qsizetype last = m_entries.size() - 1; last >= 0; --last) {
+        if (m_entries[last].file() != file)
+            continue;
+        qsizetype first = last;
+        while (first > 0 && m_entries[first - 1].file() == file)
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        removed = m_entries.mid(first, last - first + 1) + removed;
+        m_entries.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+    for (qsizetype row = 0; row < m_entries.size(); ++row)
+        m_entries[row].setIndex(row);
+    return removed;
+}
+
 void LoggingObjectsModel::forgetObjects(const QSet<const ManagedObject *> &objects)
 {
     for (qsizetype row = 0; row < m_entries.size(); ++row) {

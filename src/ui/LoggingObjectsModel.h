@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+class File;
+
 // The rows of the log: its entries in the order they were added (their index), with
 // the type's image and text, the message, the file and the language.
 class LoggingObjectsModel : public QAbstractTableModel
@@ -20,6 +22,9 @@ public:
     // Appends in one insertion; each entry's index is its row.
     void appendEntries(const QList<LoggingObject> &entries);
     void clear();
+    // Takes out the file's entries and hands them back; the others keep their order
+    // and are numbered anew.
+    QList<LoggingObject> removeEntriesOfFile(const File *file);
     // Entries let go of objects deleted from the store.
     void forgetObjects(const QSet<const ManagedObject *> &objects);
 

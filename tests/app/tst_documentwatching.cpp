@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -160,8 +162,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(alerts.shownAlerts().size(), 1, timeoutMs);
         QCOMPARE(project.texts.value(Localizable, "hello", "de"), QStringLiteral("<none>"));
         QVERIFY(project.window.log().errorCount() > 0);
-        const LoggingObject logged = project.window.log().entries().last();
-        QCOMPARE(logged.message(),
+        // The file is checked again too: its unread texts count as missing.
+        const QList<LoggingObject> &entries = project.window.log().entries();
+        const auto logged = std::find_if(
+            entries.begin(), entries.end(), [](const LoggingObject &entry) { return entry.countsAsError(); });
+        QVERIFY(logged != entries.end());
+        QCOMPARE(logged->message(),
             QStringLiteral("Error parsing de.lproj/Localizable.strings: line 2 at position 1: expected ';' after the "
                            "key \"hello\""));
 

@@ -148,24 +148,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("image");
-        QTest::newRow("none") << 0 << "undefined" << QString();
-        QTest::newRow("message") << 1 << "Message" << QString();
-        QTest::newRow("success") << 2 << "Success" << QString();
+        // What the log's counters count it as.
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("none") << 0 << "undefined" << QString() << "warning";
+        QTest::newRow("message") << 1 << "Message" << QString() << "";
+        QTest::newRow("success") << 2 << "Success" << QString() << "";
         QTest::newRow("warning") << 3 << "Warning"
-                                 << "warning.png";
+                                 << "warning.png"
+                                 << "warning";
         QTest::newRow("error") << 4 << "Error"
-                               << "error.png";
+                               << "error.png"
+                               << "error";
         QTest::newRow("info") << 5 << "Info"
-                              << "NSInfo";
+                              << "NSInfo"
+                              << "";
     }
 
     void typeTextsAndImages()
     {
         QFETCH(int, type);
+        QFETCH(QString, counted);
         LoggingObject entry;
         entry.setLoggingType(Type(type));
         QTEST(entry.loggingTypeString(), "text");
         QTEST(entry.typeImage(), "image");
+        QCOMPARE(entry.countsAsWarning(), counted == QLatin1String("warning"));
+        QCOMPARE(entry.countsAsError(), counted == QLatin1String("error"));
     }
 
     void descriptionAndNewTokenInfo()

@@ -79,6 +79,7 @@ public:
         messages.clear();
         errors.clear();
     }
+    void removeEntriesOfFile(const File *) override { }
     void scrollToTop() override { }
 
     QStringList messages;

@@ -1,7 +1,11 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "model/File.h"
 #include "model/Token.h"
+#include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
+#include "ui/DocumentWindowController.h"
+#include "ui/DocumentWindowLayout.h"
 #include "ui/LoggingController.h"
 #include "ui/LoggingCountersView.h"
 #include "ui/LoggingObjectsModel.h"
@@ -227,6 +231,69 @@ private Q_SLOTS:
         // The cell of the missing language, not the key's.
         const int cursor = table->localizationTableView()->cursorColumn();
         QCOMPARE(table->dataSource()->headerData(cursor, Qt::Horizontal).toString(), QStringLiteral("German (de)"));
+    }
+
+    void reloadReplacesTheFilesEntries_data()
+    {
+        QTest::addColumn<QStringList>("germanKeys");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QStringList>("marked");
+
+        const QString missingX = QStringLiteral("Missing 'German (de)' translation for token: 'x' in B.strings");
+        QTest::newRow("gap filled") << QStringList { "one", "two" } << QStringList { missingX }
+                                    << "Validation failed (1 warning)" << QStringList { "x" };
+        QTest::newRow("texts removed") << QStringList {}
+                                       << QStringList { missingX,
+                                              "Missing 'German (de)' translation for token: 'one' in A.strings",
+                                              "Missing 'German (de)' translation for token: 'two' in A.strings" }
+                                       << "Validation failed (3 warnings)" << QStringList { "one", "two", "x" };
+    }
+
+    void reloadReplacesTheFilesEntries()
+    {
+        QFETCH(QStringList, germanKeys);
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true },
+            { QStringLiteral("warnMissingTranslationsInPrimaryLanguage"), true } });
+        ProjectFolder folder;
+        folder.writeStrings(QStringLiteral("en"), QStringLiteral("A.strings"), { { "one", "One" }, { "two", "Two" } });
+        folder.writeStrings(QStringLiteral("de"), QStringLiteral("A.strings"), { { "one", "Eins" } });
+        folder.writeStrings(QStringLiteral("en"), QStringLiteral("B.strings"), { { "x", "X" } });
+        folder.writeStrings(QStringLiteral("de"), QStringLiteral("B.strings"), {});
+        DerevireduvuZurevaDocument document;
+        DocumentWindowController window(document, nullptr);
+        LoggingController *log = DocumentWindowLayout::layOut(window).log;
+        // The user answers the reload sheet with Reload.
+        ScriptedAlertPresenter alerts;
+        alerts.enqueueResponse({ 1, false });
+        document.setAlertPresenter(&alerts);
+        document.setFileObservingLatency(std::chrono::milliseconds(50));
+        QVERIFY(document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr));
+        QCOMPARE(log->warningCount(), 2);
+        QSignalSpy reloaded(&document, &DerevireduvuZurevaDocument::fileReloaded);
+
+        QList<QPair<QString, QString>> german;
+        for (const QString &key : germanKeys)
+            german.append({ key, key.toUpper() });
+        folder.writeStrings(QStringLiteral("de"), QStringLiteral("A.strings"), german);
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 3000);
+
+        QStringList messages;
+        for (const LoggingObject &entry : log->model()->entries())
+            messages.append(entry.message());
+        QTEST(messages, "messages");
+        QCOMPARE(log->warningCount(), messages.size());
+        QTEST(log->summaryText(), "summary");
+        QTEST(window.window()->leftStatusTextField()->text(), "summary");
+        QStringList marked;
+        for (File *file : File::findAllFilesInContext(document.managedObjectContext())) {
+            for (const Token *token : file->tokens()) {
+                if (!token->warningImage().isEmpty())
+                    marked.append(token->name());
+            }
+        }
+        marked.sort();
+        QTEST(marked, "marked");
     }
 };
 
