@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <utility>
 
@@ -29,6 +31,18 @@ QString builtIBToolPath()
     const QString found = QStandardPaths::findExecutable(
         QStringLiteral("ibtool"), { applicationDir, applicationDir + QStringLiteral("/../bin") });
     return found.isEmpty() ? applicationDir + QStringLiteral("/ibtool") : QDir::cleanPath(found);
+}
+
+// The user guide the build writes beside the application.
+QString shippedUserGuideURL()
+{
+    const QString applicationDir = QCoreApplication::applicationDirPath();
+    const QString guide = QStringLiteral("/Documentation/user-guide.html");
+    QString path = applicationDir + guide;
+    if (const QString besideBin = QDir::cleanPath(applicationDir + QStringLiteral("/../bin") + guide);
+        !QFileInfo::exists(path) && QFileInfo::exists(besideBin))
+        path = besideBin;
+    return QUrl::fromLocalFile(path).toString();
 }
 } // namespace
 
@@ -67,6 +81,9 @@ bool UserDefaults::registerDefaultPreferences(Error *error)
     const QString ibtoolKey = QStringLiteral("ibtoolPath");
     if (defaults.value(ibtoolKey).toString().isEmpty())
         defaults.insert(ibtoolKey, builtIBToolPath());
+    const QString userGuideKey = QStringLiteral("userGuideURL");
+    if (defaults.value(userGuideKey).toString().isEmpty())
+        defaults.insert(userGuideKey, shippedUserGuideURL());
     registerDefaults(defaults);
     return true;
 }

@@ -25,7 +25,7 @@ public:
     const QVariantMap &registeredDefaults() const { return m_registered; }
     // Registers the application's defaults (default_preferences.plist among the
     // resources); an empty "ibtoolPath" there becomes the ibtool built beside the
-    // application.
+    // application, an empty "userGuideURL" the user guide written beside it.
     bool registerDefaultPreferences(Error *error = nullptr);
 
     QVariant objectForKey(const QString &key) const;

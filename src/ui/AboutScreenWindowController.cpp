@@ -3,7 +3,6 @@
 #include "ui/MakerWebPages.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,8 +10,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-AboutScreenWindowController::AboutScreenWindowController(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_versionLabel(new QLabel), m_buildTypeLabel(new QLabel(tr("Direct Sale Release")))
+AboutScreenWindowController::AboutScreenWindowController(AlertPresenter &alertPresenter, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_alertPresenter(alertPresenter),
+      m_versionLabel(new QLabel),
+      m_buildTypeLabel(new QLabel(tr("Direct Sale Release"))),
+      m_websiteButton(new QPushButton(tr("Visit Our Website")))
 {
     setWindowTitle(tr("About DerevireduvuZureva"));
     m_versionLabel->setText(
@@ -25,8 +28,8 @@ AboutScreenWindowController::AboutScreenWindowController(QWidget *parent)
     nameFont.setPointSize(nameFont.pointSize() + 6);
     nameFont.setBold(true);
     name->setFont(nameFont);
-    auto *website = new QPushButton(tr("Visit the Maker's Website"));
-    connect(website, &QPushButton::clicked, this, &AboutScreenWindowController::tamarelleButtonPressed);
+    connect(m_websiteButton, &QPushButton::clicked, this, &AboutScreenWindowController::tamarelleButtonPressed);
+    MakerWebPages::configure(m_websiteButton, MakerWebPages::Page::Website);
     auto *acknowledgements = new QPushButton(tr("Acknowledgements"));
     connect(acknowledgements, &QPushButton::clicked, this, &AboutScreenWindowController::acknowledgementsButtonPressed);
 
@@ -38,7 +41,7 @@ AboutScreenWindowController::AboutScreenWindowController(QWidget *parent)
     }
     layout->addSpacing(12);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(website);
+    buttons->addWidget(m_websiteButton);
     buttons->addWidget(acknowledgements);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
@@ -51,7 +54,7 @@ QString AboutScreenWindowController::versionText(const QString &shortVersion, co
 
 void AboutScreenWindowController::tamarelleButtonPressed()
 {
-    QDesktopServices::openUrl(MakerWebPages::website());
+    MakerWebPages::open(MakerWebPages::Page::Website, m_alertPresenter);
 }
 
 void AboutScreenWindowController::acknowledgementsButtonPressed()

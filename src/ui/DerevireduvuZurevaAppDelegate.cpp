@@ -21,7 +21,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -87,6 +86,10 @@ void DerevireduvuZurevaAppDelegate::connectApplicationActions()
     connectCommand(ApplicationCommand::ShowPreferences, &DerevireduvuZurevaAppDelegate::showPreferences);
     connectCommand(ApplicationCommand::ShowHelp, &DerevireduvuZurevaAppDelegate::showHelpPDF);
     connectCommand(ApplicationCommand::ShowFeedbackDialog, &DerevireduvuZurevaAppDelegate::showFeedbackDialog);
+    MakerWebPages::configure(
+        m_applicationActions->action(ApplicationCommand::ShowHelp), MakerWebPages::Page::UserGuide);
+    MakerWebPages::configure(
+        m_applicationActions->action(ApplicationCommand::ShowFeedbackDialog), MakerWebPages::Page::Feedback);
     connectCommand(ApplicationCommand::Quit, &DerevireduvuZurevaAppDelegate::terminate);
     m_applicationActions->setRecentDocumentsProvider([this] { return recentDocumentPaths(); });
     connect(m_applicationActions, &ApplicationActions::recentDocumentChosen, this,
@@ -207,7 +210,7 @@ void DerevireduvuZurevaAppDelegate::showWelcomeScreen()
 void DerevireduvuZurevaAppDelegate::showAboutScreen()
 {
     if (!m_aboutScreenController)
-        m_aboutScreenController = new AboutScreenWindowController;
+        m_aboutScreenController = new AboutScreenWindowController(m_alertPresenter);
     m_aboutScreenController->show();
     m_aboutScreenController->raise();
 }
@@ -223,20 +226,12 @@ void DerevireduvuZurevaAppDelegate::showPreferences()
 
 void DerevireduvuZurevaAppDelegate::showHelpPDF()
 {
-    openWebPage(MakerWebPages::onlineGuide());
+    MakerWebPages::open(MakerWebPages::Page::UserGuide, m_alertPresenter);
 }
 
 void DerevireduvuZurevaAppDelegate::showFeedbackDialog()
 {
-    openWebPage(MakerWebPages::feedback());
-}
-
-void DerevireduvuZurevaAppDelegate::openWebPage(const QUrl &url)
-{
-    if (QDesktopServices::openUrl(url))
-        return;
-    m_alertPresenter.runModal({ tr("No web browser could be started."),
-        tr("Please open %1 in a web browser.").arg(url.toDisplayString()), { tr("OK") }, {} });
+    MakerWebPages::open(MakerWebPages::Page::Feedback, m_alertPresenter);
 }
 
 void DerevireduvuZurevaAppDelegate::openDocument()

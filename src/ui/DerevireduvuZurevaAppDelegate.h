@@ -75,6 +75,7 @@ public:
     WelcomeScreenWindowController *welcomeScreenController() const { return m_welcomeScreenController; }
     PreferencesWindowController *preferencesController() const { return m_preferencesController; }
     AboutScreenWindowController *aboutScreenController() const { return m_aboutScreenController; }
+    AlertPresenter &alertPresenter() const { return m_alertPresenter; }
 
 signals:
     // Nothing is left to show: no document, no welcome window, no document on its way
@@ -83,8 +84,6 @@ signals:
 
 private:
     void connectApplicationActions();
-    // In the default browser; without one, an alert gives the address.
-    void openWebPage(const QUrl &url);
     // After the welcome window closed: ends the application unless something is shown.
     void terminateWhenNothingIsShown();
 

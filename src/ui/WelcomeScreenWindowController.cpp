@@ -8,7 +8,6 @@
 #include "ui/XRWelcomeButton.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileIconProvider>
@@ -64,6 +63,7 @@ QWidget *introPane(WelcomeScreenWindowController *window)
     QObject::connect(openOther, &QPushButton::clicked, window, &WelcomeScreenWindowController::openDocument);
     auto *website = new XRWelcomeButton(WelcomeScreenWindowController::tr("Visit Our Website"));
     QObject::connect(website, &QPushButton::clicked, window, &WelcomeScreenWindowController::goToWebsite);
+    MakerWebPages::configure(website, MakerWebPages::Page::Website);
 
     layout->addWidget(icon);
     layout->addSpacing(12);
@@ -208,7 +208,7 @@ void WelcomeScreenWindowController::cancel()
 
 void WelcomeScreenWindowController::goToWebsite()
 {
-    QDesktopServices::openUrl(MakerWebPages::website());
+    MakerWebPages::open(MakerWebPages::Page::Website, m_delegate.alertPresenter());
 }
 
 QStringList WelcomeScreenWindowController::droppedPaths(const QMimeData *mimeData)

@@ -230,6 +230,8 @@ void XRDocumentWindow::createMenus(ApplicationActions *applicationActions)
     QMenu *windowMenu = menuBar()->addMenu(tr("&Window"));
     windowMenu->addAction(appAction(ApplicationCommand::ShowWelcomeScreen));
     QMenu *helpMenu = menuBar()->addMenu(tr("&Help"));
+    // A disabled maker's page tells which setting would enable it.
+    helpMenu->setToolTipsVisible(true);
     helpMenu->addActions({ appAction(ApplicationCommand::ShowHelp), appAction(ApplicationCommand::ShowFeedbackDialog),
         appAction(ApplicationCommand::ShowAboutScreen) });
 }

@@ -1,5 +1,6 @@
 #include "ui/XRWelcomeButton.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,10 +11,20 @@ XRWelcomeButton::XRWelcomeButton(const QString &text, QWidget *parent) : QPushBu
     setCursor(Qt::PointingHandCursor);
 }
 
+void XRWelcomeButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QPushButton::changeEvent(event);
+}
+
 void XRWelcomeButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Faded into the pane, so that a command without a page does not look clickable.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     const bool pressed = isDown();
     QLinearGradient face(0, 0, 0, height());
     face.setColorAt(0.0, pressed ? QColor(72, 44, 96) : QColor(108, 70, 140));

@@ -5,11 +5,14 @@
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "platform/UserDefaults.h"
 #include "project/ScriptedAlertPresenter.h"
+#include "ui/AboutScreenWindowController.h"
+#include "ui/ApplicationActions.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowDisplay.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/LoadingSheet.h"
+#include "ui/MakerWebPages.h"
 #include "ui/OpenPanel.h"
 #include "ui/PreferencesWindowController.h"
 #include "ui/XRDocumentWindow.h"
@@ -20,6 +23,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,6 +52,27 @@ QStringList recentPaths()
         DerevireduvuZurevaDocumentController::RecentDocumentsKey);
 }
 
+// Stands for the browser: takes the addresses given to it.
+class BrowserStandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BrowserStandIn(const QString &scheme) : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme, this, "openUrl");
+    }
+    ~BrowserStandIn() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened.append(url); }
+
+private:
+    QString m_scheme;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<AlertPresenter::Response>)
@@ -73,6 +98,9 @@ private slots:
     void openOtherFromTheWelcomeWindowOpensATypedProject();
     void closingTheLastDocumentShowsTheWelcomeWindow();
     void helpWithoutABrowserGivesTheAddress();
+    void helpOpensTheGuideThatShipsWithTheApplication();
+    void makersPagesAreEnabledByTheirSettings_data();
+    void makersPagesAreEnabledByTheirSettings();
 };
 
 void AppDelegateTest::initTestCase()
@@ -390,11 +418,82 @@ void AppDelegateTest::helpWithoutABrowserGivesTheAddress()
     DerevireduvuZurevaAppDelegate delegate(presenter);
     // A handler that cannot take the address stands for a system without a browser.
     QObject nothing;
-    QDesktopServices::setUrlHandler("https", &nothing, "noSuchSlot");
+    QDesktopServices::setUrlHandler("file", &nothing, "noSuchSlot");
     delegate.showHelpPDF();
-    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(presenter.shownAlerts().size(), 1);
-    QVERIFY(presenter.shownAlerts().first().informativeText.contains("https://"));
+    QVERIFY(presenter.shownAlerts().first().informativeText.contains("/Documentation/user-guide.html"));
+}
+
+void AppDelegateTest::helpOpensTheGuideThatShipsWithTheApplication()
+{
+    TestDefaults defaults;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QVERIFY(delegate.applicationActions().action(ApplicationCommand::ShowHelp)->isEnabled());
+    BrowserStandIn browser("file");
+    delegate.showHelpPDF();
+    QCOMPARE(browser.opened.size(), 1);
+    QFile guide(browser.opened.first().toLocalFile());
+    QVERIFY2(guide.open(QIODevice::ReadOnly), qPrintable(guide.fileName()));
+    const QString page = QString::fromUtf8(guide.readAll());
+    QVERIFY(page.contains("<title>DerevireduvuZureva User Guide</title>"));
+    QVERIFY(page.contains("<h2>The document window</h2>"));
+    QVERIFY(presenter.shownAlerts().isEmpty());
+}
+
+void AppDelegateTest::makersPagesAreEnabledByTheirSettings_data()
+{
+    QTest::addColumn<QString>("feedback");
+    QTest::addColumn<QString>("website");
+    QTest::newRow("registered: neither") << QString() << QString();
+    QTest::newRow("feedback only") << "https://example.org/feedback" << QString();
+    QTest::newRow("both") << "https://example.org/feedback"
+                          << "https://example.org/";
+}
+
+void AppDelegateTest::makersPagesAreEnabledByTheirSettings()
+{
+    QFETCH(QString, feedback);
+    QFETCH(QString, website);
+    TestDefaults defaults;
+    if (!feedback.isEmpty())
+        defaults.set("feedbackURL", feedback);
+    if (!website.isEmpty())
+        defaults.set("makerWebsiteURL", website);
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    delegate.showWelcomeScreen();
+    delegate.showAboutScreen();
+    QPushButton *welcomeButton = nullptr;
+    for (QPushButton *button : delegate.welcomeScreenController()->findChildren<QPushButton *>()) {
+        if (button->text() == "Visit Our Website")
+            welcomeButton = button;
+    }
+    QVERIFY(welcomeButton);
+    const QAction *feedbackCommand = delegate.applicationActions().action(ApplicationCommand::ShowFeedbackDialog);
+
+    QCOMPARE(feedbackCommand->isEnabled(), !feedback.isEmpty());
+    QCOMPARE(feedbackCommand->toolTip().contains("\"feedbackURL\""), feedback.isEmpty());
+    for (const QPushButton *button : { welcomeButton, delegate.aboutScreenController()->websiteButton() }) {
+        QCOMPARE(button->isEnabled(), !website.isEmpty());
+        QCOMPARE(button->toolTip().contains("\"makerWebsiteURL\""), website.isEmpty());
+    }
+
+    BrowserStandIn browser("https");
+    if (!feedback.isEmpty())
+        delegate.showFeedbackDialog();
+    if (!website.isEmpty()) {
+        welcomeButton->click();
+        delegate.aboutScreenController()->websiteButton()->click();
+    }
+    QList<QUrl> expected;
+    if (!feedback.isEmpty())
+        expected.append(QUrl(feedback));
+    if (!website.isEmpty())
+        expected += { QUrl(website), QUrl(website) };
+    QCOMPARE(browser.opened, expected);
+    delegate.aboutScreenController()->close();
 }
 
 QTEST_MAIN(AppDelegateTest)
