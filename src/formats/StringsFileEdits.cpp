@@ -4,6 +4,7 @@
 
 size_t StringsFileEdits::contentHash(const QString &text)
 {
-    // A fixed seed: hashes are compared across the session, never stored.
-    return qHash(text, 0);
+    // A fixed seed: hashes are compared across the session, never stored. Not zero, so
+    // that Qt takes its hardware-assisted hash: a large file hashes in a fraction of the time.
+    return qHash(text, size_t(0x9e3779b97f4a7c15ull));
 }

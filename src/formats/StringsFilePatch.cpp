@@ -5,6 +5,7 @@
 #include "platform/StringsCommentText.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -31,11 +32,19 @@ QList<qsizetype> StringsFilePatch::entriesOf(const StringsEntryEdits &edits) con
         if (edit.before || edit.after)
             wanted[edit.before ? edit.before->key : edit.after->key].append(i);
     }
+    // Length and first character turn most other keys away without hashing them.
+    const auto fingerprint
+        = [](QStringView key) { return quint64(key.size()) << 16 | (key.isEmpty() ? 0 : key[0].unicode()); };
+    QSet<quint64> fingerprints;
+    for (auto named = wanted.cbegin(); named != wanted.cend(); ++named)
+        fingerprints.insert(fingerprint(named.key()));
     QList<qsizetype> found(edits.size(), -1);
     QHash<QString, qsizetype> occurrences;
     const QList<StringsFileLayout::Entry> &entries = m_layout.entries();
     for (qsizetype index = 0; index < entries.size() && !wanted.isEmpty(); ++index) {
         const QStringView raw = rawKey(entries[index]);
+        if (!raw.isNull() && !fingerprints.contains(fingerprint(raw)))
+            continue;
         // Most keys need no unescaping: they are looked up without a copy.
         const QString key = raw.isNull() ? m_layout.key(entries[index], m_unicodeSequencesDecoded)
                                          : QString::fromRawData(raw.data(), raw.size());

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstring>
 
 const QString TextFile::ErrorDomain = QStringLiteral("TextFile");
 const QString TextFile::BytePositionKey = QStringLiteral("TextFileBytePosition");
@@ -95,6 +96,12 @@ std::optional<qsizetype> firstInvalidUtf8Byte(QByteArrayView bytes)
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     qsizetype i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, most of a .strings file, are passed eight bytes at a time.
+        quint64 word = 0;
+        if (i + 8 <= bytes.size() && (std::memcpy(&word, data + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
         const unsigned char lead = data[i];
         const qsizetype length = lead < 0x80 ? 1
             : (lead & 0xE0) == 0xC0          ? 2

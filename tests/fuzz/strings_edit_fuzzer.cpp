@@ -11,6 +11,7 @@
 #include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/StringsCommentText.h"
 
 #include <QCoreApplication>
 
@@ -20,13 +21,15 @@ namespace {
 
 const QString De = QStringLiteral("de");
 
+// Comments compared as written: a comment's "*/" is written broken up, by the one rule
+// every writer follows.
 QStringList entriesOf(const File *file, const Language *language)
 {
     QStringList entries;
     for (const Token *token : file->tokens()) {
         if (const LocalizedString *text = token->localizedStringForLanguage(language))
-            entries.append(
-                token->name() + u'\t' + text->localizedString() + u'\t' + token->commentForLanguage(language));
+            entries.append(token->name() + u'\t' + text->localizedString() + u'\t'
+                + StringsCommentText::bodyText(token->commentForLanguage(language)));
     }
     entries.sort();
     return entries;
