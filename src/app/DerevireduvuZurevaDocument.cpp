@@ -224,10 +224,8 @@ QList<Error> DerevireduvuZurevaDocument::writeProject()
         // tries it again.
         for (const Language *language : written)
             file->setHasUnsavedChangesForLanguage(language, false);
-        if (!file->hasUnsavedChanges()) {
-            file->rememberSavedTokens();
+        if (!file->hasUnsavedChanges())
             emit fileWritten(file);
-        }
     });
 }
 

@@ -73,8 +73,11 @@ void FileEditTracker::capture(const Token *token, const Language *language)
     FileLanguageState &state = m_states[{ token->file()->objectID(), language->objectID() }];
     // Only the first change since the file was read or written sees what the file holds.
     const ObjectID id = token->objectID();
-    if (!state.changed.contains(id))
-        state.changed.insert(id, ChangedKey { id, token->index(), entryOf(token, language) });
+    if (state.changed.contains(id))
+        return;
+    if (state.changed.isEmpty() && m_firstEdit)
+        m_firstEdit(token->file(), language);
+    state.changed.insert(id, ChangedKey { id, token->index(), entryOf(token, language) });
 }
 
 const Token *FileEditTracker::tokenWithID(const ObjectID &id) const

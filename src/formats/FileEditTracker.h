@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <optional>
 
 class File;
@@ -28,6 +29,11 @@ public:
 
     // Changes while paused are no edits: reading puts what is on disk into the store.
     void setPaused(bool paused) { m_paused = paused; }
+    // Told when a (File, language) gets its first edit since it was read or written.
+    void setFirstEditHandler(std::function<void(const File *file, const Language *language)> handler)
+    {
+        m_firstEdit = std::move(handler);
+    }
 
     // The file now holds what the store holds for the language; hash: of its text, none
     // when there was no file.
@@ -70,4 +76,5 @@ private:
     PersistentStoreCoordinator *m_coordinator;
     QHash<FileLanguage, FileLanguageState> m_states;
     bool m_paused = false;
+    std::function<void(const File *file, const Language *language)> m_firstEdit;
 };

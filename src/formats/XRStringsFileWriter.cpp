@@ -2,6 +2,7 @@
 
 #include "formats/StringsFileLayout.h"
 #include "formats/StringsFilePatch.h"
+#include "formats/StringsLayoutCache.h"
 #include "formats/StringsTokenText.h"
 #include "formats/XRStringsFileReader.h"
 #include "model/File.h"
@@ -92,8 +93,14 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
                     .arg(path)));
     }
     m_changedOnDisk = false;
+    m_parsed.reset();
     Error readError;
-    const std::optional<TextFile> current = TextFile::read(path, &readError);
+    std::optional<TextFile> current;
+    if (const std::optional<QByteArray> bytes = TextFile::readBytes(path, &readError)) {
+        // Bytes as the cache knows them need neither decoding nor parsing again.
+        m_parsed = m_layoutCache ? m_layoutCache->find(path, *bytes) : nullptr;
+        current = m_parsed ? std::optional(m_parsed->text) : TextFile::fromBytes(*bytes, path, &readError);
+    }
     // Something that cannot be read (a folder, no permission, invalid text) is never
     // written over: what it holds is not known.
     if (!current && QFileInfo::exists(path)) {
@@ -118,7 +125,10 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
         return generatedText(file, language, nullptr);
     if (!m_edits)
         return std::nullopt;
-    return editedText(StringsFileLayout(*current), *m_edits, optionsOf(file).convertUnicodeCharacters, m_changedOnDisk);
+    const bool unicodeSequencesDecoded = optionsOf(file).convertUnicodeCharacters;
+    if (m_parsed && m_parsed->layout)
+        return editedText(*m_parsed->layout, *m_edits, unicodeSequencesDecoded, m_changedOnDisk);
+    return editedText(StringsFileLayout(*current), *m_edits, unicodeSequencesDecoded, m_changedOnDisk);
 }
 
 int XRStringsFileWriter::errorCodeOf(const Exception &exception)
@@ -192,7 +202,7 @@ bool XRStringsFileWriter::writeText(
     Error writeError;
     // A language new to the project has no folder yet.
     QDir().mkpath(QFileInfo(path).path());
-    if (!TextFile::write(path, text, encoding, &writeError)) {
+    if (!writeBytesOrText(path, text, encoding, writeError)) {
         Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));
         return Error::set(error, failure);
@@ -204,6 +214,19 @@ bool XRStringsFileWriter::writeText(
         changed.setUserInfoValue(PreviousEncodingKey, previous);
         return Error::set(error, changed);
     }
+    return true;
+}
+
+bool XRStringsFileWriter::writeBytesOrText(
+    const QString &path, const QString &text, TextEncoding encoding, Error &error) const
+{
+    if (!m_layoutCache)
+        return TextFile::write(path, text, encoding, &error);
+    // The bytes are kept, so that the next save knows the file as long as nobody else writes it.
+    QByteArray bytes = encoding.encode(text);
+    if (!TextFile::writeBytes(path, bytes, &error))
+        return false;
+    m_layoutCache->remember(path, std::move(bytes), TextFile(text, encoding));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/StringsFileEdits.h"
+#include "formats/StringsLayoutCache.h"
 #include "model/TokenSortDescriptor.h"
 #include "platform/Error.h"
 #include "platform/TextFile.h"
@@ -8,12 +9,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class Exception;
 class File;
 class Language;
-class StringsFileLayout;
 class LocalizedString;
 class Token;
 
@@ -50,6 +51,9 @@ public:
     // A .strings file on disk is patched with these edits (not owned), not with the
     // store's picture of it; without them a file that exists is left alone.
     void setEdits(StringsFileEdits *edits) { m_edits = edits; }
+    // Layouts made ahead (not owned): a file whose bytes the cache knows is not parsed
+    // again, and what is written is handed to it for the next save.
+    void setLayoutCache(StringsLayoutCache *cache) { m_layoutCache = cache; }
     // After writeFile: the file on disk was no longer what was last read or written.
     bool changedOnDisk() const { return m_changedOnDisk; }
     // After a successful writeFile: the content hash of the text now on disk.
@@ -93,7 +97,10 @@ protected:
 private:
     bool writeText(
         const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
+    bool writeBytesOrText(const QString &path, const QString &text, TextEncoding encoding, Error &error) const;
     StringsFileEdits *m_edits = nullptr;
+    StringsLayoutCache *m_layoutCache = nullptr;
+    std::shared_ptr<const StringsLayoutCache::Parsed> m_parsed;
     bool m_changedOnDisk = false;
     size_t m_writtenHash = 0;
 };

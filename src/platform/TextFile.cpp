@@ -249,16 +249,27 @@ TextFile decodeEightBit(QByteArrayView bytes)
 
 std::optional<TextFile> TextFile::read(const QString &path, Error *error)
 {
+    const std::optional<QByteArray> bytes = readBytes(path, error);
+    return bytes ? fromBytes(*bytes, path, error) : std::nullopt;
+}
+
+std::optional<QByteArray> TextFile::readBytes(const QString &path, Error *error)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Error::set(error, readError(path, file.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         Error::set(error, readError(path, file.errorString()));
         return std::nullopt;
     }
+    return bytes;
+}
+
+std::optional<TextFile> TextFile::fromBytes(const QByteArray &bytes, const QString &path, Error *error)
+{
     TextFile text = decode(bytes);
     if (text.defect() != Defect::InvalidBytes)
         return text;

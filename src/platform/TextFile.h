@@ -40,6 +40,10 @@ public:
     // the byte): such a text is never to be written back. An incomplete last character
     // is left to the caller to report.
     static std::optional<TextFile> read(const QString &path, Error *error = nullptr);
+    // The two halves of read(): the file's bytes, and their text (path only names the
+    // file in the error).
+    static std::optional<QByteArray> readBytes(const QString &path, Error *error = nullptr);
+    static std::optional<TextFile> fromBytes(const QByteArray &bytes, const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
     // with a byte order mark exactly when the encoding has one. Fails for an 8-bit encoding.

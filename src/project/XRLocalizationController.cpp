@@ -2,6 +2,7 @@
 
 #include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
+#include "formats/StringsLayoutCache.h"
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
 #include "formats/XRTranslationStringsFileImportReader.h"
@@ -39,8 +40,15 @@ const QSet<QString> SourceFileTypes { QStringLiteral("m"), QStringLiteral("mm"),
 XRLocalizationController::XRLocalizationController(LocalizationDocument *document)
     : m_document(document),
       m_editTracker(std::make_unique<FileEditTracker>(document->managedObjectContext()->persistentStoreCoordinator())),
+      m_layoutCache(std::make_unique<StringsLayoutCache>()),
       m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext()))
-{ }
+{
+    // A file the user starts to edit is likely saved soon: its layout is made meanwhile.
+    m_editTracker->setFirstEditHandler([this](const File *file, const Language *language) {
+        if (file->fileType() == XRFileTypeStrings && !file->virtualFile())
+            m_layoutCache->prefetch(file->absolutePathForLanguage(language));
+    });
+}
 
 XRLocalizationController::~XRLocalizationController() = default;
 
@@ -209,6 +217,7 @@ bool XRLocalizationController::writeStringsFile(
     if (!exists && edits.savedHash && !mayCreateAgain(file, language))
         return Error::set(error, goneFileError(file, language));
     writer.setEdits(&edits);
+    writer.setLayoutCache(m_layoutCache.get());
     m_document->ignoreNextChangeOfFile(file, language);
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {

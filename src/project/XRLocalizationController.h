@@ -16,6 +16,7 @@ class File;
 class FileEditTracker;
 class Language;
 class LocalizationDocument;
+class StringsLayoutCache;
 class TranslationStringsFileEdits;
 class XRLocalizationValidator;
 class XRStringsFileWriter;
@@ -122,6 +123,7 @@ private:
 
     LocalizationDocument *m_document;
     std::unique_ptr<FileEditTracker> m_editTracker;
+    std::unique_ptr<StringsLayoutCache> m_layoutCache;
     bool m_lastWriteMetChangesOnDisk = false;
     std::unique_ptr<XRLocalizationValidator> m_validator;
     StringsImportPresenter *m_stringsImportPresenter = nullptr;

@@ -188,6 +188,28 @@ private Q_SLOTS:
                })
             << GreetingEn << QStringLiteral("\"greeting\" = \"Servus\";\n\n\"farewell\" = \"Tschüss\";\n\n");
 
+        // Large enough to be read ahead when first edited, and known after each save:
+        // another program's change of the same size in between is still seen.
+        const QString large = QStringLiteral("/*\n%1\n*/\n\n").arg(QString(300 * 1024, u'x'));
+        QTest::newRow("a large file read ahead: another program's changes between saves stay")
+            << GreetingEn << large + GreetingDe << Steps([large](Session &s) {
+                   const auto setGreeting = [&](const char *value) {
+                       s.edit([&] {
+                           s.token("greeting")->localizedStringForLanguage(s.language("de"))->setLocalizedString(value);
+                       });
+                   };
+                   setGreeting("Servus");
+                   s.folder.write(
+                       De, large + QStringLiteral("\"greeting\" = \"Hallo\";\n\n\"farewell\" = \"Tschuess\";\n"));
+                   s.document.saveDocument();
+                   setGreeting("Moin");
+                   s.folder.write(
+                       De, large + QStringLiteral("\"greeting\" = \"Servus\";\n\n\"farewell\" = \"Tschoess\";\n"));
+                   s.document.saveDocument();
+                   QVERIFY(s.alerts.shownAlerts().isEmpty());
+               })
+            << GreetingEn << large + QStringLiteral("\"greeting\" = \"Moin\";\n\n\"farewell\" = \"Tschoess\";\n");
+
         QTest::newRow("deleting the first of two keys of one name removes the first") << QStringLiteral(
             "/* one */\n\"k\" = \"1\";\n\n/* two */\n\"k\" = \"2\";\n") << QString() << Steps([](Session &s) {
             Token *first = s.file()->tokensWithName("k").first();
