@@ -9,8 +9,7 @@ CustomHeadersMenu::CustomHeadersMenu(QTableView *tableView, CustomizableHeadersD
     : QMenu(tableView->horizontalHeader()), m_tableView(tableView), m_delegate(delegate)
 {
     QAction *autoSize = addAction(tr("Auto Size All Columns"));
-    connect(autoSize, &QAction::triggered, tableView,
-        [tableView] { tableView->horizontalHeader()->resizeSections(QHeaderView::Stretch); });
+    connect(autoSize, &QAction::triggered, tableView, [tableView] { sizeToFit(tableView); });
     addSeparator();
     const QStringList fixedColumns = delegate ? delegate->fixedColumns() : QStringList();
     const QAbstractItemModel *model = tableView->model();
@@ -25,6 +24,28 @@ CustomHeadersMenu::CustomHeadersMenu(QTableView *tableView, CustomizableHeadersD
         item->setChecked(!tableView->isColumnHidden(column));
         item->setData(column);
         connect(item, &QAction::triggered, this, [this, item] { contextMenuSelected(item); });
+    }
+}
+
+void CustomHeadersMenu::sizeToFit(QTableView *tableView)
+{
+    // The columns that the user may size share the table's width alike; a fixed one
+    // (the warning image's) keeps its own.
+    QHeaderView *header = tableView->horizontalHeader();
+    QList<int> shared;
+    int available = tableView->viewport()->width();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        if (header->sectionResizeMode(column) == QHeaderView::Fixed)
+            available -= header->sectionSize(column);
+        else
+            shared.append(column);
+    }
+    for (qsizetype position = 0; position < shared.size(); ++position) {
+        // The pixels left over go to the first columns, one each.
+        const int width = int(available / shared.size() + (position < available % shared.size() ? 1 : 0));
+        header->resizeSection(shared[position], qMax(header->minimumSectionSize(), width));
     }
 }
 

@@ -19,6 +19,8 @@ public:
     static CustomHeadersMenu *constructTableHeaderContextMenu(
         QTableView *tableView, CustomizableHeadersDelegate *delegate);
 
+    // Gives the visible columns the table's width in equal shares; fixed columns keep theirs.
+    static void sizeToFit(QTableView *tableView);
     // The item's column is shown when the item is checked, hidden otherwise.
     void contextMenuSelected(QAction *item);
 

@@ -3,7 +3,9 @@
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 
 namespace {
 QStaticText staticText(const QString &text, const QFont &font)
@@ -12,6 +14,13 @@ QStaticText staticText(const QString &text, const QFont &font)
     laidOut.setTextFormat(Qt::PlainText);
     laidOut.prepare(QTransform(), font);
     return laidOut;
+}
+
+// The height of a row that shows one line.
+int defaultRowHeight(const QWidget *widget)
+{
+    const auto *table = qobject_cast<const QTableView *>(widget);
+    return table ? table->verticalHeader()->defaultSectionSize() : widget->fontMetrics().height();
 }
 
 QPalette::ColorGroup colorGroup(const QStyleOptionViewItem &cell)
@@ -79,10 +88,16 @@ void TokenTableItemDelegate::paint(
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
     // The style's margin beside an item's text.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect bounds = cell.rect.adjusted(margin, 0, -margin, 0);
+    // Every text starts at the top of its row, a row of one line centres it, and a taller
+    // row (the edited one) reads from its top line in every column.
+    const int padding
+        = qMax(0, (cell.widget ? defaultRowHeight(cell.widget) : cell.rect.height()) - cell.fontMetrics.lineSpacing())
+        / 2;
+    const QRect bounds = cell.rect.adjusted(margin, padding, -margin, -padding);
     const QStaticText &text = laidOutText(cell.text, bounds, cell.font);
-    const QRect placed = QStyle::alignedRect(
-        cell.direction, cell.displayAlignment, text.size().toSize().boundedTo(bounds.size()), bounds);
+    const Qt::Alignment alignment = (cell.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    const QRect placed
+        = QStyle::alignedRect(cell.direction, alignment, text.size().toSize().boundedTo(bounds.size()), bounds);
     painter->save();
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(colorGroup(cell), QPalette::Text));

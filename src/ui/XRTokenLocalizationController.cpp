@@ -6,16 +6,13 @@
 #include "model/Token.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CustomHeadersMenu.h"
+#include "ui/TokenTableColumnWidths.h"
 #include "ui/XRLocalizationTableView.h"
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
 #include <QHeaderView>
 
 #include <algorithm>
-
-namespace {
-constexpr int LanguageColumnWidth = 250;
-} // namespace
 
 XRTokenLocalizationController::XRTokenLocalizationController(DerevireduvuZurevaDocument *document, QObject *parent)
     : QObject(parent), m_document(document)
@@ -32,6 +29,7 @@ void XRTokenLocalizationController::setLocalizationTableView(
     m_localizationTableView = tableView;
     m_dataSource = dataSource;
     tableView->setModel(dataSource);
+    m_columnWidths = new TokenTableColumnWidths(tableView, dataSource, this);
     tableView->setTableDelegate(this);
     connect(tableView, &XRLocalizationTableView::clicked, this,
         [this](const QModelIndex &index) { tableAction(index.column()); });
@@ -54,6 +52,7 @@ void XRTokenLocalizationController::awakeFromNib()
 
 void XRTokenLocalizationController::documentLoadingFinished()
 {
+    m_columnWidths->setDocumentPath(m_document->fileUrl().toLocalFile());
     rebuildLanguageColumns();
     if (m_observingActive)
         return;
@@ -114,9 +113,9 @@ void XRTokenLocalizationController::rebuildLanguageColumns()
     m_dataSource->setLanguageColumns(languages);
     for (qsizetype position = 0; position < languages.size(); ++position) {
         const int column = XRTokenLocalizationTableViewDataSource::FirstLanguageColumn + int(position);
-        m_localizationTableView->setColumnWidth(column, LanguageColumnWidth);
         m_localizationTableView->setColumnHidden(column, !languages[position]->languageVisible());
     }
+    m_columnWidths->applyWidths();
     CustomHeadersMenu::constructTableHeaderContextMenu(m_localizationTableView, this);
 }
 

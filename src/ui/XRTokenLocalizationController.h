@@ -11,6 +11,7 @@ class File;
 class FilteredTokenArrayController;
 class Language;
 class QLineEdit;
+class TokenTableColumnWidths;
 class XRLocalizationTableView;
 class XRTokenLocalizationTableViewDataSource;
 
@@ -81,6 +82,7 @@ private:
     DerevireduvuZurevaDocument *m_document;
     XRLocalizationTableView *m_localizationTableView = nullptr;
     XRTokenLocalizationTableViewDataSource *m_dataSource = nullptr;
+    TokenTableColumnWidths *m_columnWidths = nullptr;
     QLineEdit *m_searchTextField = nullptr;
     File *m_currentFile = nullptr;
     bool m_lastScanSelected = false;
