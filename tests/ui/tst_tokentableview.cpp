@@ -34,6 +34,7 @@ private slots:
     void deleteKeyRemovesTheCursorRowsKeyOnlyWhereKeysMayChange();
     void reloadPullsTheCursorBackIntoTheRows();
     void cursorFrameIsDrawnOnlyWhileTheTableHasTheFocus();
+    void selectedRowDrawsNoHighlightBehindItsCells();
     void cellsDrawWhatTheyHoldNow_data();
     void cellsDrawWhatTheyHoldNow();
     void contextMenuCopiesTheMacroCall_data();
@@ -205,6 +206,22 @@ void TokenTableViewTest::cursorFrameIsDrawnOnlyWhileTheTableHasTheFocus()
     fixture.search->setFocus();
     QTRY_VERIFY(!fixture.table->hasFocus());
     QVERIFY(fixture.table->viewport()->grab().toImage().pixelColor(onFrame) != frame);
+}
+
+void TokenTableViewTest::selectedRowDrawsNoHighlightBehindItsCells()
+{
+    TokenTableFixture fixture;
+    fixture.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    fixture.placeCursor(1, TokenTableFixture::NameColumn);
+    QVERIFY(fixture.table->selectionModel()->isRowSelected(1));
+    const auto blankOfCell = [&fixture](int row, int column) {
+        const QRect cell = fixture.table->visualRect(fixture.model()->index(row, column));
+        return fixture.table->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.bottom() - 2);
+    };
+
+    for (int column = TokenTableFixture::NameColumn; column <= LastColumn; ++column)
+        QCOMPARE(blankOfCell(1, column), blankOfCell(0, column));
 }
 
 void TokenTableViewTest::cellsDrawWhatTheyHoldNow_data()
