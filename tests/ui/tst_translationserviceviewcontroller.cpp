@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -44,7 +45,7 @@ private slots:
     void choosingAProviderPutsItsPageNext();
     void preferredProviderIsSelectedOnLoad();
     void refreshReplacesTheListWhenComplete();
-    void handsLanguagesAndTextOnAtEveryMove();
+    void handsLanguagesTextAndCountsOnAtEveryMove();
 };
 
 void TestTranslationServiceViewController::choosingAProviderPutsItsPageNext()
@@ -58,6 +59,7 @@ void TestTranslationServiceViewController::choosingAProviderPutsItsPageNext()
     wizard.setPages({ providers });
     wizard.beginSheetModalForWindow(&window);
     QTRY_COMPARE(providers->tableView()->rowCount(), 3);
+    QCOMPARE(wizard.titleTextView()->text(), QStringLiteral("Choose a Translation Service"));
 
     providers->tableView()->selectRow(1);
     QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController", "NativyViewController" }));
@@ -83,12 +85,20 @@ void TestTranslationServiceViewController::preferredProviderIsSelectedOnLoad()
     ServiceFixture fixture;
     writeCachedList(R"({"providers":[{"code":"nativy","name":"A","url":"u"},{"code":"nativy","name":"B","url":"v"}]})");
     Preferences::sharedInstance().setPreferredProvider("nativy");
-    TranslationServiceViewController providers;
-    QTRY_COMPARE(providers.tableView()->rowCount(), 2);
-    const QModelIndexList selected = providers.tableView()->selectionModel()->selectedRows();
+    QWidget window; // outlives the wizard, which becomes its child
+    WizardViewController wizard;
+    auto *providers = new TranslationServiceViewController;
+    // The list is read before the page shows, as while the export page is up.
+    QTRY_COMPARE(providers->tableView()->rowCount(), 2);
+    const QModelIndexList selected = providers->tableView()->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), 0); // the first of two with that code
-    QVERIFY(qobject_cast<NativyViewController *>(providers.nextPageViewController()));
+    QVERIFY(qobject_cast<NativyViewController *>(providers->nextPageViewController()));
+
+    // The chosen provider's page follows at once: Next leads there.
+    wizard.setPages({ providers });
+    wizard.beginSheetModalForWindow(&window);
+    QCOMPARE(pageClasses(wizard), QStringList({ "TranslationServiceViewController", "NativyViewController" }));
 }
 
 void TestTranslationServiceViewController::refreshReplacesTheListWhenComplete()
@@ -103,7 +113,7 @@ void TestTranslationServiceViewController::refreshReplacesTheListWhenComplete()
     QCOMPARE(fixture.requestsTo("/providers.json").size(), 1);
 }
 
-void TestTranslationServiceViewController::handsLanguagesAndTextOnAtEveryMove()
+void TestTranslationServiceViewController::handsLanguagesTextAndCountsOnAtEveryMove()
 {
     ServiceFixture fixture;
     writeCachedList(threeProviders);
@@ -115,14 +125,18 @@ void TestTranslationServiceViewController::handsLanguagesAndTextOnAtEveryMove()
     QTRY_COMPARE(providers->tableView()->rowCount(), 3);
     providers->tableView()->selectRow(1);
     for (const QString &target : { QStringLiteral("de"), QStringLiteral("fr") }) {
+        // The export page counts anew for each target.
+        const TokenStats counts { target.size() + 1, 7 };
         providers->setSourceLanguage("en");
         providers->setTargetLanguage(target);
         providers->setXliffContent("<xliff>" + target + "</xliff>");
+        providers->setTokenStats(counts);
         wizard.nextClicked();
         auto *service = qobject_cast<NativyViewController *>(wizard.currentPage());
         QVERIFY(service);
         QCOMPARE(service->targetLanguage(), target);
         QCOMPARE(service->xliffContent(), "<xliff>" + target + "</xliff>");
+        QCOMPARE(service->tokenStats(), counts);
         wizard.previousClicked();
     }
 }

@@ -33,6 +33,11 @@ TranslationServiceViewController::TranslationServiceViewController(QWidget *pare
     viewDidLoad();
 }
 
+QString TranslationServiceViewController::titleForPage(WizardViewController *)
+{
+    return tr("Choose a Translation Service");
+}
+
 void TranslationServiceViewController::viewDidLoad()
 {
     loadProviders();
@@ -137,6 +142,9 @@ TranslationServicePage *TranslationServiceViewController::viewControllerForProvi
 void TranslationServiceViewController::pageWillAppear(WizardViewController *wizard)
 {
     m_wizardViewController = wizard;
+    // The preferred provider was chosen while the list loaded before the page showed.
+    if (m_nextPageViewController && !wizard->pages().contains(m_nextPageViewController))
+        wizard->addWizardPage(m_nextPageViewController);
     m_tableView->setFocus();
 }
 
@@ -151,5 +159,7 @@ void TranslationServiceViewController::willTransitionTo(QWidget *nextPage, Wizar
         servicePage->setSourceLanguage(m_sourceLanguage);
         servicePage->setTargetLanguage(m_targetLanguage);
         servicePage->setXliffContent(m_xliffContent);
+        // The page may have been made before the export page counted the ticked files.
+        servicePage->setTokenStats(m_tokenStats);
     }
 }

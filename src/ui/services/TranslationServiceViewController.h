@@ -36,6 +36,8 @@ public:
     void pageWillAppear(WizardViewController *wizard) override;
     void pageWillDisappear(WizardViewController *wizard) override;
     void willTransitionTo(QWidget *nextPage, WizardViewController *wizard) override;
+    // A bare list of providers under an empty title line does not say what it is for.
+    QString titleForPage(WizardViewController *wizard) override;
 
     // Reads the list again, fills the table and selects the preferred provider.
     // Reads the list off the window's thread; providersLoaded() follows.
