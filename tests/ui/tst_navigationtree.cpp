@@ -12,6 +12,7 @@
 
 #include "StoreFixture.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -506,6 +507,45 @@ private Q_SLOTS:
         QTest::mouseClick(view.viewport(), button, modifiers, point);
 
         QTEST(navigation.selectedFile() ? navigation.selectedFile()->path() : QString(), "selected");
+    }
+
+    // Every row keeps its text and icon while a menu is up, also when the menu takes the
+    // window's activation.
+    void treeDrawsTheSameWhileAMenuIsOpen()
+    {
+        StoreFixture store;
+        addProject(store.main(), { QStringLiteral("Folder:A.strings,B.strings"), QStringLiteral(":Top.strings") });
+        XRLocalizationNavigationOutlineViewController navigation;
+        navigation.setDocumentContext(store.main());
+        QWidget window;
+        auto *view = new XRNavigationOutlineView(&window);
+        view->setGeometry(0, 0, 200, 200);
+        navigation.setNavigationOutlineView(view);
+        navigation.refreshNavigation();
+        QVERIFY(navigation.selectNodeWithFile(File::findFileWithPath(QStringLiteral("B.strings"), store.main())));
+        // The keyboard is elsewhere, as in the table: a focused tree draws its focus frame
+        // only while its window is active.
+        auto *search = new QLineEdit(&window);
+        search->setGeometry(220, 0, 150, 24);
+        window.resize(400, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        search->setFocus();
+        const QImage before = view->viewport()->grab().toImage();
+
+        QMenu menu;
+        menu.addAction(QStringLiteral("Validate"));
+        menu.popup(window.mapToGlobal(QPoint(250, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QCOMPARE(view->viewport()->grab().toImage(), before);
+        menu.close();
+
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(view->viewport()->grab().toImage(), before);
     }
 
     void rootStaysExpanded()
