@@ -5,6 +5,7 @@
 #include "DocumentSaveReport.h"
 #include "project/DocumentLog.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -16,7 +17,6 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/NotificationCenter.h"
 #include "project/ProjectExporter.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 
 #include "SessionTargets.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/HeadlessDocumentWindow.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

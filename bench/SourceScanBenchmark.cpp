@@ -4,6 +4,8 @@
 #include "DocumentKind.h"
 #include "DocumentSaveReport.h"
 
+#include "ScriptedAlertPresenter.h"
+#include "ScriptedDocumentWindow.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -12,8 +14,6 @@
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
-#include "project/ScriptedAlertPresenter.h"
-#include "project/ScriptedStringsImportPresenter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,7 +62,7 @@ QJsonObject SourceScanBenchmark::run() const
         return { { QStringLiteral("error"), QStringLiteral("not an Xcode project: %1").arg(m_xcodeProjectPath) } };
 
     // Declared first so that it outlives the document that points to it.
-    std::optional<HeadlessDocumentWindow> window;
+    std::optional<ScriptedDocumentWindow> window;
     // Nothing is asked of a user here: any alert takes its default button.
     ScriptedAlertPresenter alerts;
     DerevireduvuZurevaXcodeProjectDocument document;
@@ -77,7 +77,7 @@ QJsonObject SourceScanBenchmark::run() const
     document.prepareWithURL(QUrl::fromLocalFile(m_xcodeProjectPath), nullptr);
     timings.insert(QStringLiteral("open"), milliseconds(clock));
 
-    // The headless window answers the result sheet with Continue.
+    // The scripted window answers the result sheet with Continue.
     clock.restart();
     document.scanProjectForMissingTranslations();
     timings.insert(QStringLiteral("scanSources"), milliseconds(clock));

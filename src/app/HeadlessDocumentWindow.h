@@ -2,21 +2,19 @@
 
 #include "app/DocumentWindow.h"
 #include "app/HeadlessDocumentLog.h"
-#include "project/ScriptedStringsImportPresenter.h"
+#include "app/HeadlessStringsImportPresenter.h"
 
 #include <QStringList>
 
 // The window of a document without a display: records what the document asked
-// of it, in order, and keeps the log. Its scripted import presenter answers only for
-// tests and the benchmark, which install the window themselves.
+// of it, in order, and keeps the log; a source scan's sheets are answered with Continue.
 class HeadlessDocumentWindow : public DocumentWindow
 {
 public:
     explicit HeadlessDocumentWindow(ManagedObjectContext *context) : m_log(context), m_importPresenter(m_log) { }
 
     HeadlessDocumentLog &log() override { return m_log; }
-    // Answers a scan's result sheet with Continue unless told otherwise.
-    ScriptedStringsImportPresenter &stringsImportPresenter() override { return m_importPresenter; }
+    StringsImportPresenter &stringsImportPresenter() override { return m_importPresenter; }
     const QStringList &calls() const { return m_calls; }
 
     void showLoadingSheet(const QString &text) override;
@@ -27,6 +25,6 @@ public:
 
 private:
     HeadlessDocumentLog m_log;
-    ScriptedStringsImportPresenter m_importPresenter;
+    HeadlessStringsImportPresenter m_importPresenter;
     QStringList m_calls;
 };

@@ -4,11 +4,11 @@
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "platform/UndoStack.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include <QtTest>
 

@@ -1,10 +1,11 @@
+#include "ScriptedAlertPresenter.h"
+#include "ScriptedDocumentWindow.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaStringsDocument.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "platform/Error.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"
@@ -141,7 +142,7 @@ struct KindDocument
 
     std::unique_ptr<DerevireduvuZurevaDocument> document;
     DocumentTexts texts;
-    HeadlessDocumentWindow window;
+    ScriptedDocumentWindow window;
     ScriptedAlertPresenter alerts;
 };
 } // namespace

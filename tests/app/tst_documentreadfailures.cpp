@@ -1,8 +1,8 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/LocalizedString.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
 
 #include "DocumentTexts.h"

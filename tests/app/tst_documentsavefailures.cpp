@@ -5,12 +5,12 @@
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/FileObserver.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "project/DocumentLog.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -5,7 +6,6 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
 #include "project/AlertPresenter.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"

@@ -1,3 +1,4 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/FileObserver.h"
@@ -9,7 +10,6 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "ProjectFolder.h"
 #include "TestDefaults.h"

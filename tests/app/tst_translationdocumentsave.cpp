@@ -1,3 +1,4 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaStringsDocument.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -9,7 +10,6 @@
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "ProjectFolder.h"
 #include "TestDefaults.h"

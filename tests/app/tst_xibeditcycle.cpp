@@ -1,9 +1,9 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "platform/UserDefaults.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "project/XRXIBEditCycle.h"
 
 #include "ProjectFolder.h"

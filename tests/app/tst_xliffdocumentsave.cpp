@@ -1,3 +1,4 @@
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -8,7 +9,6 @@
 #include "model/Token.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "TestDefaults.h"
 

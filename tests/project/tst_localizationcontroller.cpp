@@ -1,3 +1,4 @@
+#include "ScriptedAlertPresenter.h"
 #include "formats/XRStringsFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -9,7 +10,6 @@
 #include "platform/PersistentStoreCoordinator.h"
 #include "platform/UserDefaults.h"
 #include "project/LocalizationDocument.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "project/XRLocalizationController.h"
 #include "project/XRLocalizationValidator.h"
 

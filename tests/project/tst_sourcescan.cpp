@@ -1,3 +1,5 @@
+#include "ScriptedAlertPresenter.h"
+#include "ScriptedStringsImportPresenter.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
@@ -9,8 +11,6 @@
 #include "platform/UserDefaults.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
-#include "project/ScriptedAlertPresenter.h"
-#include "project/ScriptedStringsImportPresenter.h"
 #include "project/XRLocalizationController.h"
 
 #include "TemporaryDirectoryRedirect.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
-#include "project/ScriptedAlertPresenter.h"
 
 #include "DocumentTexts.h"
 #include "ProjectFolder.h"

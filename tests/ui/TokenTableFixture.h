@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
@@ -8,7 +9,6 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/FilteredTokenArrayController.h"
 #include "ui/SegmentedControl.h"
 #include "ui/XRLocalizationTableView.h"

@@ -1,10 +1,10 @@
 #include "TestDefaults.h"
 #include "UiTestProject.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "platform/UserDefaults.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/AboutScreenWindowController.h"
 #include "ui/ApplicationActions.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"

@@ -1,9 +1,9 @@
 #include "DocumentTexts.h"
 #include "TestDefaults.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "model/Token.h"
 #include "platform/UndoStack.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowActions.h"
 #include "ui/DocumentWindowController.h"

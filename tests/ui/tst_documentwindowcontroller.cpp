@@ -2,9 +2,9 @@
 #include "TestDefaults.h"
 #include "UiTestProject.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "platform/NotificationCenter.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowDisplay.h"

@@ -1,7 +1,7 @@
 #include "TestDefaults.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "platform/UserDefaults.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/PreferencesWindowController.h"

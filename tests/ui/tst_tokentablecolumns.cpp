@@ -1,6 +1,6 @@
 #include "TestDefaults.h"
 
-#include "project/ScriptedAlertPresenter.h"
+#include "ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/DocumentWindowController.h"
 #include "ui/DocumentWindowDisplay.h"

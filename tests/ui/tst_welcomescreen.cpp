@@ -1,9 +1,9 @@
 #include "TestDefaults.h"
 #include "UiTestProject.h"
 
+#include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "platform/UserDefaults.h"
-#include "project/ScriptedAlertPresenter.h"
 #include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/WelcomeScreenWindowController.h"
 

@@ -1,4 +1,4 @@
-#include "project/ScriptedStringsImportPresenter.h"
+#include "ScriptedStringsImportPresenter.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// For tests and the benchmark only: answers alerts from a queue of scripted responses (the default
+// Answers alerts from a queue of scripted responses (the default
 // button once the queue is empty) and keeps every alert it was shown with the answer it gave.
 class ScriptedAlertPresenter : public AlertPresenter
 {

@@ -1,4 +1,4 @@
-#include "project/ScriptedAlertPresenter.h"
+#include "ScriptedAlertPresenter.h"
 
 #include <algorithm>
 

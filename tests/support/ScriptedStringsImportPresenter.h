@@ -6,8 +6,7 @@
 
 #include <optional>
 
-// For tests and the benchmark only: answers the result sheet of a source scan without
-// a display and records, in order,
+// Answers the result sheet of a source scan without a display and records, in order,
 // what the scan asked of the window.
 class ScriptedStringsImportPresenter : public StringsImportPresenter
 {
