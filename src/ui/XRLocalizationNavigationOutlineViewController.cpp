@@ -4,7 +4,6 @@
 #include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "model/File.h"
 #include "model/Language.h"
-#include "model/LocalizedDirectory.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "ui/NavigationTreeSync.h"
@@ -16,7 +15,6 @@
 #include "ui/XRTokenLocalizationController.h"
 #include "ui/XRTokenLocalizationTableViewDataSource.h"
 
-#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QTreeView>
