@@ -188,9 +188,16 @@ void DocumentWindowActions::saveCurrentFile()
 
 void DocumentWindowActions::parseFile(File *file)
 {
+    if (!file)
+        return;
+    // What the log said about the file is replaced by what reading and checking it say now.
+    m_log->removeEntriesOfFile(file);
     Error error;
-    if (file && !localizationController().parseFile(file, &error))
+    if (!localizationController().parseFile(file, &error))
         logParsingErrors(error);
+    Error findings;
+    if (!localizationController().validateFile(file, &findings))
+        m_log->logError(findings);
 }
 
 void DocumentWindowActions::writeFile(File *file)

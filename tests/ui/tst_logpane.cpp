@@ -235,23 +235,29 @@ private Q_SLOTS:
 
     void reloadReplacesTheFilesEntries_data()
     {
+        // The file changed by another program, or read again from the Project menu.
+        QTest::addColumn<bool>("fromMenu");
         QTest::addColumn<QStringList>("germanKeys");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("summary");
         QTest::addColumn<QStringList>("marked");
 
         const QString missingX = QStringLiteral("Missing 'German (de)' translation for token: 'x' in B.strings");
-        QTest::newRow("gap filled") << QStringList { "one", "two" } << QStringList { missingX }
-                                    << "Validation failed (1 warning)" << QStringList { "x" };
-        QTest::newRow("texts removed") << QStringList {}
-                                       << QStringList { missingX,
-                                              "Missing 'German (de)' translation for token: 'one' in A.strings",
-                                              "Missing 'German (de)' translation for token: 'two' in A.strings" }
-                                       << "Validation failed (3 warnings)" << QStringList { "one", "two", "x" };
+        const QStringList missingInA { "Missing 'German (de)' translation for token: 'one' in A.strings",
+            "Missing 'German (de)' translation for token: 'two' in A.strings" };
+        for (const bool fromMenu : { false, true }) {
+            const char *route = fromMenu ? "Reload File: " : "changed on disk: ";
+            QTest::addRow("%sgap filled", route) << fromMenu << QStringList { "one", "two" } << QStringList { missingX }
+                                                 << "Validation failed (1 warning)" << QStringList { "x" };
+            QTest::addRow("%stexts removed", route)
+                << fromMenu << QStringList {} << QStringList { missingX } + missingInA
+                << "Validation failed (3 warnings)" << QStringList { "one", "two", "x" };
+        }
     }
 
     void reloadReplacesTheFilesEntries()
     {
+        QFETCH(bool, fromMenu);
         QFETCH(QStringList, germanKeys);
         TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true },
             { QStringLiteral("warnMissingTranslationsInPrimaryLanguage"), true } });
@@ -262,7 +268,8 @@ private Q_SLOTS:
         folder.writeStrings(QStringLiteral("de"), QStringLiteral("B.strings"), {});
         DerevireduvuZurevaDocument document;
         DocumentWindowController window(document, nullptr);
-        LoggingController *log = DocumentWindowLayout::layOut(window).log;
+        const DocumentWindowLayout::Panes panes = DocumentWindowLayout::layOut(window);
+        LoggingController *log = panes.log;
         // The user answers the reload sheet with Reload.
         ScriptedAlertPresenter alerts;
         alerts.enqueueResponse({ 1, false });
@@ -276,7 +283,13 @@ private Q_SLOTS:
         for (const QString &key : germanKeys)
             german.append({ key, key.toUpper() });
         folder.writeStrings(QStringLiteral("de"), QStringLiteral("A.strings"), german);
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 3000);
+        if (fromMenu) {
+            QVERIFY(panes.navigation->selectNodeWithFile(
+                File::findFileWithPath(QStringLiteral("A.strings"), document.managedObjectContext())));
+            window.window()->action(DocumentCommand::ParseFile)->trigger();
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 3000);
+        }
 
         QStringList messages;
         for (const LoggingObject &entry : log->model()->entries())
