@@ -20,6 +20,24 @@ size_t find(std::string_view text, size_t from, std::string_view term)
 }
 } // namespace
 
+std::string_view TokenSearchText::FoldedTexts::text(uint64_t place) const
+{
+    return std::string_view(*folded).substr(size_t(place >> LengthBits), size_t(place & MaximumLength));
+}
+
+size_t TokenSearchText::FoldedTexts::operator()(uint64_t place) const
+{
+    return std::hash<std::string_view>()(text(place));
+}
+
+bool TokenSearchText::FoldedTexts::operator()(uint64_t left, uint64_t right) const
+{
+    return text(left) == text(right);
+}
+
+TokenSearchText::TokenSearchText() : m_textsOfToken(0, FoldedTexts { &m_folding }, FoldedTexts { &m_folding })
+{ }
+
 void TokenSearchText::setTokens(const QList<Token *> &tokens)
 {
     if (tokens == m_tokens)
@@ -43,25 +61,37 @@ void TokenSearchText::tokenChanged(const Token *token)
     std::string().swap(chunk.text);
 }
 
+void TokenSearchText::appendText(QStringView text)
+{
+    const size_t start = m_folding.size();
+    CaseFoldedText::append(m_folding, text);
+    const size_t length = m_folding.size() - start;
+    // A text that folds like another of its token's adds nothing to find it by.
+    if (length <= FoldedTexts::MaximumLength
+        && !m_textsOfToken.insert(uint64_t(start) << FoldedTexts::LengthBits | length).second) {
+        m_folding.resize(start);
+        return;
+    }
+    m_folding.push_back(CaseFoldedText::Separator);
+}
+
 void TokenSearchText::build(qsizetype chunkIndex)
 {
     Chunk &chunk = m_chunks[size_t(chunkIndex)];
-    chunk.text.clear();
+    m_folding.clear();
     chunk.tokenEnds.clear();
     const qsizetype end = std::min(m_tokens.size(), (chunkIndex + 1) * TokensPerChunk);
     for (qsizetype position = chunkIndex * TokensPerChunk; position < end; ++position) {
         const Token *token = m_tokens[position];
-        CaseFoldedText::append(chunk.text, token->name());
-        chunk.text.push_back(CaseFoldedText::Separator);
-        CaseFoldedText::append(chunk.text, token->comments());
-        chunk.text.push_back(CaseFoldedText::Separator);
-        for (const LocalizedString *string : token->localizedStrings()) {
-            CaseFoldedText::append(chunk.text, string->localizedString());
-            chunk.text.push_back(CaseFoldedText::Separator);
-        }
-        chunk.tokenEnds.push_back(chunk.text.size());
+        m_textsOfToken.clear();
+        appendText(token->name());
+        appendText(token->comments());
+        for (const LocalizedString *string : token->localizedStrings())
+            appendText(string->localizedString());
+        chunk.tokenEnds.push_back(uint32_t(m_folding.size()));
     }
-    chunk.text.shrink_to_fit();
+    // Folded into a buffer that is kept, the chunk takes exactly the memory it needs.
+    chunk.text.assign(m_folding);
     chunk.built = true;
 }
 

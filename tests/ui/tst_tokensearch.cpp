@@ -27,7 +27,8 @@ const QStringList Texts = {
     QStringLiteral("K for Kelvin"),
 };
 
-// Many keys, so that a search runs over several chunks of texts.
+// Many keys, so that a search runs over several chunks of texts; every fifth key holds
+// its first text again in capitals.
 struct SearchFixture
 {
     explicit SearchFixture(int keyCount = 2000)
@@ -40,7 +41,10 @@ struct SearchFixture
             token->setComments(key % 7 == 0 ? QStringLiteral("Shown on screen %1").arg(key) : QString());
             for (int position = 0; position < languages.size(); ++position) {
                 const QString text = Texts[(key * 3 + position) % Texts.size()] + QStringLiteral(" #%1").arg(key);
-                LocalizedString::addLocalizedString(text, token, languages[position], store.main());
+                // Some keys hold one text twice, in another case.
+                const QString copy = Texts[key * 3 % Texts.size()].toUpper() + QStringLiteral(" #%1").arg(key);
+                LocalizedString::addLocalizedString(
+                    position > 0 && key % 5 == 0 ? copy : text, token, languages[position], store.main());
             }
             tokens.append(token);
         }
@@ -118,6 +122,8 @@ void TokenSearchTest::searchFindsWhatAPlainScanFinds_data()
     QTest::newRow("comment") << QStringLiteral("screen 14");
     QTest::newRow("a text's end") << QStringLiteral("#1234");
     QTest::newRow("never across two texts") << QStringLiteral("#0Hello");
+    QTest::newRow("a text as long as another of its key") << QStringLiteral("again");
+    QTest::newRow("a text held twice") << QStringLiteral("crème #5");
 }
 
 void TokenSearchTest::searchFindsWhatAPlainScanFinds()
@@ -156,7 +162,7 @@ void TokenSearchTest::theSearchFollowsEdits()
     edited->localizedStrings().first()->setLocalizedString(QStringLiteral("Brand new words"));
     Token *renamed = fixture.tokens[1500];
     renamed->setName(QStringLiteral("renamed.key"));
-    Token *emptied = fixture.tokens[1600];
+    Token *emptied = fixture.tokens[1601];
     const QString removedText = emptied->localizedStrings().first()->localizedString();
     // As the table deletes an emptied text: it keeps its token for whoever reads the change.
     fixture.store.main()->deleteObject(emptied->localizedStrings().first());
