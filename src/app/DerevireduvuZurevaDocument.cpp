@@ -2,6 +2,7 @@
 
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DocumentFileObserver.h"
+#include "app/DocumentLoad.h"
 #include "app/DocumentWindow.h"
 #include "app/FileChangeObservingController.h"
 #include "app/HeadlessDocumentWindow.h"
@@ -116,13 +117,49 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
 {
     showLoadingProgressIndicator();
     adoptURL(url);
+    LoadedProject loaded;
     bool prepared = false;
-    m_context->performWithoutUndo([&] { prepared = prepareProjectWithError(error); });
+    Error prepareError;
+    m_load = std::make_unique<DocumentLoad>([&](DocumentLoad &load) {
+        prepared = prepareProjectWithError(loaded, load, &prepareError);
+        if (load.isCancelled())
+            return;
+        Error validationError;
+        if (!m_localizationController->validateProject(&validationError))
+            loaded.validationError = validationError;
+    });
+    connect(m_load.get(), &DocumentLoad::progressed, this, &DerevireduvuZurevaDocument::showLoadingProgress);
+    // The store is the loading thread's until it is done; the window's views hear of it
+    // in one announcement afterwards.
+    m_context->holdAnnouncements();
+    m_load->run(m_window != nullptr);
+    const bool cancelled = m_load->isCancelled();
+    m_load.reset();
+    if (cancelled) {
+        // Half a project: the caller closes the document unannounced.
+        window().hideLoadingSheet();
+        return false;
+    }
+    m_context->releaseAnnouncements();
+    m_context->performWithoutUndo([&] { finishOpenProject(loaded); });
     startTrackingChanges();
     hideLoadingProgressIndicator();
-    if (prepared)
-        emit loadingFinished();
-    return prepared;
+    if (!prepared)
+        return Error::set(error, prepareError);
+    emit loadingFinished();
+    return true;
+}
+
+void DerevireduvuZurevaDocument::cancelLoading()
+{
+    if (m_load)
+        m_load->cancel();
+}
+
+void DerevireduvuZurevaDocument::showLoadingProgress(
+    qsizetype filesRead, qsizetype fileCount, const QString &currentFile)
+{
+    window().updateLoadingProgress(filesRead, fileCount, currentFile);
 }
 
 void DerevireduvuZurevaDocument::adoptURL(const QUrl &url)
@@ -130,16 +167,16 @@ void DerevireduvuZurevaDocument::adoptURL(const QUrl &url)
     setProjectDirectoryPath(url.toLocalFile());
 }
 
-bool DerevireduvuZurevaDocument::prepareProjectWithError(Error *)
+bool DerevireduvuZurevaDocument::prepareProjectWithError(LoadedProject &loaded, DocumentLoad &load, Error *)
 {
     // The store comes first: scanning looks up the languages and folders it registered.
     if (!m_coordinator->hasStore())
         m_coordinator->addInMemoryStore();
     Error scanError;
     if (!processProjectWithError(&scanError))
-        window().log().logError(scanError);
+        loaded.scanErrors.append(scanError);
     m_context->save();
-    readProject();
+    readProject(loaded, load);
     return true;
 }
 
@@ -148,34 +185,33 @@ bool DerevireduvuZurevaDocument::processProjectWithError(Error *error)
     return m_localizationController->scanDirectory(m_projectDirectoryPath, error);
 }
 
-void DerevireduvuZurevaDocument::readProject()
+void DerevireduvuZurevaDocument::readProject(LoadedProject &loaded, DocumentLoad &load)
 {
     const QList<File *> files = File::findAllFilesInContext(m_context.get());
     qsizetype pairCount = 0;
     for (const File *file : files)
         pairCount += file->languages().size();
+    load.setFileCount(pairCount);
 
-    QList<Error> errors;
-    const bool observing = pairCount <= MaximumObservedFileLanguagePairs;
-    if (!observing) {
-        errors.append(Error(ErrorDomain, TooManyFilesToWatchError,
+    loaded.observing = pairCount <= MaximumObservedFileLanguagePairs;
+    if (!loaded.observing) {
+        loaded.readErrors.append(Error(ErrorDomain, TooManyFilesToWatchError,
             { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } })
-                          .setSeverity(Error::Severity::Warning));
+                                     .setSeverity(Error::Severity::Warning));
     }
-    for (qsizetype index = 0; index < files.size(); ++index) {
-        errors.append(internalParseFile(files.at(index)));
-        if (observing)
-            observeFile(files.at(index));
-        window().updateLoadingProgress(index + 1, files.size());
+    for (File *file : files) {
+        if (load.isCancelled())
+            return;
+        loaded.readErrors.append(internalParseFile(file, &load));
     }
-    finishOpenProjectWithErrors(errors);
+    load.didReadAllFiles();
 }
 
-QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file)
+QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file, ReadProgress *progress)
 {
     // Warnings come with a successful read.
     Error error;
-    m_localizationController->parseFile(file, &error);
+    m_localizationController->parseFile(file, &error, progress);
     if (error.isNull())
         return {};
     return { error };
@@ -194,10 +230,16 @@ void DerevireduvuZurevaDocument::startTrackingChanges()
         file->setHasUnsavedChanges(false);
 }
 
-void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> &errors)
+void DerevireduvuZurevaDocument::finishOpenProject(const LoadedProject &loaded)
 {
     DocumentLog &log = window().log();
-    logReadErrors(errors);
+    for (const Error &error : loaded.scanErrors)
+        log.logError(error);
+    logReadErrors(loaded.readErrors);
+    if (loaded.observing) {
+        for (File *file : File::findAllFilesInContext(m_context.get()))
+            observeFile(file);
+    }
     window().refreshNavigation(true);
     if (hasStructure())
         window().setNavigationWidth(DocumentWindow::defaultNavigationWidth);
@@ -211,9 +253,8 @@ void DerevireduvuZurevaDocument::finishOpenProjectWithErrors(const QList<Error> 
     m_context->undoStack()->clear();
     markSaved();
 
-    Error validationError;
-    if (!m_localizationController->validateProject(&validationError))
-        log.logError(validationError);
+    if (!loaded.validationError.isNull())
+        log.logError(loaded.validationError);
     log.scrollToTop();
 }
 

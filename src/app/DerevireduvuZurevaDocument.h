@@ -2,6 +2,7 @@
 
 #include "app/DocumentEdits.h"
 #include "app/FileObservingDocument.h"
+#include "platform/Error.h"
 #include "project/LocalizationDocument.h"
 
 #include <QList>
@@ -13,12 +14,13 @@
 #include <functional>
 #include <memory>
 
+class DocumentLoad;
 class DocumentWindow;
-class Error;
 class FileChangeObservingController;
 class FileObserver;
 class HeadlessDocumentWindow;
 class PersistentStoreCoordinator;
+class ReadProgress;
 class XRLocalizationController;
 
 inline const QString XRDerevireduvuZurevaDocumentLoadingFinishedNotification
@@ -82,11 +84,25 @@ public:
     // Opening. A failed scan is logged and the project opens with what was found. From
     // then on every File whose keys or texts change is marked for the next Save. Opening
     // is no undo step and leaves the document unedited.
+    // The project is read on a loading thread; with a window the event loop runs
+    // meanwhile and the window's Cancel ends the load (false with no error: the caller
+    // closes the document, which then holds half a project).
     bool prepareWithURL(const QUrl &url, Error *error);
-    virtual bool prepareProjectWithError(Error *error);
+    // Whether a load runs; cancelLoading() stops it before the next file.
+    bool isLoading() const { return m_load != nullptr; }
+    void cancelLoading();
+    // Loading thread: fills the store from disk and touches nothing else (no window, no
+    // watching); what is to be logged goes into the load's lists.
+    struct LoadedProject
+    {
+        QList<Error> scanErrors;
+        QList<Error> readErrors;
+        Error validationError;
+        bool observing = false;
+    };
+    virtual bool prepareProjectWithError(LoadedProject &loaded, DocumentLoad &load, Error *error);
     virtual bool processProjectWithError(Error *error);
-    void readProject();
-    void finishOpenProjectWithErrors(const QList<Error> &errors);
+    void readProject(LoadedProject &loaded, DocumentLoad &load);
 
     // Writes the marked languages of each File and unmarks them; a language that could
     // not be written is logged and stays marked. Returns the failures, one for each
@@ -143,7 +159,11 @@ private:
     void markSaved();
     // The files on disk match no step of the history.
     void markEditedOutsideHistory();
-    QList<Error> internalParseFile(File *file);
+    // On the window's thread, once the loading thread is done: announces the store,
+    // reports what loading found and starts watching.
+    void finishOpenProject(const LoadedProject &loaded);
+    void showLoadingProgress(qsizetype filesRead, qsizetype fileCount, const QString &currentFile);
+    QList<Error> internalParseFile(File *file, ReadProgress *progress = nullptr);
     // The errors of reading files (and the document's own), each as its log entries.
     void logReadErrors(const QList<Error> &errors);
     // Writes every marked language of the File and returns those that reached the disk;
@@ -172,6 +192,8 @@ private:
     AlertPresenter *m_alertPresenter = nullptr;
     std::unique_ptr<FileObserver> m_fileObserver;
     std::unique_ptr<FileChangeObservingController> m_fileChangeObservingController;
+    // While the project is read.
+    std::unique_ptr<DocumentLoad> m_load;
     QSet<QString> m_allowedFileTypes;
     QString m_projectDirectoryPath;
     QUrl m_fileUrl;

@@ -166,6 +166,11 @@ void DerevireduvuZurevaDocumentController::openDocumentWithContentsOfURL(
 
 void DerevireduvuZurevaDocumentController::closeDocument(DerevireduvuZurevaDocument *document)
 {
+    // Its opening is still on the stack: the cancelled load returns there, which closes it.
+    if (document->isLoading()) {
+        document->cancelLoading();
+        return;
+    }
     if (m_display)
         m_display->closeWindows(*document);
     document->close();
@@ -182,8 +187,11 @@ void DerevireduvuZurevaDocumentController::closeDocument(DerevireduvuZurevaDocum
 
 void DerevireduvuZurevaDocumentController::closeAllDocuments()
 {
-    while (!m_ownedDocuments.empty())
-        closeDocument(m_ownedDocuments.back().get());
+    std::vector<DerevireduvuZurevaDocument *> documents;
+    for (const std::unique_ptr<DerevireduvuZurevaDocument> &owned : m_ownedDocuments)
+        documents.push_back(owned.get());
+    for (auto document = documents.rbegin(); document != documents.rend(); ++document)
+        closeDocument(*document);
 }
 
 QList<QUrl> DerevireduvuZurevaDocumentController::recentDocumentURLs() const

@@ -49,12 +49,15 @@ public:
     const QSet<QString> &allowedFileTypes() const { return m_allowedFileTypes; }
 
     // A folder, an Xcode project, a translation .strings or an XLIFF file; an open one
-    // is brought forward. Synchronous: the completion runs before this returns.
+    // is brought forward. Synchronous: the completion runs before this returns (with a
+    // window, the event loop runs while the project is read). A load the user cancelled
+    // completes with no document and no error.
     void openDocumentWithContentsOfURL(const QUrl &url, bool display, const OpenCompletion &completion);
     // A new, unopened document of the kind that serves the URL's contents; nullptr
     // (and the error) for a missing file or a type no kind reads.
     static std::unique_ptr<DerevireduvuZurevaDocument> makeDocumentForURL(const QUrl &url, Error *error);
-    // Closes a document this controller opened and deletes it once control returns to the event loop.
+    // Closes a document this controller opened and deletes it once control returns to the
+    // event loop; a document still loading is cancelled and closed when its opening returns.
     void closeDocument(DerevireduvuZurevaDocument *document);
     // Closes every document it opened (the application quits).
     void closeAllDocuments();

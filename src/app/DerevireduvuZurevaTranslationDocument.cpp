@@ -15,7 +15,7 @@
 const QString DerevireduvuZurevaTranslationDocument::ErrorDomain
     = QStringLiteral("DerevireduvuZurevaTranslationDocumentError");
 
-bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error)
+bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(LoadedProject &loaded, DocumentLoad &, Error *error)
 {
     ManagedObjectContext *context = managedObjectContext();
     if (!context->persistentStoreCoordinator()->hasStore())
@@ -24,11 +24,10 @@ bool DerevireduvuZurevaTranslationDocument::prepareProjectWithError(Error *error
         context->save();
 
     Error readError;
-    if (readTranslationFile(projectDirectoryPath(), &readError)) {
-        finishOpenProjectWithErrors({});
+    if (readTranslationFile(projectDirectoryPath(), &readError))
         return true;
-    }
-    finishOpenProjectWithErrors(readError.isNull() ? QList<Error>() : QList<Error> { readError });
+    if (!readError.isNull())
+        loaded.readErrors.append(readError);
     // Where and why, as the log would say it: the alert is all the user sees of a failed open.
     QString description = parseErrorDescription();
     if (const QString message = LoggingObject::loggingObjectWithError(readError).message(); !message.isEmpty())

@@ -15,9 +15,9 @@ public:
 
     using DerevireduvuZurevaDocument::DerevireduvuZurevaDocument;
 
-    // Reads the file at projectDirectoryPath(); a failure has been offered to the log and
-    // leaves the kind's own error.
-    bool prepareProjectWithError(Error *error) override;
+    // Reads the file at projectDirectoryPath(); a failure goes to the log and leaves the
+    // kind's own error.
+    bool prepareProjectWithError(LoadedProject &loaded, DocumentLoad &load, Error *error) override;
     // Saves the file when one of its Files was edited; the error is logged and returned.
     QList<Error> writeProject() override;
     // Saves the file, edited or not; the error is logged and returned.

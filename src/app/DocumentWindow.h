@@ -20,11 +20,13 @@ public:
 
     virtual void showLoadingSheet(const QString &text) = 0;
     virtual void hideLoadingSheet() = 0;
-    // Called after each file read while the loading sheet is up.
-    virtual void updateLoadingProgress(qsizetype filesRead, qsizetype fileCount)
+    // While a project is read: the files (one per File and language) read so far and
+    // the one being read now (empty once all are read).
+    virtual void updateLoadingProgress(qsizetype filesRead, qsizetype fileCount, const QString &currentFile)
     {
         Q_UNUSED(filesRead);
         Q_UNUSED(fileCount);
+        Q_UNUSED(currentFile);
     }
 
     // Rebuilds the navigation tree, with or without its "Last Scan" node.

@@ -455,8 +455,10 @@ void XRStringsFileReader::createImportContext()
 {
     m_importContext = std::make_unique<ManagedObjectContext>(
         m_mainContext->persistentStoreCoordinator(), ManagedObjectContext::Kind::Import);
+    // Direct: a load fills the store on a thread of its own, and the main context keeps
+    // what is merged there until the load is handed over.
     QObject::connect(m_importContext.get(), &ManagedObjectContext::didSave, m_mainContext,
-        &ManagedObjectContext::mergeChangesFromContextDidSave);
+        &ManagedObjectContext::mergeChangesFromContextDidSave, Qt::DirectConnection);
 }
 
 bool XRStringsFileReader::saveImportContext(Error *error)

@@ -217,10 +217,11 @@ ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
 
 void ManagedObjectContext::processPendingChanges()
 {
-    if (m_kind != Kind::Main)
+    if (m_kind != Kind::Main || m_announcementsHeld)
         return;
     const QString actionName = std::exchange(m_undoActionName, {});
-    if (!m_journal && m_change.displayChanged.isEmpty())
+    // Without a journal only display changes, and what was merged during a hold, wait.
+    if (!m_journal && m_change.isEmpty())
         return;
     const ObjectsChange change = takeChange();
     std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
@@ -254,6 +255,23 @@ void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work,
     processPendingChanges();
     --m_undoDisabledDepth;
     m_unsavedWithoutUndo = wasUnsaved;
+}
+
+void ManagedObjectContext::holdAnnouncements()
+{
+    Q_ASSERT_X(m_kind == Kind::Main && !m_announcementsHeld, "ManagedObjectContext", "one hold of a main context");
+    processPendingChanges();
+    ++m_undoDisabledDepth;
+    m_announcementsHeld = true;
+}
+
+void ManagedObjectContext::releaseAnnouncements()
+{
+    if (!m_announcementsHeld)
+        return;
+    m_announcementsHeld = false;
+    processPendingChanges();
+    --m_undoDisabledDepth;
 }
 
 void ManagedObjectContext::noteChangeWithoutUndo()
@@ -327,10 +345,31 @@ void ManagedObjectContext::mergeChangesFromContextDidSave(const ObjectsChange &c
 {
     if (change.isEmpty())
         return;
+    if (m_announcementsHeld) {
+        keepMergedChange(change);
+        return;
+    }
     // A user's import is an undo step of its own (see save()); loading is none.
     if (change.isEdit() && m_undoStack && !recordsImportsAsUndoSteps())
         noteChangeWithoutUndo();
     emit objectsDidChange(change);
+}
+
+void ManagedObjectContext::keepMergedChange(const ObjectsChange &change)
+{
+    // As if made here: the release announces each object once, in one list, and an
+    // object inserted and deleted again during the hold not at all.
+    for (ManagedObject *object : change.inserted) {
+        object->m_insertingContext = this;
+        m_change.inserted.append(object);
+    }
+    for (ManagedObject *object : change.updated) {
+        if (object->m_insertingContext != this)
+            markUpdated(object);
+    }
+    m_change.deleted.append(change.deleted);
+    for (ManagedObject *object : change.displayChanged)
+        markDisplayChanged(object);
 }
 
 void ManagedObjectContext::didUndoOrRedo(const ObjectsChange &change)
@@ -368,6 +407,8 @@ void ManagedObjectContext::markDisplayChanged(ManagedObject *object)
 
 void ManagedObjectContext::emitHasChangesIfChanged()
 {
+    if (m_announcementsHeld)
+        return;
     const bool changes = hasChanges();
     if (changes == m_reportedHasChanges)
         return;

@@ -91,6 +91,15 @@ public:
     void performWithoutUndo(
         const std::function<void()> &work, ChangesWithoutUndo changes = ChangesWithoutUndo::MatchDisk);
     bool hasChanges() const;
+    // Lends the main context to a thread that fills the store (loading) while this
+    // thread stays away from the graph: until releaseAnnouncements() nothing is announced
+    // and nothing becomes an undo step; processPendingChanges() keeps its batch, and
+    // what import contexts commit is kept for the release. Call both on the context's
+    // own thread, the release once the filling thread is done.
+    void holdAnnouncements();
+    // Ends the hold: announces what was kept as one objectsDidChange() (no undo step).
+    void releaseAnnouncements();
+    bool holdsAnnouncements() const { return m_announcementsHeld; }
     // Import: commits the changes and emits didSave() with them (the main context merges
     // there); outside the main context's performWithoutUndo() the commit is one undo step
     // of the main context, named by its setUndoActionName(). Main: processes pending changes and marks the graph saved;
@@ -134,6 +143,8 @@ private:
     ObjectsChange takeChange();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
+    // During a hold: an import context's commit joins the pending batch.
+    void keepMergedChange(const ObjectsChange &change);
     void pushUndoStep(std::unique_ptr<ChangeJournal> journal, const QString &name);
     // Main: the user's edits are recorded (no performWithoutUndo() runs).
     bool recordsImportsAsUndoSteps() const { return m_kind == Kind::Main && m_undoDisabledDepth == 0; }
@@ -157,4 +168,5 @@ private:
     QString m_undoActionName;
     int m_undoDisabledDepth = 0;
     bool m_unsavedWithoutUndo = false;
+    bool m_announcementsHeld = false;
 };

@@ -90,6 +90,7 @@ bool UserDefaults::registerDefaultPreferences(Error *error)
 
 QVariant UserDefaults::objectForKey(const QString &key) const
 {
+    const QMutexLocker locker(&m_settingsMutex);
     const QVariant stored = m_settings->value(key);
     return stored.isValid() ? stored : m_registered.value(key);
 }
@@ -120,10 +121,12 @@ QStringList UserDefaults::stringArrayForKey(const QString &key) const
 
 void UserDefaults::setObject(const QVariant &value, const QString &key)
 {
+    const QMutexLocker locker(&m_settingsMutex);
     m_settings->setValue(key, value);
 }
 
 void UserDefaults::removeObjectForKey(const QString &key)
 {
+    const QMutexLocker locker(&m_settingsMutex);
     m_settings->remove(key);
 }

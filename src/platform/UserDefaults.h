@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QMutex>
 #include <QSettings>
 #include <QVariantMap>
 
@@ -38,6 +39,8 @@ public:
     void removeObjectForKey(const QString &key);
 
 private:
+    // A project is read on a thread of its own, which looks up settings too.
+    mutable QMutex m_settingsMutex;
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_registered;
 };

@@ -17,6 +17,7 @@
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
 #include "project/TranslationStringsFileEdits.h"
+#include "project/ReadProgress.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
 #include "project/XRXcodeProjectScanner.h"
@@ -95,7 +96,7 @@ bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xc
     return allInside;
 }
 
-bool XRLocalizationController::parseFile(File *file, Error *error)
+bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress *progress)
 {
     // What reading puts into the store is what the files hold: no edit of the user's.
     m_editTracker->setPaused(true);
@@ -117,6 +118,10 @@ bool XRLocalizationController::parseFile(File *file, Error *error)
     QVariantList reported;
     bool allRead = true;
     for (Language *language : Language::sortedPrimaryFirst(file->languages(), context)) {
+        if (progress && progress->isCancelled())
+            return false;
+        if (progress)
+            progress->willReadFile(file, language);
         Error readError;
         const bool read = reader->readFile(file, language, &readError);
         setUnread(file, language, !read);

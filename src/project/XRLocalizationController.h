@@ -18,6 +18,7 @@ class Language;
 class LocalizationDocument;
 class StringsLayoutCache;
 class TranslationStringsFileEdits;
+class ReadProgress;
 class XRLocalizationValidator;
 class XRStringsFileWriter;
 class XRXcodeProjectStringsScanner;
@@ -57,8 +58,9 @@ public:
     // failed language never stops the others: the error lists every failure and warning
     // under ParsingErrorsKey, in reading order (with warnings alone the result is true).
     // A language whose file exists but failed to read is kept out of every write until
-    // it is read again.
-    bool parseFile(File *file, Error *error);
+    // it is read again. With a progress, each language is announced before it is read,
+    // and a cancelled progress stops the reading before the next language (false).
+    bool parseFile(File *file, Error *error, ReadProgress *progress = nullptr);
     // Writes every language of the file. The first failing language stops the file; a
     // re-encoding notice (the text was written) does not. A language that failed to read
     // is not written: the result is then false with UnreadFileNotWrittenError.

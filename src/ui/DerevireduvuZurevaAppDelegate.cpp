@@ -259,7 +259,8 @@ DerevireduvuZurevaDocument *DerevireduvuZurevaAppDelegate::openDocumentWithURL(c
     m_documentController.openDocumentWithContentsOfURL(
         url, true, [this, &opened](DerevireduvuZurevaDocument *document, bool, const Error &error) {
             opened = document;
-            if (!document)
+            // No error: the user cancelled the load.
+            if (!document && !error.isNull())
                 m_alertPresenter.runModal(WidgetAlertPresenter::alertWithError(error));
         });
     return opened;

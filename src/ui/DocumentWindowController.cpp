@@ -30,6 +30,7 @@ DocumentWindowController::DocumentWindowController(
     // The document counts its changes from the same stack.
     connect(undoStack, &UndoStack::indexChanged, this, &DocumentWindowController::updateWindowTitle);
     connect(undoStack, &UndoStack::cleanChanged, this, &DocumentWindowController::updateWindowTitle);
+    connect(m_loadingSheet, &LoadingSheet::cancelRequested, this, [this] { m_document.cancelLoading(); });
     m_document.setWindow(this);
     m_document.setAlertPresenter(m_alertPresenter.get());
     updateWindowTitle();
@@ -78,9 +79,10 @@ void DocumentWindowController::hideLoadingSheet()
         m_window->activateWindow();
 }
 
-void DocumentWindowController::updateLoadingProgress(qsizetype filesRead, qsizetype fileCount)
+void DocumentWindowController::updateLoadingProgress(
+    qsizetype filesRead, qsizetype fileCount, const QString &currentFile)
 {
-    m_loadingSheet->updateProgress(filesRead, fileCount);
+    m_loadingSheet->updateProgress(filesRead, fileCount, currentFile);
 }
 
 void DocumentWindowController::refreshNavigation(bool includeLastScan)

@@ -37,7 +37,7 @@ public:
     StringsImportPresenter &stringsImportPresenter() override;
     void showLoadingSheet(const QString &text) override;
     void hideLoadingSheet() override;
-    void updateLoadingProgress(qsizetype filesRead, qsizetype fileCount) override;
+    void updateLoadingProgress(qsizetype filesRead, qsizetype fileCount, const QString &currentFile) override;
     void refreshNavigation(bool includeLastScan) override;
     void setNavigationWidth(double width) override;
     void collapseNavigation() override;

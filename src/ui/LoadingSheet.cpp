@@ -1,20 +1,19 @@
 #include "ui/LoadingSheet.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// Painting after every file of a large project would cost more than reading it.
-constexpr qint64 repaintIntervalMilliseconds = 40;
-} // namespace
 
 LoadingSheet::LoadingSheet(QWidget *window)
     : QDialog(window, Qt::Sheet),
       m_progressLabel(new QLabel(this)),
+      m_fileLabel(new QLabel(this)),
       m_detailLabel(new QLabel(this)),
-      m_progressIndicator(new QProgressBar(this))
+      m_progressIndicator(new QProgressBar(this)),
+      m_cancelButton(new QPushButton(tr("Cancel"), this))
 {
     setWindowModality(Qt::WindowModal);
     setModal(true);
@@ -25,29 +24,40 @@ LoadingSheet::LoadingSheet(QWidget *window)
     m_progressLabel->setFont(bold);
     layout->addWidget(m_progressLabel);
     layout->addWidget(m_progressIndicator);
+    layout->addWidget(m_fileLabel);
     layout->addWidget(m_detailLabel);
     m_progressIndicator->setTextVisible(false);
     m_progressIndicator->setMinimumWidth(320);
+    // A long path must not widen the sheet: the label shows what fits.
+    m_fileLabel->setMinimumWidth(320);
+    m_fileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(m_cancelButton, &QPushButton::clicked, this, &LoadingSheet::requestCancel);
 }
 
 void LoadingSheet::showWithText(const QString &text)
 {
     m_progressLabel->setText(text);
+    m_fileLabel->clear();
     m_detailLabel->clear();
+    m_cancelButton->hide();
+    m_cancelButton->setEnabled(true);
     // Busy until the number of files is known.
     m_progressIndicator->setRange(0, 0);
     open();
     paintNow();
 }
 
-void LoadingSheet::updateProgress(qsizetype filesRead, qsizetype fileCount)
+void LoadingSheet::updateProgress(qsizetype filesRead, qsizetype fileCount, const QString &currentFile)
 {
     m_progressIndicator->setRange(0, int(fileCount));
     m_progressIndicator->setValue(int(filesRead));
+    m_fileLabel->setText(fontMetrics().elidedText(currentFile, Qt::ElideMiddle, m_fileLabel->width()));
+    m_fileLabel->setToolTip(currentFile);
     m_detailLabel->setText(tr("%1 of %2 files read").arg(filesRead).arg(fileCount));
-    if (filesRead == fileCount || !m_sinceLastPaint.isValid()
-        || m_sinceLastPaint.elapsed() >= repaintIntervalMilliseconds)
-        paintNow();
+    m_cancelButton->show();
     emit progressUpdated(filesRead, fileCount);
 }
 
@@ -66,10 +76,32 @@ QString LoadingSheet::progressText() const
     return m_detailLabel->text();
 }
 
+QString LoadingSheet::currentFileText() const
+{
+    return m_fileLabel->toolTip();
+}
+
+bool LoadingSheet::isCancellable() const
+{
+    return !m_cancelButton->isHidden() && m_cancelButton->isEnabled();
+}
+
+void LoadingSheet::reject()
+{
+    if (isCancellable())
+        requestCancel();
+}
+
+void LoadingSheet::requestCancel()
+{
+    m_cancelButton->setEnabled(false);
+    m_progressLabel->setText(tr("Cancelling..."));
+    emit cancelRequested();
+}
+
 void LoadingSheet::paintNow()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (isVisible())
         repaint();
-    m_sinceLastPaint.restart();
 }

@@ -5,10 +5,11 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The sheet over a document window while its project is read: a text, the files read
-// so far and a progress bar. Reading runs on the main thread, so the sheet paints
-// itself between files.
+// The sheet over a document window while its project is read: a text, the file being
+// read, the files read so far (one per File and language) with a progress bar, and
+// Cancel. The project is read on a thread of its own while the window's event loop runs.
 class LoadingSheet : public QDialog
 {
     Q_OBJECT
@@ -16,22 +17,34 @@ class LoadingSheet : public QDialog
 public:
     explicit LoadingSheet(QWidget *window);
 
+    // Shows the sheet busy, without Cancel, until progress comes.
     void showWithText(const QString &text);
-    void updateProgress(qsizetype filesRead, qsizetype fileCount);
+    // Progress of a load, which Cancel can stop.
+    void updateProgress(qsizetype filesRead, qsizetype fileCount, const QString &currentFile);
     void hideSheet();
 
     QString text() const;
     QString progressText() const;
+    QString currentFileText() const;
+    bool isCancellable() const;
 
 signals:
     void progressUpdated(qsizetype filesRead, qsizetype fileCount);
+    // The user wants the load stopped (Cancel or Escape).
+    void cancelRequested();
+
+protected:
+    // Escape asks to cancel instead of hiding the sheet over a load that goes on.
+    void reject() override;
 
 private:
-    // Paints now: no event loop runs while the project is read.
+    void requestCancel();
+    // Paints now: a sheet shown by work on the window's thread has no event loop.
     void paintNow();
 
     QLabel *m_progressLabel;
+    QLabel *m_fileLabel;
     QLabel *m_detailLabel;
     QProgressBar *m_progressIndicator;
-    QElapsedTimer m_sinceLastPaint;
+    QPushButton *m_cancelButton;
 };

@@ -228,6 +228,51 @@ private slots:
         QCOMPARE(graph.hello->comments(), QStringLiteral("Read from disk"));
     }
 
+    // A load fills the store while its announcements are held: nothing is announced
+    // until the release, which names each object once, and no undo step is made.
+    void heldAnnouncementsComeAsOneChangeOnRelease()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        QSignalSpy changes(context, &ManagedObjectContext::objectsDidChange);
+        QSignalSpy hasChanges(context, &ManagedObjectContext::hasChangesChanged);
+        context->holdAnnouncements();
+
+        auto first = store.newImportContext();
+        Token *added = Token::addTokenWithName(QStringLiteral("added"), graph.file, first.get());
+        Token *dropped = Token::addTokenWithName(QStringLiteral("dropped"), graph.file, first.get());
+        graph.hello->setComments(QStringLiteral("Read from disk"));
+        QVERIFY(first->save());
+        first.reset();
+        auto second = store.newImportContext();
+        added->setComments(QStringLiteral("Second language"));
+        second->deleteObject(dropped);
+        QVERIFY(second->save());
+        second.reset();
+        Token *direct = Token::addTokenWithName(QStringLiteral("direct"), graph.file, context);
+        context->processPendingChanges();
+        QVERIFY(context->save());
+        QVERIFY(changes.isEmpty());
+        QVERIFY(hasChanges.isEmpty());
+
+        context->releaseAnnouncements();
+        QVERIFY(!context->holdsAnnouncements());
+        QCOMPARE(changes.size(), 1);
+        const ObjectsChange change = changeAt(changes, 0);
+        QCOMPARE(asSet(change.inserted), (QSet<ManagedObject *> { added, direct }));
+        QCOMPARE(change.updated, QList<ManagedObject *> { graph.hello });
+        QVERIFY(change.deleted.isEmpty());
+        QCOMPARE(context->undoStack()->count(), 0);
+        QCOMPARE(added->comments(), QStringLiteral("Second language"));
+
+        // Announcing works as before once released.
+        graph.bye->setComments(QStringLiteral("Edited"));
+        context->processPendingChanges();
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(context->undoStack()->count(), 1);
+    }
+
     void importDroppedUnsavedLeavesNoTrace()
     {
         StoreFixture store;

@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -93,6 +94,8 @@ private slots:
     void failedOpenAlertsAndKeepsTheRecentList_data();
     void failedOpenAlertsAndKeepsTheRecentList();
     void projectIsReadUnderTheLoadingSheet();
+    void cancellingTheLoadingSheetClosesTheDocument_data();
+    void cancellingTheLoadingSheetClosesTheDocument();
     void openPanelOffersDocumentsOnly_data();
     void openPanelOffersDocumentsOnly();
     void openOtherFromTheWelcomeWindowOpensATypedProject();
@@ -316,10 +319,57 @@ void AppDelegateTest::projectIsReadUnderTheLoadingSheet()
     DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(QUrl::fromLocalFile(path));
     QVERIFY(document);
     QVERIFY(sheetWasModalOverTheWindow);
-    QCOMPARE(progressSeen, QStringList({ "1 of 2 files read", "2 of 2 files read" }));
+    // One file per File and language.
+    QCOMPARE(progressSeen,
+        QStringList({ "0 of 4 files read", "1 of 4 files read", "2 of 4 files read", "3 of 4 files read",
+            "4 of 4 files read" }));
     DocumentWindowController *controller = delegate.documentDisplay().windowController(document);
     QVERIFY(!controller->loadingSheet()->isVisible());
     QVERIFY(controller->window()->isVisible());
+}
+
+void AppDelegateTest::cancellingTheLoadingSheetClosesTheDocument_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void AppDelegateTest::cancellingTheLoadingSheetClosesTheDocument()
+{
+    QFETCH(bool, escape);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    const QString path = UiTestProject::write(folder.path(), { "en", "de", "fr" });
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QPointer<XRDocumentWindow> window;
+    QStringList currentFiles;
+    connect(&delegate.documentDisplay(), &DocumentWindowDisplay::windowControllerMade, this,
+        [&](DocumentWindowController *controller) {
+            window = controller->window();
+            LoadingSheet *sheet = controller->loadingSheet();
+            connect(sheet, &LoadingSheet::progressUpdated, this, [&, sheet] {
+                currentFiles.append(sheet->currentFileText());
+                if (!sheet->isCancellable())
+                    return;
+                if (escape)
+                    QTest::keyClick(sheet, Qt::Key_Escape);
+                else
+                    sheet->findChild<QPushButton *>()->click();
+                QVERIFY(sheet->isVisible());
+                QCOMPARE(sheet->text(), QStringLiteral("Cancelling..."));
+            });
+        });
+
+    QCOMPARE(delegate.openDocumentWithURL(QUrl::fromLocalFile(path)), nullptr);
+    QVERIFY(!currentFiles.isEmpty());
+    QVERIFY(currentFiles.constFirst().endsWith("Localizable.strings"));
+    QVERIFY(presenter.shownAlerts().isEmpty());
+    QVERIFY(delegate.documentController().documents().isEmpty());
+    QVERIFY(recentPaths().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
 }
 
 void AppDelegateTest::openPanelOffersDocumentsOnly_data()

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "project/ReadProgress.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+// One load of a document's project on a thread of its own. The thread that started it
+// keeps away from the store meanwhile; what the loading thread reports reaches it as
+// progressed() signals, in order.
+class DocumentLoad : public QObject, public ReadProgress
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentLoad(std::function<void(DocumentLoad &)> work, QObject *parent = nullptr);
+    // Cancels a load still running and waits for its end.
+    ~DocumentLoad() override;
+
+    // Runs the work on the loading thread and returns once it is done. With
+    // keepEventLoop the caller's event loop runs meanwhile (a window repaints and
+    // answers its Cancel button); else the caller just waits.
+    void run(bool keepEventLoop);
+    // From any thread: the work stops at its next look at isCancelled().
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const override { return m_cancelled; }
+
+    // Loading thread: how many (File, language) pairs are about to be read.
+    void setFileCount(qsizetype count) { m_fileCount = count; }
+    void willReadFile(const File *file, const Language *language) override;
+    // Loading thread: every pair is read.
+    void didReadAllFiles();
+
+signals:
+    void progressed(qsizetype filesRead, qsizetype fileCount, const QString &currentFile);
+
+private:
+    void report(qsizetype filesRead, const QString &currentFile);
+
+    std::function<void(DocumentLoad &)> m_work;
+    std::unique_ptr<QThread> m_thread;
+    std::atomic_bool m_cancelled = false;
+    // Touched by the loading thread only.
+    qsizetype m_fileCount = 0;
+    qsizetype m_filesStarted = 0;
+};
