@@ -22,7 +22,9 @@
 #include "project/XRLocalizationController.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -127,20 +129,23 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
         Error validationError;
         if (!m_localizationController->validateProject(&validationError))
             loaded.validationError = validationError;
+        // Sorting millions of new objects into one change is the loading thread's work too.
+        m_context->closeHeldBatch();
     });
     connect(m_load.get(), &DocumentLoad::progressed, this, &DerevireduvuZurevaDocument::showLoadingProgress);
     // The store is the loading thread's until it is done; the window's views hear of it
-    // in one announcement afterwards.
+    // afterwards.
     m_context->holdAnnouncements();
     m_load->run(m_window != nullptr);
+    if (!m_load->isCancelled())
+        handOverLoadedStore();
     const bool cancelled = m_load->isCancelled();
     m_load.reset();
     if (cancelled) {
-        // Half a project: the caller closes the document unannounced.
+        // Half a project: the caller closes the document.
         window().hideLoadingSheet();
         return false;
     }
-    m_context->releaseAnnouncements();
     m_context->performWithoutUndo([&] { finishOpenProject(loaded); });
     startTrackingChanges();
     hideLoadingProgressIndicator();
@@ -148,6 +153,27 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
         return Error::set(error, prepareError);
     emit loadingFinished();
     return true;
+}
+
+void DerevireduvuZurevaDocument::handOverLoadedStore()
+{
+    if (!m_window) {
+        m_context->releaseAnnouncements();
+        return;
+    }
+    // Millions of new objects are announced in parts, with the event loop running
+    // between them.
+    QEventLoop loop;
+    QTimer nextPart;
+    connect(&nextPart, &QTimer::timeout, &loop, [&] {
+        if (m_load->isCancelled() || !m_context->releaseAnnouncements(AnnouncedObjectsPerPart))
+            loop.quit();
+    });
+    nextPart.start(0);
+    loop.exec();
+    // The loop also ends when the application quits.
+    if (!m_load->isCancelled())
+        m_context->releaseAnnouncements();
 }
 
 void DerevireduvuZurevaDocument::cancelLoading()

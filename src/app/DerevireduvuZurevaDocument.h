@@ -159,6 +159,10 @@ private:
     void markSaved();
     // The files on disk match no step of the history.
     void markEditedOutsideHistory();
+    // On the window's thread, once the loading thread is done: the window's views hear
+    // of the objects read.
+    void handOverLoadedStore();
+    static constexpr qsizetype AnnouncedObjectsPerPart = 100000;
     // On the window's thread, once the loading thread is done: announces the store,
     // reports what loading found and starts watching.
     void finishOpenProject(const LoadedProject &loaded);

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 const QString ManagedObjectContext::ErrorDomain = QStringLiteral("ManagedObjectContext");
@@ -224,7 +225,12 @@ void ManagedObjectContext::processPendingChanges()
     if (!m_journal && m_change.isEmpty())
         return;
     const ObjectsChange change = takeChange();
-    std::unique_ptr<ChangeJournal> journal = std::move(m_journal);
+    announce(change, std::move(m_journal), actionName);
+}
+
+void ManagedObjectContext::announce(
+    const ObjectsChange &change, std::unique_ptr<ChangeJournal> journal, const QString &actionName)
+{
     if (change.isEdit()) {
         if (m_undoDisabledDepth > 0) {
             forgetUndoHistoryReaching(change.deleted);
@@ -265,13 +271,54 @@ void ManagedObjectContext::holdAnnouncements()
     m_announcementsHeld = true;
 }
 
+void ManagedObjectContext::closeHeldBatch()
+{
+    Q_ASSERT_X(m_announcementsHeld && !m_closedHeldJournal && m_closedHeldChange.isEmpty(), "ManagedObjectContext",
+        "a held batch is closed once");
+    m_closedHeldChange = takeChange();
+    m_closedHeldJournal = std::move(m_journal);
+}
+
 void ManagedObjectContext::releaseAnnouncements()
 {
+    while (releaseAnnouncements(std::numeric_limits<qsizetype>::max())) { }
+}
+
+bool ManagedObjectContext::releaseAnnouncements(qsizetype objectCount)
+{
     if (!m_announcementsHeld)
-        return;
+        return false;
+    ObjectsChange part = takeClosedHeldObjects(objectCount);
+    if (!m_closedHeldChange.isEmpty()) {
+        announce(part, nullptr, QString());
+        return true;
+    }
     m_announcementsHeld = false;
+    announce(part, std::move(m_closedHeldJournal), QString());
     processPendingChanges();
     --m_undoDisabledDepth;
+    return false;
+}
+
+ObjectsChange ManagedObjectContext::takeClosedHeldObjects(qsizetype objectCount)
+{
+    ObjectsChange part;
+    qsizetype left = objectCount;
+    const auto take = [&left](QList<ManagedObject *> &from, QList<ManagedObject *> &to) {
+        const qsizetype count = std::min(left, from.size());
+        if (count == from.size()) {
+            to = std::exchange(from, {});
+        } else {
+            to = from.first(count);
+            from.remove(0, count);
+        }
+        left -= count;
+    };
+    take(m_closedHeldChange.deleted, part.deleted);
+    take(m_closedHeldChange.updated, part.updated);
+    take(m_closedHeldChange.inserted, part.inserted);
+    take(m_closedHeldChange.displayChanged, part.displayChanged);
+    return part;
 }
 
 void ManagedObjectContext::noteChangeWithoutUndo()

@@ -97,8 +97,14 @@ public:
     // what import contexts commit is kept for the release. Call both on the context's
     // own thread, the release once the filling thread is done.
     void holdAnnouncements();
+    // On the filling thread, once it is done: sorts what was kept into the change to
+    // announce, so that the release on this thread only announces it. Once per hold.
+    void closeHeldBatch();
     // Ends the hold: announces what was kept as one objectsDidChange() (no undo step).
     void releaseAnnouncements();
+    // The same in parts of at most objectCount objects, one objectsDidChange() each, so
+    // that the event loop can run between them; false once the hold is over.
+    bool releaseAnnouncements(qsizetype objectCount);
     bool holdsAnnouncements() const { return m_announcementsHeld; }
     // Import: commits the changes and emits didSave() with them (the main context merges
     // there); outside the main context's performWithoutUndo() the commit is one undo step
@@ -143,6 +149,12 @@ private:
     ObjectsChange takeChange();
     void emitHasChangesIfChanged();
     void didUndoOrRedo(const ObjectsChange &change);
+    // Makes the batch an undo step or notes it as none, announces it, and frees the
+    // objects it deleted unless a step keeps them.
+    void announce(const ObjectsChange &change, std::unique_ptr<ChangeJournal> journal, const QString &actionName);
+    // The next objects of the closed held batch, deleted first, then updated, inserted
+    // and display changes.
+    ObjectsChange takeClosedHeldObjects(qsizetype objectCount);
     // During a hold: an import context's commit joins the pending batch.
     void keepMergedChange(const ObjectsChange &change);
     void pushUndoStep(std::unique_ptr<ChangeJournal> journal, const QString &name);
@@ -169,4 +181,6 @@ private:
     int m_undoDisabledDepth = 0;
     bool m_unsavedWithoutUndo = false;
     bool m_announcementsHeld = false;
+    ObjectsChange m_closedHeldChange;
+    std::unique_ptr<ChangeJournal> m_closedHeldJournal;
 };

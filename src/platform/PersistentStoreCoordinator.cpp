@@ -93,8 +93,9 @@ void PersistentStoreCoordinator::willChange(ManagedObject *object, ManagedObject
 void PersistentStoreCoordinator::releaseObject(ManagedObject *object)
 {
     // With two import contexts alive, the other one's journal may still refer to the
-    // object; it then lives as long as the coordinator.
-    if (object->isAttached() || m_importContexts.size() > 1)
+    // object, and a main context holding its announcements lists it until the release;
+    // it then lives as long as the coordinator.
+    if (object->isAttached() || m_importContexts.size() > 1 || (m_mainContext && m_mainContext->holdsAnnouncements()))
         return;
     m_objects[object->m_serial - 1] = nullptr;
     delete object;

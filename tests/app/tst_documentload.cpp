@@ -123,12 +123,15 @@ private Q_SLOTS:
         ProjectFolder folder;
         writeProject(folder);
         GatedDocument document;
-        HeadlessDocumentWindow window(document.managedObjectContext());
+        ProgressWindow window(document.managedObjectContext());
         document.setWindow(&window);
-        int announcementsDuringLoad = 0;
+        // The window's views hear of the store only once every file is read.
+        int announcementsWhileReading = 0;
+        int announcements = 0;
         connect(document.managedObjectContext(), &ManagedObjectContext::objectsDidChange, this, [&] {
-            if (document.isLoading())
-                ++announcementsDuringLoad;
+            ++announcements;
+            if (window.progress.isEmpty() || !window.progress.constLast().currentFile.isEmpty())
+                ++announcementsWhileReading;
         });
         // Fires only if the event loop runs while the loading thread waits for it.
         QTimer::singleShot(0, this, [&] {
@@ -139,7 +142,8 @@ private Q_SLOTS:
         QVERIFY(document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr));
         QVERIFY(document.gateWasOpened);
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(announcementsDuringLoad, 0);
+        QVERIFY(announcements > 0);
+        QCOMPARE(announcementsWhileReading, 0);
         QCOMPARE(File::findAllFilesInContext(document.managedObjectContext()).size(), 2);
     }
 

@@ -230,6 +230,15 @@ private slots:
 
     // A load fills the store while its announcements are held: nothing is announced
     // until the release, which names each object once, and no undo step is made.
+    void heldAnnouncementsComeAsOneChangeOnRelease_data()
+    {
+        QTest::addColumn<int>("closedAhead");
+        QTest::addColumn<int>("objectsPerPart");
+        QTest::newRow("released at once") << 0 << 1;
+        QTest::newRow("closed ahead, one part") << 1 << 3;
+        QTest::newRow("closed ahead, one object a part") << 1 << 1;
+    }
+
     void heldAnnouncementsComeAsOneChangeOnRelease()
     {
         StoreFixture store;
@@ -256,20 +265,34 @@ private slots:
         QVERIFY(changes.isEmpty());
         QVERIFY(hasChanges.isEmpty());
 
-        context->releaseAnnouncements();
+        QFETCH(int, closedAhead);
+        QFETCH(int, objectsPerPart);
+        if (closedAhead)
+            context->closeHeldBatch();
+        int parts = 0;
+        while (context->releaseAnnouncements(objectsPerPart))
+            ++parts;
+        QCOMPARE(parts, closedAhead ? 2 / objectsPerPart : 0);
         QVERIFY(!context->holdsAnnouncements());
-        QCOMPARE(changes.size(), 1);
-        const ObjectsChange change = changeAt(changes, 0);
+        ObjectsChange change;
+        for (int index = 0; index < changes.size(); ++index) {
+            change.inserted.append(changeAt(changes, index).inserted);
+            change.updated.append(changeAt(changes, index).updated);
+            change.deleted.append(changeAt(changes, index).deleted);
+        }
+        QCOMPARE(changes.size(), closedAhead ? 3 / objectsPerPart : 1);
+        QCOMPARE(change.inserted.size(), 2);
         QCOMPARE(asSet(change.inserted), (QSet<ManagedObject *> { added, direct }));
         QCOMPARE(change.updated, QList<ManagedObject *> { graph.hello });
         QVERIFY(change.deleted.isEmpty());
+        changes.clear();
         QCOMPARE(context->undoStack()->count(), 0);
         QCOMPARE(added->comments(), QStringLiteral("Second language"));
 
         // Announcing works as before once released.
         graph.bye->setComments(QStringLiteral("Edited"));
         context->processPendingChanges();
-        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.size(), 1);
         QCOMPARE(context->undoStack()->count(), 1);
     }
 
