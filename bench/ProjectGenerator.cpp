@@ -161,6 +161,11 @@ bool ProjectGenerator::generate(const QString &outputPath, QString *errorMessage
             if (!writeText(QDir(folder).filePath(files[f]), fileText(language, f), errorMessage))
                 return false;
         }
+        for (int f = 0; f < m_interfaceFileCount; ++f) {
+            const QString path = QDir(folder).filePath(QStringLiteral("Panel%1.xib").arg(f + 1));
+            if (!writeText(path, interfaceFileText(language, f + 1), errorMessage))
+                return false;
+        }
     }
     QStringList sourcePaths;
     for (int f = 0; f < files.size(); ++f) {
@@ -196,6 +201,35 @@ QString ProjectGenerator::fileText(const QString &language, int fileIndex) const
         text += QStringLiteral("\";\n\n");
     }
     return text;
+}
+
+QString ProjectGenerator::interfaceFileText(const QString &language, int fileIndex)
+{
+    QString controls;
+    for (int c = 0; c < 5; ++c) {
+        controls += QStringLiteral("                    <textField id=\"t%1-%2-txt\">\n"
+                                   "                        <textFieldCell key=\"cell\" title=\"%3 label %2\" "
+                                   "id=\"c%1-%2-cel\"/>\n"
+                                   "                    </textField>\n")
+                        .arg(fileIndex)
+                        .arg(c)
+                        .arg(language);
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<document type=\"com.apple.InterfaceBuilder3.Cocoa.XIB\" version=\"3.0\">\n"
+                          "    <objects>\n"
+                          "        <window title=\"%1 panel %2\" id=\"w%2-0-win\">\n"
+                          "            <view key=\"contentView\" id=\"v%2-0-vie\">\n"
+                          "                <subviews>\n"
+                          "%3"
+                          "                </subviews>\n"
+                          "            </view>\n"
+                          "        </window>\n"
+                          "    </objects>\n"
+                          "</document>\n")
+        .arg(language)
+        .arg(fileIndex)
+        .arg(controls);
 }
 
 QString ProjectGenerator::valueText(const QString &language, int fileIndex, int keyIndex)

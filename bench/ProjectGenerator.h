@@ -12,6 +12,8 @@ public:
     enum class Encoding { Utf8, Utf16 };
 
     ProjectGenerator(int languageCount, int fileCount, int keyCount, Encoding encoding);
+    // Also writes this many small .xib files into each language folder.
+    void setInterfaceFileCount(int count) { m_interfaceFileCount = count; }
 
     // Writes below outputPath; returns false with a message on the first failed write.
     bool generate(const QString &outputPath, QString *errorMessage) const;
@@ -23,6 +25,7 @@ public:
 
 private:
     QString fileText(const QString &language, int fileIndex) const;
+    static QString interfaceFileText(const QString &language, int fileIndex);
     static QString valueText(const QString &language, int fileIndex, int keyIndex);
     // Relative to the App folder: Swift for Localizable, Objective-C for the others.
     QString sourcePath(int fileIndex) const;
@@ -32,5 +35,6 @@ private:
     QStringList m_languages;
     int m_fileCount;
     int m_keyCount;
+    int m_interfaceFileCount = 0;
     Encoding m_encoding;
 };

@@ -27,7 +27,7 @@ int usage(const QCommandLineParser &parser)
     QTextStream(stderr)
         << parser.helpText()
         << "\nCommands:\n"
-           "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16]\n"
+           "  generate OUT --languages N --files F --keys K [--encoding utf8|utf16] [--interface-files I]\n"
            "  repeated OUT --keys K   (one file repeating one key K times)\n"
            "  dump FILE.strings\n"
            "  open PATH [--save] [--edit-one] [--export-xliff OUT] [--export-strings FILE] [--repeat N]\n"
@@ -53,8 +53,13 @@ int generate(const QCommandLineParser &parser, const QStringList &arguments)
     if (arguments.size() != 2 || !ok || (encoding != QLatin1String("utf8") && encoding != QLatin1String("utf16")))
         return usage(parser);
 
-    const ProjectGenerator generator(languages, files, keys,
+    ProjectGenerator generator(languages, files, keys,
         encoding == QLatin1String("utf16") ? ProjectGenerator::Encoding::Utf16 : ProjectGenerator::Encoding::Utf8);
+    bool validInterfaceFiles = false;
+    const int interfaceFiles = parser.value(QStringLiteral("interface-files")).toInt(&validInterfaceFiles);
+    if (!validInterfaceFiles || interfaceFiles < 0)
+        return usage(parser);
+    generator.setInterfaceFileCount(interfaceFiles);
     QString message;
     if (!generator.generate(arguments[1], &message)) {
         QTextStream(stderr) << "projectbench: " << message << '\n';
@@ -167,6 +172,8 @@ int main(int argc, char *argv[])
         { QStringLiteral("files"), QStringLiteral("Files per language."), QStringLiteral("F"), QStringLiteral("10") },
         { QStringLiteral("keys"), QStringLiteral("Keys per file."), QStringLiteral("K"), QStringLiteral("100") },
         { QStringLiteral("encoding"), QStringLiteral("utf8 or utf16."), QStringLiteral("E"), QStringLiteral("utf8") },
+        { QStringLiteral("interface-files"), QStringLiteral("Small .xib files per language (generate)."),
+            QStringLiteral("I"), QStringLiteral("0") },
     });
     parser.addOption({ QStringLiteral("save"), QStringLiteral("Save after opening (read: write every file back).") });
     parser.addOption(

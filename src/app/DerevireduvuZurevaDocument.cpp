@@ -225,12 +225,15 @@ void DerevireduvuZurevaDocument::readProject(LoadedProject &loaded, DocumentLoad
             { { Error::LocalizedDescriptionKey, tr("Too many files to enable automatic change monitoring") } })
                                      .setSeverity(Error::Severity::Warning));
     }
+    m_localizationController->beginReadingFiles(files, &load);
     for (File *file : files) {
         if (load.isCancelled())
-            return;
+            break;
         loaded.readErrors.append(internalParseFile(file, &load));
     }
-    load.didReadAllFiles();
+    m_localizationController->endReadingFiles();
+    if (!load.isCancelled())
+        load.didReadAllFiles();
 }
 
 QList<Error> DerevireduvuZurevaDocument::internalParseFile(File *file, ReadProgress *progress)

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QSet>
 
@@ -36,7 +37,10 @@ std::unique_ptr<XRIBToolTask> XRIBToolTask::taskWithIBToolPath(const QString &pa
         return nullptr;
     // The version is asked once a session: a save runs the tool for every language it
     // writes, and the check would double those runs. A tool that failed is asked again.
+    // Projects are read on a thread of their own while the window may check the tool too.
+    static QMutex checkedPathsMutex;
     static QSet<QString> checkedPaths;
+    const QMutexLocker locker(&checkedPathsMutex);
     if (!checkedPaths.contains(path)) {
         // The checked task has run; the caller gets one that has not.
         XRIBToolTask check(path);

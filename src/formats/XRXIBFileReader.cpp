@@ -1,5 +1,6 @@
 #include "formats/XRXIBFileReader.h"
 
+#include "formats/XRIBToolExtraction.h"
 #include "formats/XRIBToolTask.h"
 #include "formats/XRTemporaryFile.h"
 #include "model/File.h"
@@ -38,6 +39,15 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
     }
     interfaceFile.close();
 
+    if (const XRIBToolExtraction::Extracted *extracted
+        = m_extraction ? m_extraction->extractedForPath(path) : nullptr) {
+        if (extracted->text)
+            return extracted->text;
+        Error::set(error,
+            generateErrorForFile(
+                file, language, extracted->standardError, extracted->standardOut, extracted->runError));
+        return std::nullopt;
+    }
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
     std::unique_ptr<XRIBToolTask> task = XRIBToolTask::task(file);
     // The tool's messages of a run that wrote the strings file are not reported. "--" ends
@@ -56,8 +66,13 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
 Error XRXIBFileReader::generateErrorForFile(
     const File *file, const Language *language, const XRIBToolTask *ibtoolTask, const Error &runError)
 {
-    QString standardError = ibtoolTask ? ibtoolTask->standardError() : QString();
-    const QString standardOut = ibtoolTask ? ibtoolTask->standardOut() : QString();
+    return generateErrorForFile(file, language, ibtoolTask ? ibtoolTask->standardError() : QString(),
+        ibtoolTask ? ibtoolTask->standardOut() : QString(), runError);
+}
+
+Error XRXIBFileReader::generateErrorForFile(const File *file, const Language *language, QString standardError,
+    const QString &standardOut, const Error &runError)
+{
     // A tool that was stopped or did not start says nothing itself.
     if (runError.code() == int(XRIBToolTask::ErrorCode::ToolDidNotRun))
         standardError += runError.localizedDescription();

@@ -3,9 +3,12 @@
 #include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
 #include "formats/StringsLayoutCache.h"
+#include "formats/XRIBToolExtraction.h"
+#include "formats/XRIBToolTask.h"
 #include "formats/XRStringsFileReader.h"
 #include "formats/XRStringsFileWriter.h"
 #include "formats/XRTranslationStringsFileImportReader.h"
+#include "formats/XRXIBFileReader.h"
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -16,8 +19,8 @@
 #include "project/AlertPresenter.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
-#include "project/TranslationStringsFileEdits.h"
 #include "project/ReadProgress.h"
+#include "project/TranslationStringsFileEdits.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
 #include "project/XRXcodeProjectScanner.h"
@@ -114,6 +117,8 @@ bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress 
         return true;
     ManagedObjectContext *context = m_document->managedObjectContext();
     reader->setMainContext(context);
+    if (auto *interfaceReader = dynamic_cast<XRXIBFileReader *>(reader.get()))
+        interfaceReader->setExtraction(m_interfaceFileExtraction.get());
 
     QVariantList reported;
     bool allRead = true;
@@ -133,6 +138,28 @@ bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress 
     if (!reported.isEmpty())
         Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
     return allRead;
+}
+
+void XRLocalizationController::beginReadingFiles(const QList<File *> &files, ReadProgress *progress)
+{
+    QStringList paths;
+    for (const File *file : files) {
+        if (file->fileType() != XRFileTypeXIB && file->fileType() != XRFileTypeStoryboard)
+            continue;
+        for (const Language *language : file->languages())
+            paths.append(file->absolutePathForLanguage(language));
+    }
+    // Without a working tool each file reports it when it is read.
+    std::unique_ptr<XRIBToolTask> task = paths.isEmpty() ? nullptr : XRIBToolTask::task(files.constFirst());
+    if (!task)
+        return;
+    m_interfaceFileExtraction = std::make_unique<XRIBToolExtraction>(task->ibtoolPath());
+    m_interfaceFileExtraction->extract(paths, [progress] { return progress && progress->isCancelled(); });
+}
+
+void XRLocalizationController::endReadingFiles()
+{
+    m_interfaceFileExtraction.reset();
 }
 
 void XRLocalizationController::setUnread(File *file, Language *language, bool unread)

@@ -19,6 +19,7 @@ class LocalizationDocument;
 class StringsLayoutCache;
 class TranslationStringsFileEdits;
 class ReadProgress;
+class XRIBToolExtraction;
 class XRLocalizationValidator;
 class XRStringsFileWriter;
 class XRXcodeProjectStringsScanner;
@@ -61,6 +62,11 @@ public:
     // it is read again. With a progress, each language is announced before it is read,
     // and a cancelled progress stops the reading before the next language (false).
     bool parseFile(File *file, Error *error, ReadProgress *progress = nullptr);
+    // Before many files are read: ibtool extracts the texts of their interface files
+    // side by side, which parseFile() then reads until endReadingFiles() (which removes
+    // the extraction's temporary folder).
+    void beginReadingFiles(const QList<File *> &files, ReadProgress *progress = nullptr);
+    void endReadingFiles();
     // Writes every language of the file. The first failing language stops the file; a
     // re-encoding notice (the text was written) does not. A language that failed to read
     // is not written: the result is then false with UnreadFileNotWrittenError.
@@ -130,6 +136,7 @@ private:
     std::unique_ptr<XRLocalizationValidator> m_validator;
     StringsImportPresenter *m_stringsImportPresenter = nullptr;
     std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;
+    std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
     // (File, Language) pairs whose file on disk failed to read.
     QSet<FileLanguage> m_unreadFiles;
 };
