@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -105,10 +106,11 @@ int TokenTableColumnWidths::fittedKeyColumnWidth() const
     const auto measured = keys.begin() + std::min(qsizetype(keys.size()), MeasuredKeys);
     std::partial_sort(keys.begin(), measured, keys.end(),
         [](const QString &left, const QString &right) { return left.size() > right.size(); });
-    const QFontMetrics metrics(m_table->font());
+    // Fractional advances, as the cells lay their texts out; a pixel to spare for rounding.
+    const QFontMetricsF metrics(m_table->font());
     int width = m_table->horizontalHeader()->sectionSizeHint(Column::NameColumn);
     for (auto key = keys.begin(); key != measured; ++key)
-        width = std::max(width, metrics.horizontalAdvance(*key) + cellMargins(m_table) + 1);
+        width = std::max(width, int(std::ceil(metrics.horizontalAdvance(*key))) + cellMargins(m_table) + 1);
     return std::clamp(width, KeyColumnMinimumWidth, KeyColumnMaximumWidth);
 }
 

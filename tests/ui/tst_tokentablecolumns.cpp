@@ -123,9 +123,9 @@ void TokenTableColumnsTest::columnsStartFittedToWhatTheyShow()
     QVERIFY(table);
 
     if (keyWidth < 0) {
-        const QModelIndex longest
-            = findCell(table->model(), KeyColumn, [&keys](const QVariant &key) { return key.toString() == keys[1]; });
-        QVERIFY(table->columnWidth(KeyColumn) >= table->sizeHintForIndex(longest).width());
+        // The cell draws its text between margins, elided where it does not fit.
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        QVERIFY(table->columnWidth(KeyColumn) - margins >= QFontMetricsF(table->font()).horizontalAdvance(keys[1]));
         QVERIFY(table->columnWidth(KeyColumn) < TokenTableColumnWidths::KeyColumnMaximumWidth);
     } else {
         QCOMPARE(table->columnWidth(KeyColumn), keyWidth);
