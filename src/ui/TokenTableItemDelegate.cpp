@@ -16,6 +16,20 @@ QStaticText staticText(const QString &text, const QFont &font)
     return laidOut;
 }
 
+// How far the first line's baseline lies below the font's own: a text in a fallback font
+// of another script (Japanese, an emoji) may stand taller than the font.
+qreal baselineDrop(const QStaticText &text, const QString &firstLine, const QFont &font, int lines)
+{
+    const QFontMetricsF metrics(font);
+    if (text.size().height() <= lines * metrics.lineSpacing() + 0.5)
+        return 0;
+    QTextLayout layout(firstLine, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? qMax(qreal(0), line.ascent() - metrics.ascent()) : 0;
+}
+
 // The height of a row that shows one line.
 int defaultRowHeight(const QWidget *widget)
 {
@@ -44,7 +58,7 @@ void TokenTableItemDelegate::initStyleOption(QStyleOptionViewItem *option, const
     option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
 }
 
-QStaticText TokenTableItemDelegate::laidOut(const TextKey &key)
+TokenTableItemDelegate::LaidOutText TokenTableItemDelegate::laidOut(const TextKey &key)
 {
     // The item delegate has turned the text's line breaks into line separators.
     QStringList lines = key.text.split(QChar::LineSeparator);
@@ -52,23 +66,24 @@ QStaticText TokenTableItemDelegate::laidOut(const TextKey &key)
         lines.resize(key.lines);
         lines.last() += QStringLiteral(" \u2026");
     }
-    QStaticText whole = staticText(lines.join(QChar::LineSeparator), key.font);
+    QStaticText text = staticText(lines.join(QChar::LineSeparator), key.font);
     // Most texts fit: shaped once, they need no eliding.
-    if (whole.size().width() <= key.width)
-        return whole;
-    const QFontMetrics metrics(key.font);
-    for (QString &line : lines)
-        line = metrics.elidedText(line, Qt::ElideRight, key.width);
-    return staticText(lines.join(QChar::LineSeparator), key.font);
+    if (text.size().width() > key.width) {
+        const QFontMetrics metrics(key.font);
+        for (QString &line : lines)
+            line = metrics.elidedText(line, Qt::ElideRight, key.width);
+        text = staticText(lines.join(QChar::LineSeparator), key.font);
+    }
+    return { text, baselineDrop(text, lines.first(), key.font, int(lines.size())) };
 }
 
-const QStaticText &TokenTableItemDelegate::laidOutText(
+const TokenTableItemDelegate::LaidOutText &TokenTableItemDelegate::laidOutText(
     const QString &text, const QRect &bounds, const QFont &font) const
 {
     TextKey key { text, bounds.width(), qMax(1, bounds.height() / QFontMetrics(font).lineSpacing()), font };
-    if (const QStaticText *laidOutBefore = m_laidOutTexts.object(key))
+    if (const LaidOutText *laidOutBefore = m_laidOutTexts.object(key))
         return *laidOutBefore;
-    auto *laidOutNow = new QStaticText(laidOut(key));
+    auto *laidOutNow = new LaidOutText(laidOut(key));
     m_laidOutTexts.insert(std::move(key), laidOutNow);
     return *laidOutNow;
 }
@@ -94,13 +109,14 @@ void TokenTableItemDelegate::paint(
         = qMax(0, (cell.widget ? defaultRowHeight(cell.widget) : cell.rect.height()) - cell.fontMetrics.lineSpacing())
         / 2;
     const QRect bounds = cell.rect.adjusted(margin, padding, -margin, -padding);
-    const QStaticText &text = laidOutText(cell.text, bounds, cell.font);
+    const LaidOutText &laid = laidOutText(cell.text, bounds, cell.font);
+    const QStaticText &text = laid.text;
     const Qt::Alignment alignment = (cell.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     const QRect placed
         = QStyle::alignedRect(cell.direction, alignment, text.size().toSize().boundedTo(bounds.size()), bounds);
     painter->save();
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(colorGroup(cell), QPalette::Text));
-    painter->drawStaticText(placed.topLeft(), text);
+    painter->drawStaticText(QPointF(placed.topLeft()) - QPointF(0, laid.baselineDrop), text);
     painter->restore();
 }

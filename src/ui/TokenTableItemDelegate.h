@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QStaticText>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 // Draws the token table's cells: no highlight behind a selected cell (the cursor frame is
 // the only mark), one line per row unless the row is taller, each line elided to the
@@ -40,9 +41,17 @@ private:
 
     // The text's first lines that fit, each elided to the width; a text of more lines
     // ends in an ellipsis after the last one shown.
-    static QStaticText laidOut(const TextKey &key);
-    const QStaticText &laidOutText(const QString &text, const QRect &bounds, const QFont &font) const;
+    // A text laid out, and how far its first baseline lies below the font's own (a
+    // fallback font of another script may stand taller).
+    struct LaidOutText
+    {
+        QStaticText text;
+        qreal baselineDrop = 0;
+    };
+
+    static LaidOutText laidOut(const TextKey &key);
+    const LaidOutText &laidOutText(const QString &text, const QRect &bounds, const QFont &font) const;
 
     // A few screens of cells.
-    mutable QCache<TextKey, QStaticText> m_laidOutTexts { 2048 };
+    mutable QCache<TextKey, LaidOutText> m_laidOutTexts { 2048 };
 };
