@@ -16,20 +16,6 @@ QStaticText staticText(const QString &text, const QFont &font)
     return laidOut;
 }
 
-// How far the first line's baseline lies below the font's own: a text in a fallback font
-// of another script (Japanese, an emoji) may stand taller than the font.
-qreal baselineDrop(const QStaticText &text, const QString &firstLine, const QFont &font, int lines)
-{
-    const QFontMetricsF metrics(font);
-    if (text.size().height() <= lines * metrics.lineSpacing() + 0.5)
-        return 0;
-    QTextLayout layout(firstLine, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? qMax(qreal(0), line.ascent() - metrics.ascent()) : 0;
-}
-
 // The height of a row that shows one line.
 int defaultRowHeight(const QWidget *widget)
 {
@@ -58,7 +44,27 @@ void TokenTableItemDelegate::initStyleOption(QStyleOptionViewItem *option, const
     option->palette.setColor(QPalette::Text, option->palette.color(QPalette::PlaceholderText));
 }
 
-TokenTableItemDelegate::LaidOutText TokenTableItemDelegate::laidOut(const TextKey &key)
+qreal TokenTableItemDelegate::baselineDrop(
+    const QStaticText &text, const QString &firstLine, const QFont &font, int lines) const
+{
+    const QFontMetricsF metrics(font);
+    const int excess = qRound((text.size().height() - lines * metrics.lineSpacing()) * 64);
+    if (excess <= 32)
+        return 0;
+    // Texts that stand taller by as much take the same fallback fonts: measured once.
+    const auto key = qMakePair(font.key(), excess);
+    if (const auto measured = m_baselineDrops.constFind(key); measured != m_baselineDrops.cend())
+        return *measured;
+    QTextLayout layout(firstLine, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal drop = line.isValid() ? qMax(qreal(0), line.ascent() - metrics.ascent()) : 0;
+    m_baselineDrops.insert(key, drop);
+    return drop;
+}
+
+TokenTableItemDelegate::LaidOutText TokenTableItemDelegate::laidOut(const TextKey &key) const
 {
     // The item delegate has turned the text's line breaks into line separators.
     QStringList lines = key.text.split(QChar::LineSeparator);

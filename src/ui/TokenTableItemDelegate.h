@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QFont>
+#include <QHash>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -49,9 +50,14 @@ private:
         qreal baselineDrop = 0;
     };
 
-    static LaidOutText laidOut(const TextKey &key);
+    LaidOutText laidOut(const TextKey &key) const;
+    // How far the first line's baseline lies below the font's own: a text in a fallback
+    // font of another script (Japanese, an emoji) may stand taller than the font.
+    qreal baselineDrop(const QStaticText &text, const QString &firstLine, const QFont &font, int lines) const;
     const LaidOutText &laidOutText(const QString &text, const QRect &bounds, const QFont &font) const;
 
     // A few screens of cells.
     mutable QCache<TextKey, LaidOutText> m_laidOutTexts { 2048 };
+    // By font and by how much taller than it a text stands (in 1/64 pixel).
+    mutable QHash<QPair<QString, int>, qreal> m_baselineDrops;
 };
