@@ -153,6 +153,9 @@ Error XRStringsFileReader::incompleteCharacterWarning(File *file, Language *lang
 void XRStringsFileReader::parseContent(const QString &content, File *file, Language *language)
 {
     setCurrentFile(file->objectInContext<File>(importContext()));
+    // A first read adds a key per statement, and each statement ends in a semicolon.
+    if (m_currentFile->tokens().isEmpty())
+        m_currentFile->reserveForNames(std::count(content.cbegin(), content.cend(), u';'));
     // Without a language the first key fails with "without currentLanguage".
     m_currentLanguage = language ? language->objectInContext<Language>(importContext()) : nullptr;
     m_comment.clear();
@@ -416,22 +419,14 @@ Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *fi
 
 Context *XRStringsFileReader::cachedContextWithName(const QString &name) const
 {
-    if (Context *added = m_addedContexts.value(name))
-        return added;
-    if (!m_currentFile)
-        return nullptr;
-    const QList<Context *> contexts = m_currentFile->contextsWithName(name);
-    if (contexts.size() <= 1)
-        return contexts.value(0);
-    const QList<Context *> &fileOrder = m_currentFile->contexts();
-    return *std::find_first_of(fileOrder.begin(), fileOrder.end(), contexts.begin(), contexts.end());
+    // A group this reader added is the file's only one with the name: it adds one only
+    // where the file has none.
+    return m_currentFile ? m_currentFile->firstContextWithName(name) : nullptr;
 }
 
 Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File *file)
 {
-    Context *context = Context::addContextWithName(name, file, importContext());
-    m_addedContexts.insert(name, context);
-    return context;
+    return Context::addContextWithName(name, file, importContext());
 }
 
 void XRStringsFileReader::setCurrentFile(File *file)
@@ -439,7 +434,6 @@ void XRStringsFileReader::setCurrentFile(File *file)
     m_currentFile = file;
     m_expectedPosition = 0;
     m_candidates.clear();
-    m_addedContexts.clear();
 }
 
 void XRStringsFileReader::setCurrentLanguage(Language *language)
@@ -474,7 +468,6 @@ void XRStringsFileReader::dropImportContext()
 void XRStringsFileReader::resetState()
 {
     m_candidates.clear();
-    m_addedContexts.clear();
     m_currentFile = nullptr;
     setCurrentContext(nullptr);
     m_currentLanguage = nullptr;

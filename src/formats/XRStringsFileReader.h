@@ -93,7 +93,7 @@ protected:
     Token *nextUnfilledCandidateWithName(const QString &name);
     Token *firstCandidateWithName(const QString &name);
     Token *addCachedTokenWithName(const QString &name, File *file);
-    // The context this reader added with the name, else the first of the current file's.
+    // The first of the current file's groups with the name.
     Context *cachedContextWithName(const QString &name) const;
     Context *addCachedContextWithName(const QString &name, File *file);
 
@@ -147,7 +147,6 @@ private:
     // Only names met twice or added by this reader: a name the file holds once needs no
     // copy, which keeps reading a further language of the file cheap.
     QHash<QString, Candidates> m_candidates;
-    QHash<QString, Context *> m_addedContexts;
     File *m_currentFile = nullptr;
     // Where in the current file's tokens the next key is expected.
     qsizetype m_expectedPosition = 0;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iterator>
 
 const QString File::EntityName = QStringLiteral("File");
@@ -254,6 +255,23 @@ Token *File::soleTokenWithName(const QString &name) const
 {
     const auto [first, last] = m_tokensByName.equal_range(name);
     return first != last && std::next(first) == last ? first.value() : nullptr;
+}
+
+Context *File::firstContextWithName(const QString &name) const
+{
+    const auto [first, last] = m_contextsByName.equal_range(name);
+    if (first == last)
+        return nullptr;
+    if (std::next(first) == last)
+        return first.value();
+    const QList<Context *> named(first, last);
+    return *std::find_first_of(m_contexts.begin(), m_contexts.end(), named.begin(), named.end());
+}
+
+void File::reserveForNames(qsizetype count)
+{
+    m_tokensByName.reserve(m_tokensByName.size() + count);
+    m_contextsByName.reserve(m_contextsByName.size() + count);
 }
 
 void File::indexTokenName(const QString &name, Token *token)

@@ -60,6 +60,11 @@ public:
     Token *soleTokenWithName(const QString &name) const;
     // Whether two of the file's tokens share a name.
     bool hasRepeatedNames() const { return m_repeatedNames > 0; }
+    // The group with the name that comes first in contexts(), or nullptr.
+    Context *firstContextWithName(const QString &name) const;
+    // Room for about `count` more keys and groups in the name indexes: growing them one
+    // by one hashes every name again at each step.
+    void reserveForNames(qsizetype count);
 
     // Change tracking per language: Save writes only the languages whose file on disk
     // lags behind the store. True marks every language of the file, false none.

@@ -153,14 +153,16 @@ private Q_SLOTS:
     }
 
     // A key's group is the last comment above it in the first language read that has
-    // one; comments that group no key of their own leave no group behind.
+    // one; comments that group no key of their own leave no group behind, and a comment
+    // met again joins its group.
     void groupsComeFromTheFirstCommentAboveEachKey()
     {
         TestDefaults defaults;
         StringsTestProject project;
         File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("en"), QStringLiteral("de") });
         project.writeBytes(file, QStringLiteral("en"),
-            "/* A */\n\"k1\" = \"1\";\n/* B */\n/* C */\n\"k2\" = \"2\";\n\"k3\" = \"3\";\n/* trailing */\n");
+            "/* A */\n\"k1\" = \"1\";\n/* B */\n/* C */\n\"k2\" = \"2\";\n\"k3\" = \"3\";\n"
+            "/* A */\n\"k5\" = \"5\";\n/* trailing */\n");
         project.writeBytes(file, QStringLiteral("de"),
             "/* X */\n\"k1\" = \"1\";\n/* Y */\n\"k2\" = \"2\";\n\"k3\" = \"3\";\n/* Z */\n\"k4\" = \"4\";\n");
         QVERIFY(read(project, file, QStringLiteral("en")));
@@ -169,7 +171,7 @@ private Q_SLOTS:
         QStringList groups;
         for (const Token *token : StringsTestProject::tokens(file))
             groups.append(token->name() + ":" + token->context()->name());
-        QCOMPARE(groups, QStringList({ "k1:A", "k2:C", "k3:C", "k4:Z" }));
+        QCOMPARE(groups, QStringList({ "k1:A", "k2:C", "k3:C", "k5:A", "k4:Z" }));
         QStringList fileGroups;
         for (const Context *context : file->contexts())
             fileGroups.append(context->name());

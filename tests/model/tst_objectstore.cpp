@@ -457,6 +457,14 @@ private slots:
         QCOMPARE(Token::findTokensWithName(QStringLiteral("hello"), graph.file, store.main()),
             (QList<Token *> { graph.hello, second }));
         QCOMPARE(Token::findTokenWithName(QStringLiteral("hello"), graph.file, store.main()), second);
+
+        // The readers' group for a comment: the first of the file's, not the newest.
+        Context *later = Context::addContextWithName(QStringLiteral("Greetings"), graph.file, store.main());
+        QCOMPARE(graph.file->contextsWithName(QStringLiteral("Greetings")).size(), 2);
+        QCOMPARE(graph.file->firstContextWithName(QStringLiteral("Greetings")), graph.greetings);
+        graph.greetings->setName(QStringLiteral("Welcome"));
+        QCOMPARE(graph.file->firstContextWithName(QStringLiteral("Greetings")), later);
+        QCOMPARE(graph.file->firstContextWithName(QStringLiteral("Farewells")), nullptr);
     }
 
     void fetchFailuresGiveErrors()
