@@ -281,3 +281,8 @@ QStringList DerevireduvuZurevaAppDelegate::recentDocumentPaths() const
     }
     return paths;
 }
+
+QList<QUrl> DerevireduvuZurevaAppDelegate::recentDocumentURLs() const
+{
+    return m_documentController.recentDocumentURLs();
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/PreferencesWindowDelegate.h"
+#include "ui/WelcomeScreenDelegate.h"
+
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -20,7 +23,7 @@ class WelcomeScreenWindowController;
 // scanners accept (interface files only with a working ibtool), opens documents from
 // the Open command, the command line, the recent list and the welcome window, and
 // owns the welcome, About and preferences windows.
-class DerevireduvuZurevaAppDelegate : public QObject
+class DerevireduvuZurevaAppDelegate : public QObject, public WelcomeScreenDelegate, public PreferencesWindowDelegate
 {
     Q_OBJECT
 
@@ -47,7 +50,7 @@ public:
     void terminate();
 
     const QSet<QString> &allowedFileTypes() const { return m_allowedFileTypes; }
-    void updateAllowedFileTypesWithIBToolWorking(bool working);
+    void updateAllowedFileTypesWithIBToolWorking(bool working) override;
     // Asks about a tool that does not work, unless the user turned the question off.
     void checkIBToolInstallation();
 
@@ -61,13 +64,14 @@ public:
     // The Open command: the open panel, then the chosen document on the next pass of
     // the event loop; cancelled or failed with no document open, the welcome window
     // comes back.
-    void openDocument();
+    void openDocument() override;
     // Opens and shows the document; a failure is reported in an alert. The document or nullptr.
-    DerevireduvuZurevaDocument *openDocumentWithURL(const QUrl &url);
+    DerevireduvuZurevaDocument *openDocumentWithURL(const QUrl &url) override;
     // Paths given on the command line or dropped on the application.
     void openPaths(const QStringList &paths);
     // The recent documents that still exist, most recent first.
     QStringList recentDocumentPaths() const;
+    QList<QUrl> recentDocumentURLs() const override;
 
     ApplicationActions &applicationActions() const { return *m_applicationActions; }
     DocumentWindowDisplay &documentDisplay() const { return *m_documentDisplay; }
@@ -75,7 +79,7 @@ public:
     WelcomeScreenWindowController *welcomeScreenController() const { return m_welcomeScreenController; }
     PreferencesWindowController *preferencesController() const { return m_preferencesController; }
     AboutScreenWindowController *aboutScreenController() const { return m_aboutScreenController; }
-    AlertPresenter &alertPresenter() const { return m_alertPresenter; }
+    AlertPresenter &alertPresenter() const override { return m_alertPresenter; }
 
 signals:
     // Nothing is left to show: no document, no welcome window, no document on its way

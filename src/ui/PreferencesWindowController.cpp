@@ -4,9 +4,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "project/AlertPresenter.h"
-#include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/IBToolCheckAlert.h"
 #include "ui/NamedImage.h"
+#include "ui/PreferencesWindowDelegate.h"
 #include "ui/XRTokenLocalizationController.h"
 
 #include <QCheckBox>
@@ -39,7 +39,7 @@ UserDefaults &defaults()
 } // namespace
 
 PreferencesWindowController::PreferencesWindowController(
-    DerevireduvuZurevaAppDelegate &delegate, AlertPresenter &alertPresenter)
+    PreferencesWindowDelegate &delegate, AlertPresenter &alertPresenter)
     : QWidget(nullptr, Qt::Window), m_delegate(delegate), m_alertPresenter(alertPresenter)
 {
     setWindowTitle(tr("Preferences"));

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class AlertPresenter;
-class DerevireduvuZurevaAppDelegate;
+class PreferencesWindowDelegate;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,7 +18,7 @@ class PreferencesWindowController : public QWidget
     Q_OBJECT
 
 public:
-    PreferencesWindowController(DerevireduvuZurevaAppDelegate &delegate, AlertPresenter &alertPresenter);
+    PreferencesWindowController(PreferencesWindowDelegate &delegate, AlertPresenter &alertPresenter);
 
     static QStringList availableLocales();
     static QStringList availableTokenSortTypes();
@@ -50,7 +50,7 @@ private:
     void deleteIgnoreEntry();
     bool windowShouldClose();
 
-    DerevireduvuZurevaAppDelegate &m_delegate;
+    PreferencesWindowDelegate &m_delegate;
     AlertPresenter &m_alertPresenter;
     QCheckBox *m_xibSupportCheckBox = nullptr;
     QLineEdit *m_ibtoolPathTextField = nullptr;

@@ -1,10 +1,9 @@
 #include "ui/WelcomeScreenWindowController.h"
 
-#include "app/DerevireduvuZurevaDocumentController.h"
-#include "ui/DerevireduvuZurevaAppDelegate.h"
 #include "ui/MakerWebPages.h"
 #include "ui/OpenPanel.h"
 #include "ui/WelcomeScreenCell.h"
+#include "ui/WelcomeScreenDelegate.h"
 #include "ui/XRWelcomeButton.h"
 
 #include <QApplication>
@@ -78,7 +77,7 @@ QWidget *introPane(WelcomeScreenWindowController *window)
 
 } // namespace
 
-WelcomeScreenWindowController::WelcomeScreenWindowController(DerevireduvuZurevaAppDelegate &delegate)
+WelcomeScreenWindowController::WelcomeScreenWindowController(WelcomeScreenDelegate &delegate)
     : QWidget(nullptr, Qt::Window), m_delegate(delegate), m_projectTableView(new QListWidget)
 {
     setWindowTitle(tr("Welcome to DerevireduvuZureva"));
@@ -154,7 +153,7 @@ QList<QVariantMap> WelcomeScreenWindowController::generateRecentDocuments(
 
 void WelcomeScreenWindowController::reloadList()
 {
-    m_recentDocuments = generateRecentDocuments(m_delegate.documentController().recentDocumentURLs(), QDir::homePath());
+    m_recentDocuments = generateRecentDocuments(m_delegate.recentDocumentURLs(), QDir::homePath());
     m_projectTableView->clear();
     for (const QVariantMap &entry : std::as_const(m_recentDocuments)) {
         auto *item = new QListWidgetItem(entry.value(documentNameKey).toString(), m_projectTableView);

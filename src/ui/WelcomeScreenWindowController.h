@@ -5,10 +5,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class DerevireduvuZurevaAppDelegate;
 class QListWidget;
 class QListWidgetItem;
 class QMimeData;
+class WelcomeScreenDelegate;
 
 // The welcome window: the recent documents that still exist, opened by a double
 // click or the Open button, the Open command for others, the maker's web page, and
@@ -18,7 +18,7 @@ class WelcomeScreenWindowController : public QWidget
     Q_OBJECT
 
 public:
-    explicit WelcomeScreenWindowController(DerevireduvuZurevaAppDelegate &delegate);
+    explicit WelcomeScreenWindowController(WelcomeScreenDelegate &delegate);
 
     // One entry per recent URL that exists, in order: "documentName", "documentImage"
     // (a QIcon), "documentFullPath", "documentShortPath"; a key is left out when its
@@ -53,7 +53,7 @@ private:
     void doubleClickedRow(QListWidgetItem *item);
     static QStringList droppedPaths(const QMimeData *mimeData);
 
-    DerevireduvuZurevaAppDelegate &m_delegate;
+    WelcomeScreenDelegate &m_delegate;
     QList<QVariantMap> m_recentDocuments;
     QListWidget *m_projectTableView;
 };
