@@ -3,9 +3,9 @@
 #include "BenchJson.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
-#include "ui/ExportViewController.h"
-#include "ui/WizardViewController.h"
-#include "ui/XRNavigationTreeModel.h"
+#include "ui/navigation/XRNavigationTreeModel.h"
+#include "ui/widgets/WizardViewController.h"
+#include "ui/wizard/ExportViewController.h"
 
 #include <QApplication>
 #include <QComboBox>

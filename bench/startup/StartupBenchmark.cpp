@@ -1,9 +1,9 @@
 #include "StartupBenchmark.h"
 
 #include "app/DerevireduvuZurevaDocument.h"
-#include "ui/DocumentWindowController.h"
-#include "ui/LoadingSheet.h"
-#include "ui/XRDocumentWindow.h"
+#include "ui/frame/XRDocumentWindow.h"
+#include "ui/window/DocumentWindowController.h"
+#include "ui/window/LoadingSheet.h"
 
 #include <QCoreApplication>
 #include <QEvent>

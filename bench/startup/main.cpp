@@ -4,9 +4,9 @@
 #include "StartupBenchmark.h"
 
 #include "app/DerevireduvuZurevaDocumentController.h"
-#include "ui/DerevireduvuZurevaAppDelegate.h"
-#include "ui/DocumentWindowDisplay.h"
-#include "ui/WidgetAlertPresenter.h"
+#include "ui/application/DerevireduvuZurevaAppDelegate.h"
+#include "ui/widgets/WidgetAlertPresenter.h"
+#include "ui/window/DocumentWindowDisplay.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "app/DerevireduvuZurevaDocumentController.h"
-#include "ui/DerevireduvuZurevaAppDelegate.h"
-#include "ui/WidgetAlertPresenter.h"
+#include "ui/application/DerevireduvuZurevaAppDelegate.h"
+#include "ui/widgets/WidgetAlertPresenter.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 #include "services/KeyStore.h"
 #include "services/ServiceReply.h"
 #include "services/VerbosaAPIManager.h"
-#include "ui/WizardViewController.h"
 #include "ui/services/LoginViewController.h"
+#include "ui/widgets/WizardViewController.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

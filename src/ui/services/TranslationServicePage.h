@@ -3,7 +3,7 @@
 #include "model/TokenStats.h"
 #include "services/RequestHandle.h"
 #include "services/ServiceResult.h"
-#include "ui/WizardPageController.h"
+#include "ui/widgets/WizardPageController.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -4,9 +4,9 @@
 #include "services/DownloadOperation.h"
 #include "services/ProviderList.h"
 #include "services/ServiceReply.h"
-#include "ui/WizardViewController.h"
 #include "ui/services/NativyViewController.h"
 #include "ui/services/TethrasViewController.h"
+#include "ui/widgets/WizardViewController.h"
 
 #include <QCoreApplication>
 #include <QDir>

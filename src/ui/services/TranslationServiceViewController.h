@@ -3,8 +3,8 @@
 #include "model/TokenStats.h"
 #include "services/OperationQueue.h"
 #include "services/Provider.h"
-#include "ui/WizardPageController.h"
 #include "ui/services/TranslationServicePage.h"
+#include "ui/widgets/WizardPageController.h"
 
 #include <QPointer>
 #include <QWidget>

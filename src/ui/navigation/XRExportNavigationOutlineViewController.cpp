@@ -1,0 +1,10 @@
+#include "ui/navigation/XRExportNavigationOutlineViewController.h"
+
+#include "ui/navigation/XRNavigationTreeModel.h"
+
+XRExportNavigationOutlineViewController::XRExportNavigationOutlineViewController(QObject *parent)
+    : XRLocalizationNavigationOutlineViewController(parent)
+{
+    model()->setCheckable(true);
+    model()->setAllNodesSelectable(true);
+}

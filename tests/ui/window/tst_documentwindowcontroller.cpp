@@ -1,0 +1,205 @@
+#include "DocumentTexts.h"
+#include "TestDefaults.h"
+#include "UiTestProject.h"
+
+#include "ScriptedAlertPresenter.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "platform/NotificationCenter.h"
+#include "ui/application/DerevireduvuZurevaAppDelegate.h"
+#include "ui/frame/XRDocumentWindow.h"
+#include "ui/window/DocumentWindowController.h"
+#include "ui/window/DocumentWindowDisplay.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+const QString localizable = QStringLiteral("Localizable.strings");
+
+QByteArray germanFile(const QTemporaryDir &folder)
+{
+    QFile file(folder.filePath("de.lproj/Localizable.strings"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+// An Xcode project without files: a document with structure, so that it shows the navigation.
+QString emptyXcodeProject(const QTemporaryDir &folder)
+{
+    const QString project = folder.filePath("App.xcodeproj");
+    QDir().mkpath(project);
+    QFile file(project + "/project.pbxproj");
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; mainGroup = G; }; G = { isa = PBXGroup; "
+               "children = ( ); }; }; rootObject = R; }\n");
+    return project;
+}
+} // namespace
+
+class DocumentWindowControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoAndTitleFollowTheDocument();
+    void closingWithUnsavedEditsAsks_data();
+    void closingWithUnsavedEditsAsks();
+    void activeWindowNamesTheCurrentDocument();
+    void navigationWidthOutlivesTheWindow();
+};
+
+void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(window->windowTitle().startsWith(document->displayName()));
+    QVERIFY(!window->isWindowModified());
+    QAction *undo = window->action(DocumentCommand::Undo);
+    QVERIFY(!undo->isEnabled());
+
+    DocumentTexts texts(*document);
+    texts.edit(localizable, "hello", "de", "Servus");
+    QVERIFY(window->isWindowModified());
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(texts.value(localizable, "hello", "de"), QStringLiteral("Hello de"));
+    QVERIFY(!window->isWindowModified());
+    window->action(DocumentCommand::Redo)->trigger();
+    QCOMPARE(texts.value(localizable, "hello", "de"), QStringLiteral("Servus"));
+    QVERIFY(window->isWindowModified());
+}
+
+void DocumentWindowControllerTest::closingWithUnsavedEditsAsks_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("writeFails");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true << false;
+    QTest::newRow("save that fails") << int(QMessageBox::Save) << false << false << true;
+    QTest::newRow("don't save") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+}
+
+void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
+{
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QFETCH(bool, writeFails);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    DocumentTexts(*document).edit(localizable, "hello", "de", "Servus");
+    // A folder in the file's place: no write can replace it.
+    const QString germanPath = folder.filePath("de.lproj/Localizable.strings");
+    if (writeFails)
+        QVERIFY(QFile::remove(germanPath) && QDir().mkpath(germanPath));
+
+    bool asked = false;
+    QString failure;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        asked = true;
+        // The failed save's alert comes while the question's Save runs.
+        QTimer::singleShot(0, this, [&] {
+            if (auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                failure = alert->text() + QLatin1Char('\n') + alert->informativeText();
+                alert->buttons().constFirst()->click();
+            }
+        });
+        box->button(QMessageBox::StandardButton(button))->click();
+    });
+    window->close();
+    QVERIFY(asked);
+    QCOMPARE(failure.startsWith(QStringLiteral("Error saving project")), writeFails);
+    if (writeFails)
+        QVERIFY2(failure.contains(QStringLiteral("de.lproj/Localizable.strings (de): ")), qPrintable(failure));
+    QCOMPARE(delegate.documentController().documents().isEmpty(), closes);
+    QCOMPARE(germanFile(folder).contains("Servus"), written);
+    if (!closes)
+        QVERIFY(window->isVisible());
+}
+
+void DocumentWindowControllerTest::activeWindowNamesTheCurrentDocument()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QList<DerevireduvuZurevaDocument *> announced;
+    NotificationCenter::defaultCenter().addObserver(
+        this, XRCurrentDocumentChangedNotification, nullptr, [&](const Notification &notification) {
+            announced.append(notification.object().value<DerevireduvuZurevaDocument *>());
+        });
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(UiTestProject::write(folder.path())));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(announced.constLast(), document);
+    window->close();
+    QCOMPARE(announced.constLast(), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void DocumentWindowControllerTest::navigationWidthOutlivesTheWindow()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    const QUrl project = QUrl::fromLocalFile(emptyXcodeProject(folder));
+    DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(project);
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->navigationWidth(), XRDocumentWindow::defaultNavigationWidth);
+
+    // The user drags the divider 60 px to the right.
+    const QList<QSplitter *> splitters = window->findChildren<QSplitter *>();
+    const auto splitter = std::find_if(splitters.begin(), splitters.end(), [window](const QSplitter *each) {
+        return each->orientation() == Qt::Horizontal && each->widget(0)->isAncestorOf(window->navigationPane());
+    });
+    QVERIFY(splitter != splitters.end());
+    QSplitterHandle *handle = (*splitter)->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(60, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(60, 0));
+    const int dragged = window->navigationWidth();
+    QCOMPARE(dragged, XRDocumentWindow::defaultNavigationWidth + 60);
+
+    window->action(DocumentCommand::ToggleNavigationPane)->trigger();
+    window->action(DocumentCommand::ToggleNavigationPane)->trigger();
+    QCOMPARE(window->navigationWidth(), dragged);
+    window->close();
+    QVERIFY(delegate.documentController().documents().isEmpty());
+
+    document = delegate.openDocumentWithURL(project);
+    QVERIFY(document);
+    QCOMPARE(delegate.documentDisplay().windowController(document)->window()->navigationWidth(), dragged);
+}
+
+QTEST_MAIN(DocumentWindowControllerTest)
+#include "tst_documentwindowcontroller.moc"
