@@ -3,7 +3,25 @@
 #include "model/File.h"
 
 #include <QEventLoop>
-#include <QThread>
+#include <QThreadPool>
+
+namespace {
+// Loads reuse one long-lived thread (another only while loads overlap): glibc's malloc
+// gives each thread an arena of its own, and the memory of a closed project is reused by
+// the next load only when it allocates from the same arena. A thread per load left the
+// closed project's memory to whichever thread took over its arena.
+class LoadingThreads : public QThreadPool
+{
+public:
+    LoadingThreads() { setExpiryTimeout(-1); }
+};
+
+QThreadPool &loadingThreads()
+{
+    static LoadingThreads threads;
+    return threads;
+}
+} // namespace
 
 DocumentLoad::DocumentLoad(std::function<void(DocumentLoad &)> work, QObject *parent)
     : QObject(parent), m_work(std::move(work))
@@ -11,26 +29,33 @@ DocumentLoad::DocumentLoad(std::function<void(DocumentLoad &)> work, QObject *pa
 
 DocumentLoad::~DocumentLoad()
 {
-    if (!m_thread)
+    if (!m_running)
         return;
     cancel();
-    m_thread->wait();
+    m_workDone.acquire();
 }
 
 void DocumentLoad::run(bool keepEventLoop)
 {
-    m_thread.reset(QThread::create([this] { m_work(*this); }));
+    m_running = true;
     QEventLoop loop;
     if (keepEventLoop)
-        connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    m_thread->start();
-    if (keepEventLoop)
+        connect(this, &DocumentLoad::workReturned, &loop, &QEventLoop::quit);
+    loadingThreads().start([this] {
+        m_work(*this);
+        m_returned = true;
+        QMetaObject::invokeMethod(this, &DocumentLoad::workReturned, Qt::QueuedConnection);
+        m_workDone.release();
+    });
+    if (keepEventLoop) {
         loop.exec();
-    // The loop also ends when the application quits: the store stays the loading
-    // thread's until it is done, which a cancel brings near.
-    if (!m_thread->isFinished() && keepEventLoop)
-        cancel();
-    m_thread->wait();
+        // The loop also ends when the application quits: the store stays the loading
+        // thread's until it is done, which a cancel brings near.
+        if (!m_returned)
+            cancel();
+    }
+    m_workDone.acquire();
+    m_running = false;
 }
 
 void DocumentLoad::willReadFile(const File *file, const Language *language)

@@ -3,15 +3,13 @@
 #include "project/ReadProgress.h"
 
 #include <QObject>
+#include <QSemaphore>
 #include <QString>
 
 #include <atomic>
 #include <functional>
-#include <memory>
 
-class QThread;
-
-// One load of a document's project on a thread of its own. The thread that started it
+// One load of a document's project on the loading thread. The thread that started it
 // keeps away from the store meanwhile; what the loading thread reports reaches it as
 // progressed() signals, in order.
 class DocumentLoad : public QObject, public ReadProgress
@@ -39,12 +37,16 @@ public:
 
 signals:
     void progressed(qsizetype filesRead, qsizetype fileCount, const QString &currentFile);
+    // Queued once the work returned.
+    void workReturned();
 
 private:
     void report(qsizetype filesRead, const QString &currentFile);
 
     std::function<void(DocumentLoad &)> m_work;
-    std::unique_ptr<QThread> m_thread;
+    bool m_running = false;
+    std::atomic_bool m_returned = false;
+    QSemaphore m_workDone;
     std::atomic_bool m_cancelled = false;
     // Touched by the loading thread only.
     qsizetype m_fileCount = 0;

@@ -1,6 +1,7 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DocumentDisplay.h"
+#include "app/DocumentLoad.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -205,6 +206,21 @@ private Q_SLOTS:
         QVERIFY(window.progress.isEmpty());
         QCOMPARE(window.calls(), (QStringList { "showLoadingSheet Loading...", "hideLoadingSheet" }));
         document.close();
+    }
+
+    // Each thread allocates from a malloc arena of its own: a project opened again on a
+    // new thread would not reuse the memory that closing it freed.
+    void successiveLoadsRunOnOneThread()
+    {
+        static thread_local int loadsOnThisThread = 0;
+        QList<int> loadsBefore;
+        for (const bool keepEventLoop : { true, false }) {
+            DocumentLoad load([&](DocumentLoad &) { loadsBefore.append(loadsOnThisThread++); });
+            load.run(keepEventLoop);
+        }
+        QCOMPARE(loadsOnThisThread, 0);
+        QCOMPARE(loadsBefore.size(), 2);
+        QCOMPARE(loadsBefore.last(), loadsBefore.first() + 1);
     }
 };
 
