@@ -22,6 +22,17 @@ Error contextError(ManagedObjectContext::ErrorCode code, const QString &descript
     return Error(ManagedObjectContext::ErrorDomain, int(code), { { Error::LocalizedDescriptionKey, description } });
 }
 
+// Keeps the objects that keep() accepts, in order; keep() sees each object once, in order.
+template<typename Keep> void keepOnly(QList<ManagedObject *> &objects, const Keep &keep)
+{
+    qsizetype kept = 0;
+    for (qsizetype index = 0; index < objects.size(); ++index) {
+        if (keep(objects[index]))
+            objects[kept++] = objects[index];
+    }
+    objects.resize(kept);
+}
+
 } // namespace
 
 ManagedObjectContext::ManagedObjectContext(Kind kind, QObject *parent) : QObject(parent), m_kind(kind)
@@ -131,34 +142,28 @@ void ManagedObjectContext::markUpdated(ManagedObject *object)
 
 ObjectsChange ManagedObjectContext::takeChange()
 {
-    ObjectsChange change;
-    for (ManagedObject *object : std::as_const(m_change.deleted)) {
-        if (object->m_insertingContext != this)
-            change.deleted.append(object);
-    }
+    // Filtered in place: after a load the lists hold millions of objects.
+    ObjectsChange change = std::exchange(m_change, {});
+    keepOnly(change.deleted, [this](const ManagedObject *object) { return object->m_insertingContext != this; });
     // Another context may have claimed the marker meanwhile: re-mark, then take each
     // object once.
-    for (ManagedObject *object : std::as_const(m_change.updated))
+    for (ManagedObject *object : std::as_const(change.updated))
         object->m_updatedInContext = this;
     // A pending insert or an update announces the object anyway.
-    for (ManagedObject *object : std::as_const(m_change.displayChanged)) {
+    keepOnly(change.displayChanged, [this](ManagedObject *object) {
         object->m_displayChangePending = false;
-        if (object->isAttached() && !object->m_insertingContext && object->m_updatedInContext != this)
-            change.displayChanged.append(object);
-    }
-    for (ManagedObject *object : std::as_const(m_change.updated)) {
+        return object->isAttached() && !object->m_insertingContext && object->m_updatedInContext != this;
+    });
+    keepOnly(change.updated, [this](ManagedObject *object) {
         if (object->m_updatedInContext != this)
-            continue;
+            return false;
         object->m_updatedInContext = nullptr;
-        if (object->isAttached() && object->m_insertingContext != this)
-            change.updated.append(object);
-    }
-    for (ManagedObject *object : std::as_const(m_change.inserted)) {
-        if (object->isAttached())
-            change.inserted.append(object);
+        return object->isAttached() && object->m_insertingContext != this;
+    });
+    keepOnly(change.inserted, [](ManagedObject *object) {
         object->m_insertingContext = nullptr;
-    }
-    m_change = {};
+        return object->isAttached();
+    });
     return change;
 }
 
