@@ -6,14 +6,20 @@
 #include <QThreadPool>
 
 namespace {
-// Loads reuse one long-lived thread (another only while loads overlap): glibc's malloc
-// gives each thread an arena of its own, and the memory of a closed project is reused by
-// the next load only when it allocates from the same arena. A thread per load left the
-// closed project's memory to whichever thread took over its arena.
+// Loads run one after another on one long-lived thread: glibc's malloc gives each thread
+// an arena of its own, and the memory of a closed project is reused by the next load only
+// when it allocates from the same arena. A thread per load left the closed project's
+// memory to whichever thread took over its arena. With room for one thread only, a load
+// started while the last one's thread is still winding down waits for that thread
+// instead of starting another.
 class LoadingThreads : public QThreadPool
 {
 public:
-    LoadingThreads() { setExpiryTimeout(-1); }
+    LoadingThreads()
+    {
+        setExpiryTimeout(-1);
+        setMaxThreadCount(1);
+    }
 };
 
 QThreadPool &loadingThreads()
