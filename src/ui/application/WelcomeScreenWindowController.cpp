@@ -5,6 +5,7 @@
 #include "ui/application/WelcomeScreenCell.h"
 #include "ui/application/WelcomeScreenDelegate.h"
 #include "ui/application/XRWelcomeButton.h"
+#include "ui/widgets/PlainTextFormat.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,8 +159,8 @@ void WelcomeScreenWindowController::reloadList()
     for (const QVariantMap &entry : std::as_const(m_recentDocuments)) {
         auto *item = new QListWidgetItem(entry.value(documentNameKey).toString(), m_projectTableView);
         item->setData(Qt::UserRole, entry);
-        item->setToolTip(QStringLiteral("%1\n%2").arg(
-            entry.value(documentNameKey).toString(), entry.value(documentFullPathKey).toString()));
+        item->setToolTip(PlainTextFormat::toolTip(QStringLiteral("%1\n%2").arg(
+            entry.value(documentNameKey).toString(), entry.value(documentFullPathKey).toString())));
     }
     m_projectTableView->setCurrentRow(m_recentDocuments.isEmpty() ? -1 : 0);
 }

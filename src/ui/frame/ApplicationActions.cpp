@@ -1,5 +1,7 @@
 #include "ui/frame/ApplicationActions.h"
 
+#include "ui/widgets/PlainTextFormat.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +43,7 @@ void ApplicationActions::fillRecentDocumentsMenu(QMenu *menu)
     const QStringList paths = m_recentDocumentsProvider ? m_recentDocumentsProvider() : QStringList();
     for (const QString &path : paths) {
         QAction *entry = menu->addAction(QFileInfo(path).fileName());
-        entry->setToolTip(QDir::toNativeSeparators(path));
+        entry->setToolTip(PlainTextFormat::toolTip(QDir::toNativeSeparators(path)));
         connect(entry, &QAction::triggered, this, [this, path] { emit recentDocumentChosen(path); });
     }
     if (paths.isEmpty())

@@ -5,6 +5,7 @@
 #include "services/ServiceReply.h"
 #include "services/VerbosaAPIManager.h"
 #include "ui/services/LoginViewController.h"
+#include "ui/widgets/PlainTextFormat.h"
 #include "ui/widgets/WizardViewController.h"
 
 #include <QCoreApplication>
@@ -47,8 +48,11 @@ TranslationServicePage::TranslationServicePage(QString accountName, QString prov
       m_orderIdTextField(new QLabel(this)),
       m_openSiteButton(new QPushButton(tr("Open"), this))
 {
-    m_emailTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_orderIdTextField->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The address and the order id come from the keychain and the server: never markup.
+    for (QLabel *field : { m_emailTextField, m_orderIdTextField }) {
+        field->setTextFormat(Qt::PlainText);
+        field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
     m_progressIndicator->setRange(0, 0);
     m_progressIndicator->setTextVisible(false);
     m_progressIndicator->setMaximumWidth(120);
@@ -241,7 +245,7 @@ void TranslationServicePage::showError(const Error &error)
     auto *alert
         = new QMessageBox(QMessageBox::Warning, m_accountName, error.localizedDescription(), QMessageBox::Ok, this);
     // The text may be the server's: shown as it stands, never as markup with links.
-    alert->setTextFormat(Qt::PlainText);
+    PlainTextFormat::apply(*alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

@@ -1,6 +1,7 @@
 #include "ui/widgets/WidgetAlertPresenter.h"
 
 #include "platform/Error.h"
+#include "ui/widgets/PlainTextFormat.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -37,6 +38,7 @@ QMessageBox *WidgetAlertPresenter::messageBox(const Alert &alert, QWidget *paren
     }
     if (!alert.suppressionButtonTitle.isEmpty())
         box->setCheckBox(new QCheckBox(alert.suppressionButtonTitle, box));
+    PlainTextFormat::apply(*box);
     return box;
 }
 
@@ -79,6 +81,7 @@ void WidgetAlertPresenter::updateSheet(const Alert &alert)
         return;
     m_sheet->setText(alert.messageText);
     m_sheet->setInformativeText(alert.informativeText);
+    PlainTextFormat::apply(*m_sheet);
     if (alert.suppressionButtonTitle.isEmpty())
         m_sheet->setCheckBox(nullptr);
     else if (m_sheet->checkBox())

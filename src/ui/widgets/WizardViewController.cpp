@@ -28,6 +28,7 @@ WizardViewController::WizardViewController(QWidget *parent)
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     m_titleTextView->setFont(titleFont);
+    m_titleTextView->setTextFormat(Qt::PlainText);
     m_childBox->setFrameShape(QFrame::StyledPanel);
     m_nextButton->setDefault(true);
 

@@ -9,7 +9,9 @@
 XRHUDAlert::XRHUDAlert(const QString &messageText, const QPixmap &image, QScreen *screen)
     : m_alertWindow(new XRHUDAlertWindow)
 {
-    auto *text = new QLabel(messageText, m_alertWindow);
+    auto *text = new QLabel(m_alertWindow);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(messageText);
     QFont font = text->font();
     font.setBold(true);
     font.setPixelSize(20);

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoStack.h"
 #include "ui/frame/XRDocumentWindow.h"
+#include "ui/widgets/PlainTextFormat.h"
 #include "ui/widgets/WidgetAlertPresenter.h"
 #include "ui/window/LoadingSheet.h"
 #include "ui/window/WidgetStringsImportPresenter.h"
@@ -145,6 +146,7 @@ bool DocumentWindowController::windowShouldClose()
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
     question.setWindowModality(Qt::WindowModal);
     question.setDefaultButton(QMessageBox::Save);
+    PlainTextFormat::apply(question);
     switch (question.exec()) {
     case QMessageBox::Save:
         m_document.saveDocument();

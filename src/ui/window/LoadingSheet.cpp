@@ -1,5 +1,7 @@
 #include "ui/window/LoadingSheet.h"
 
+#include "ui/widgets/PlainTextFormat.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -30,6 +32,9 @@ LoadingSheet::LoadingSheet(QWidget *window)
     m_progressIndicator->setMinimumWidth(320);
     // A long path must not widen the sheet: the label shows what fits.
     m_fileLabel->setMinimumWidth(320);
+    // The names of the project's files, as they are.
+    for (QLabel *label : { m_progressLabel, m_fileLabel, m_detailLabel })
+        label->setTextFormat(Qt::PlainText);
     m_fileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
@@ -41,6 +46,7 @@ void LoadingSheet::showWithText(const QString &text)
 {
     m_progressLabel->setText(text);
     m_fileLabel->clear();
+    m_currentFile.clear();
     m_detailLabel->clear();
     m_cancelButton->hide();
     m_cancelButton->setEnabled(true);
@@ -55,7 +61,8 @@ void LoadingSheet::updateProgress(qsizetype filesRead, qsizetype fileCount, cons
     m_progressIndicator->setRange(0, int(fileCount));
     m_progressIndicator->setValue(int(filesRead));
     m_fileLabel->setText(fontMetrics().elidedText(currentFile, Qt::ElideMiddle, m_fileLabel->width()));
-    m_fileLabel->setToolTip(currentFile);
+    m_fileLabel->setToolTip(PlainTextFormat::toolTip(currentFile));
+    m_currentFile = currentFile;
     m_detailLabel->setText(tr("%1 of %2 files read").arg(filesRead).arg(fileCount));
     m_cancelButton->show();
     emit progressUpdated(filesRead, fileCount);
@@ -78,7 +85,7 @@ QString LoadingSheet::progressText() const
 
 QString LoadingSheet::currentFileText() const
 {
-    return m_fileLabel->toolTip();
+    return m_currentFile;
 }
 
 bool LoadingSheet::isCancellable() const

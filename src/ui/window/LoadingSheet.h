@@ -47,4 +47,6 @@ private:
     QLabel *m_detailLabel;
     QProgressBar *m_progressIndicator;
     QPushButton *m_cancelButton;
+    // In full: the label shows what fits.
+    QString m_currentFile;
 };

@@ -12,6 +12,7 @@
 #include "ui/navigation/XRFolderNode.h"
 #include "ui/navigation/XRNavigationTreeModel.h"
 #include "ui/services/TranslationServiceViewController.h"
+#include "ui/widgets/PlainTextFormat.h"
 #include "ui/widgets/WizardViewController.h"
 
 #include <QButtonGroup>
@@ -426,6 +427,7 @@ void ExportViewController::writeExport(const QString &path, const QString &conte
     auto *alert = new QMessageBox(QMessageBox::Critical, tr("Export failed"),
         tr("The export file could not be written."), QMessageBox::Ok, window());
     alert->setInformativeText(error.localizedDescription());
+    PlainTextFormat::apply(*alert);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
 }

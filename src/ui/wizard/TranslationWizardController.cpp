@@ -67,6 +67,8 @@ TranslationWizardController::TranslationWizardController(QWidget *parent)
     QFont nameFont = m_nameLabel->font();
     nameFont.setBold(true);
     m_nameLabel->setFont(nameFont);
+    // A key's name, as the file has it.
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_commentTextView->setMaximumHeight(m_commentTextView->fontMetrics().lineSpacing() * 4);
 

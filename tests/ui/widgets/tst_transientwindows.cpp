@@ -1,3 +1,4 @@
+#include "app/ReloadAlertQueue.h"
 #include "ui/application/IBToolCheckAlert.h"
 #include "ui/widgets/WidgetAlertPresenter.h"
 #include "ui/widgets/XRAlphanumericTextField.h"
@@ -7,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,6 +23,7 @@ private slots:
     void alertAnswersByButton_data();
     void alertAnswersByButton();
     void sheetAnswersLater();
+    void alertShowsFileNamesAsTheyAre();
     void hudClosesItselfWithoutTakingFocus();
     void hudSizeFollowsTextAndImage();
     void identifierFieldTrimsItsEnds_data();
@@ -76,6 +79,38 @@ void TransientWindowsTest::sheetAnswersLater()
     box->checkBox()->setChecked(true);
     box->buttons().constLast()->click();
     QTRY_VERIFY(answered >= 0);
+}
+
+// A file named like markup shows as its name, not as a link: in the "changed on disk"
+// alert, and again after the sheet's texts changed.
+void TransientWindowsTest::alertShowsFileNamesAsTheyAre()
+{
+    QMainWindow window;
+    window.show();
+    WidgetAlertPresenter presenter(&window);
+    // A name holds no slash: the markup goes without closing tags.
+    const QString path = QStringLiteral("/p/App/de.lproj/<a href=https:example.com>Click<b>.strings");
+    const Alert alert = ReloadAlertQueue::reloadAlert(path, nullptr);
+    presenter.beginSheet(alert, [](const AlertPresenter::Response &) {});
+    auto *box = window.findChild<QMessageBox *>();
+    QVERIFY(box);
+    const auto namingLabels = [box] {
+        QList<QLabel *> found;
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().contains(QStringLiteral("<a href=")))
+                found.append(label);
+        }
+        return found;
+    };
+    QVERIFY(!namingLabels().isEmpty());
+    for (QLabel *label : namingLabels())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    presenter.updateSheet({ alert.messageText, alert.messageText, alert.buttonTitles, {} });
+    QCOMPARE(namingLabels().size(), 2);
+    for (QLabel *label : namingLabels())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    box->buttons().constFirst()->click();
 }
 
 void TransientWindowsTest::hudClosesItselfWithoutTakingFocus()
