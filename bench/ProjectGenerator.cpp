@@ -274,7 +274,8 @@ bool ProjectGenerator::writeText(const QString &path, const QString &text, QStri
     // The project file is always UTF-8, as Xcode writes it.
     const bool utf16 = m_encoding == Encoding::Utf16 && path.endsWith(QLatin1String(".strings"));
     Error error;
-    if (TextFile::write(path, text, utf16 ? TextEncoding(TextEncoding::Scheme::Utf16LE, true) : TextEncoding(), &error))
+    if (TextFile::write(path, WriteScope::namedByUser(), text,
+            utf16 ? TextEncoding(TextEncoding::Scheme::Utf16LE, true) : TextEncoding(), &error))
         return true;
     *errorMessage = error.localizedDescription();
     return false;

@@ -136,14 +136,23 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
     // The store is the loading thread's until it is done; the window's views hear of it
     // afterwards.
     m_context->holdAnnouncements();
-    m_load->run(m_window != nullptr);
-    if (!m_load->isCancelled())
+    // A project too large for the memory left fails to open alone: the other documents
+    // and their unsaved edits live on.
+    bool outOfMemory = false;
+    try {
+        m_load->run(m_window != nullptr);
+    } catch (const std::bad_alloc &) {
+        outOfMemory = true;
+    }
+    if (!m_load->isCancelled() && !outOfMemory)
         handOverLoadedStore();
     const bool cancelled = m_load->isCancelled();
     m_load.reset();
-    if (cancelled) {
+    if (cancelled || outOfMemory) {
         // Half a project: the caller closes the document.
         window().hideLoadingSheet();
+        if (outOfMemory)
+            return Error::set(error, outOfMemoryError());
         return false;
     }
     m_context->performWithoutUndo([&] { finishOpenProject(loaded); });
@@ -153,6 +162,14 @@ bool DerevireduvuZurevaDocument::prepareWithURL(const QUrl &url, Error *error)
         return Error::set(error, prepareError);
     emit loadingFinished();
     return true;
+}
+
+Error DerevireduvuZurevaDocument::outOfMemoryError() const
+{
+    return Error(ErrorDomain, OutOfMemoryError,
+        { { Error::FilePathKey, m_projectDirectoryPath },
+            { Error::LocalizedDescriptionKey,
+                tr("%1 could not be opened: there is not enough memory to read it").arg(m_projectDirectoryPath) } });
 }
 
 void DerevireduvuZurevaDocument::handOverLoadedStore()

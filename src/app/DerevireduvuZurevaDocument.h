@@ -35,7 +35,7 @@ class DerevireduvuZurevaDocument : public QObject, public LocalizationDocument, 
 
 public:
     static const QString ErrorDomain;
-    enum ErrorCode { TooManyFilesToWatchError = 805 };
+    enum ErrorCode { TooManyFilesToWatchError = 805, OutOfMemoryError = 806 };
     // Watching starts one stream per file and language; more pairs than this are not watched.
     static constexpr qsizetype MaximumObservedFileLanguagePairs = 1000;
 
@@ -162,6 +162,8 @@ private:
     // On the window's thread, once the loading thread is done: the window's views hear
     // of the objects read.
     void handOverLoadedStore();
+    // The project did not fit in the memory left.
+    Error outOfMemoryError() const;
     static constexpr qsizetype AnnouncedObjectsPerPart = 100000;
     // On the window's thread, once the loading thread is done: announces the store,
     // reports what loading found and starts watching.

@@ -64,5 +64,5 @@ bool DerevireduvuZurevaTranslationDocument::saveToURL(const QUrl &url, Error *er
     std::stable_sort(languages.begin(), languages.end(),
         [](const Language *a, const Language *b) { return a->languageSortIndex() < b->languageSortIndex(); });
     const QString content = contentForFiles(File::findAllFilesInContext(context), languages);
-    return TextFile::write(url.toLocalFile(), content, TextEncoding(), error);
+    return TextFile::write(url.toLocalFile(), WriteScope::namedByUser(), content, TextEncoding(), error);
 }

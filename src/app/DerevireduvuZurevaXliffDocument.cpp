@@ -7,11 +7,11 @@
 #include "formats/XliffFileWriter.h"
 #include "formats/XmlDocumentText.h"
 #include "model/File.h"
+#include "platform/InputFile.h"
 #include "platform/TextFile.h"
 #include "project/DocumentLog.h"
 #include "project/XRLocalizationController.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,12 +24,12 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
         rememberSaved(url);
         return true;
     }
-    QFile file(readPath);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (file.error() != QFileDevice::NoError)
-        return Error::set(error, XliffFileReader::undecodableError(readPath, file.errorString()));
+    QString reason;
+    const std::optional<QByteArray> bytes = InputFile::readAll(readPath, reason);
+    if (!bytes)
+        return Error::set(error, XliffFileReader::undecodableError(readPath, reason));
     QString undecodable;
-    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(bytes, &undecodable);
+    const std::optional<XmlDocumentText> document = XmlDocumentText::decode(*bytes, &undecodable);
     if (!document)
         return Error::set(error, XliffFileReader::undecodableError(readPath, undecodable));
 
@@ -41,7 +41,8 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
         window().log().logError(warning);
     const XmlDocumentText::Encoded encoded = document->encode(*text);
     const QString path = url.toLocalFile();
-    if ((encoded.bytes != bytes || path != readPath) && !TextFile::writeBytes(path, encoded.bytes, error))
+    if ((encoded.bytes != *bytes || path != readPath)
+        && !TextFile::writeBytes(path, WriteScope::namedByUser(), encoded.bytes, error))
         return false;
     if (!encoded.uncarriedCharacter.isNull())
         window().log().logError(document->reencodedWarning(path, encoded));

@@ -48,7 +48,11 @@ void DocumentLoad::run(bool keepEventLoop)
     if (keepEventLoop)
         connect(this, &DocumentLoad::workReturned, &loop, &QEventLoop::quit);
     loadingThreads().start([this] {
-        m_work(*this);
+        try {
+            m_work(*this);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
         m_returned = true;
         QMetaObject::invokeMethod(this, &DocumentLoad::workReturned, Qt::QueuedConnection);
         m_workDone.release();
@@ -62,6 +66,8 @@ void DocumentLoad::run(bool keepEventLoop)
     }
     m_workDone.acquire();
     m_running = false;
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
 void DocumentLoad::willReadFile(const File *file, const Language *language)

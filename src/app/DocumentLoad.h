@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 
 // One load of a document's project on the loading thread. The thread that started it
@@ -23,7 +24,9 @@ public:
 
     // Runs the work on the loading thread and returns once it is done. With
     // keepEventLoop the caller's event loop runs meanwhile (a window repaints and
-    // answers its Cancel button); else the caller just waits.
+    // answers its Cancel button); else the caller just waits. An exception the work
+    // throws (std::bad_alloc) is thrown again here, on the caller's thread: on the
+    // loading thread it would end the process.
     void run(bool keepEventLoop);
     // From any thread: the work stops at its next look at isCancelled().
     void cancel() { m_cancelled = true; }
@@ -48,6 +51,8 @@ private:
     std::atomic_bool m_returned = false;
     QSemaphore m_workDone;
     std::atomic_bool m_cancelled = false;
+    // Set by the loading thread before it releases m_workDone.
+    std::exception_ptr m_failure;
     // Touched by the loading thread only.
     qsizetype m_fileCount = 0;
     qsizetype m_filesStarted = 0;

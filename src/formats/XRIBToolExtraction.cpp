@@ -1,5 +1,6 @@
 #include "formats/XRIBToolExtraction.h"
 
+#include "platform/InputFile.h"
 #include "platform/TextFile.h"
 #include "platform/XmlEntityGuard.h"
 
@@ -14,8 +15,9 @@ namespace {
 // Whatever tool "ibtoolPath" names never sees a file that declares entities.
 bool mayBeGivenToTheTool(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && !XmlEntityGuard::checkProlog(&file);
+    QFile file;
+    QString reason;
+    return InputFile::open(file, path, reason) && !XmlEntityGuard::checkProlog(&file);
 }
 
 } // namespace

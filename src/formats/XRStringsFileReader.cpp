@@ -59,7 +59,12 @@ XRStringsFileReader::~XRStringsFileReader() = default;
 bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
 {
     Error contentError;
-    const std::optional<QString> content = contentOfFile(file, language, &contentError);
+    std::optional<QString> content;
+    try {
+        content = contentOfFile(file, language, &contentError);
+    } catch (const std::bad_alloc &) {
+        return Error::set(error, outOfMemoryError(file, language));
+    }
     m_lastContentHash = content ? std::optional(StringsFileEdits::contentHash(*content)) : std::nullopt;
     if (!content)
         return Error::set(error, contentError);
@@ -75,6 +80,9 @@ bool XRStringsFileReader::readFile(File *file, Language *language, Error *error)
             parseContent(*content, file, language);
     } catch (const Exception &exception) {
         return Error::set(error, errorFromException(exception));
+    } catch (const std::bad_alloc &) {
+        // What the parse made goes with the import context; the store is as it was.
+        return Error::set(error, outOfMemoryError(file, language));
     }
     if (!saveImportContext(error))
         return false;
@@ -130,6 +138,16 @@ Error XRStringsFileReader::readError(File *file, Language *language, const Error
                 QCoreApplication::translate("XRStringsFileReader", "Could not read %1: %2").arg(path, reason) },
             { Error::UnderlyingErrorKey, QVariant::fromValue(underlying) } })
         .setSubject({ file, language, nullptr });
+}
+
+Error XRStringsFileReader::outOfMemoryError(File *file, Language *language)
+{
+    const QString path = file->absolutePathForLanguage(language);
+    return readError(file, language,
+        Error(TextFile::ErrorDomain, int(TextFile::ErrorCode::ReadFailed),
+            { { Error::FilePathKey, path },
+                { Error::LocalizedFailureReasonKey,
+                    QCoreApplication::translate("XRStringsFileReader", "there is not enough memory to read it") } }));
 }
 
 Error XRStringsFileReader::incompleteCharacterWarning(File *file, Language *language, const QString &text)

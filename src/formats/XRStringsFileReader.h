@@ -69,6 +69,9 @@ public:
 
     // ReadErrorCode for the file in the language, from the error of the file system.
     static Error readError(File *file, Language *language, const Error &underlying);
+    // ReadErrorCode for a file whose text did not fit in the memory left: that file is
+    // not read, the others are.
+    static Error outOfMemoryError(File *file, Language *language);
 
     // The header of a .strings text (see StringsStatementParser), markers removed; empty
     // when there is none or the text does not read.

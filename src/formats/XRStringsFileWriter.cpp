@@ -11,7 +11,6 @@
 #include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
-#include "platform/PathUtilities.h"
 #include "platform/SlashEscapes.h"
 #include "platform/StringsCommentText.h"
 #include "platform/TextFile.h"
@@ -50,14 +49,6 @@ ProjectOptions optionsOf(const ManagedObject *object)
     return ProjectDocumentInterface::projectOptionsOf(object ? object->persistentStoreCoordinator() : nullptr);
 }
 
-// The folder a File's paths are relative to; empty without a document.
-QString projectFolderOf(const File *file)
-{
-    const ProjectDocumentInterface *document
-        = ProjectDocumentInterface::documentWithPersistentStoreCoordinator(file->persistentStoreCoordinator());
-    return document ? document->projectDirectoryPath() : QString();
-}
-
 bool hasNonEmptyText(const Token *token, const Language *language)
 {
     for (const LocalizedString *text : token->localizedStrings()) {
@@ -84,8 +75,9 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
         file->languages().contains(language), "XRStringsFileWriter", "file must be available in defined language");
     const QString path = file->absolutePathForLanguage(language);
     // Paths come from files others wrote (an imported XLIFF, a cloned project): whatever
-    // they name, and wherever links in the project lead, nothing is written outside it.
-    if (!PathUtilities::isInsideFolder(path, projectFolderOf(file))) {
+    // they name, and wherever links in the project lead, nothing is written outside it;
+    // asked here too so that no folder is made outside either.
+    if (!ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()).allows(path)) {
         return Error::set(error,
             XRStringsFileWriter::error(WriteError, file, language,
                 QCoreApplication::translate(
@@ -202,7 +194,8 @@ bool XRStringsFileWriter::writeText(
     Error writeError;
     // A language new to the project has no folder yet.
     QDir().mkpath(QFileInfo(path).path());
-    if (!writeBytesOrText(path, text, encoding, writeError)) {
+    if (!writeBytesOrText(path, ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()), text,
+            encoding, writeError)) {
         Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));
         return Error::set(error, failure);
@@ -218,13 +211,13 @@ bool XRStringsFileWriter::writeText(
 }
 
 bool XRStringsFileWriter::writeBytesOrText(
-    const QString &path, const QString &text, TextEncoding encoding, Error &error) const
+    const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error &error) const
 {
     if (!m_layoutCache)
-        return TextFile::write(path, text, encoding, &error);
+        return TextFile::write(path, scope, text, encoding, &error);
     // The bytes are kept, so that the next save knows the file as long as nobody else writes it.
     QByteArray bytes = encoding.encode(text);
-    if (!TextFile::writeBytes(path, bytes, &error))
+    if (!TextFile::writeBytes(path, scope, bytes, &error))
         return false;
     m_layoutCache->remember(path, std::move(bytes), TextFile(text, encoding));
     return true;

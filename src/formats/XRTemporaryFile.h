@@ -17,6 +17,7 @@ public:
 
     // Empty when the private folder could not be made.
     const QString &path() const { return m_path; }
+    QString folder() const { return m_directory.path(); }
 
 private:
     QTemporaryDir m_directory;

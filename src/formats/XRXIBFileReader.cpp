@@ -5,6 +5,7 @@
 #include "formats/XRTemporaryFile.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "platform/InputFile.h"
 #include "platform/TextFile.h"
 #include "platform/XmlEntityGuard.h"
 
@@ -15,13 +16,13 @@ std::optional<QString> XRXIBFileReader::contentOfFile(File *file, Language *lang
     // A file that is missing or unreadable is a read failure with its path, not a
     // failure of the tool.
     const QString path = file->absolutePathForLanguage(language);
-    QFile interfaceFile(path);
-    if (!interfaceFile.open(QIODevice::ReadOnly)) {
+    QFile interfaceFile;
+    QString reason;
+    if (!InputFile::open(interfaceFile, path, reason)) {
         Error::set(error,
             readError(file, language,
                 Error(TextFile::ErrorDomain, int(TextFile::ErrorCode::ReadFailed),
-                    { { Error::FilePathKey, path },
-                        { Error::LocalizedFailureReasonKey, interfaceFile.errorString() } })));
+                    { { Error::FilePathKey, path }, { Error::LocalizedFailureReasonKey, reason } })));
         return std::nullopt;
     }
     // Whatever tool "ibtoolPath" names never sees a file that declares entities.

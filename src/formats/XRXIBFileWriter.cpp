@@ -10,11 +10,10 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/TextFile.h"
-
-#include <QFile>
 
 namespace {
 
@@ -31,8 +30,7 @@ bool isInterfaceFile(const File *file)
 
 QByteArray bytesOf(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TextFile::readBytes(path).value_or(QByteArray());
 }
 
 } // namespace
@@ -49,7 +47,8 @@ bool XRXIBFileWriter::writeFile(File *file, Language *language, Error *error)
         if (merged == current)
             return true;
         Error writeError;
-        if (!TextFile::writeBytes(path, merged, &writeError)) {
+        if (!TextFile::writeBytes(path, ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()),
+                merged, &writeError)) {
             Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
             failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));
             return Error::set(error, failure);
@@ -127,7 +126,8 @@ QSet<QString> XRXIBFileWriter::currentKeysOfFile(const File *file, const Languag
 QByteArray XRXIBFileWriter::mergedInterfaceBytes(const File *file, Language *language, const QString &statements)
 {
     const XRTemporaryFile stringsFile(QStringLiteral(".strings"));
-    if (!TextFile::write(stringsFile.path(), statements, TextEncoding(TextEncoding::Scheme::Utf8)))
+    if (!TextFile::write(stringsFile.path(), WriteScope::insideFolder(stringsFile.folder()), statements,
+            TextEncoding(TextEncoding::Scheme::Utf8)))
         raise(tr("Could not write temporary file %1").arg(stringsFile.path()));
 
     // Storyboards too are merged into a ".xib" path; the tool keeps the document's kind.
@@ -140,8 +140,8 @@ QByteArray XRXIBFileWriter::mergedInterfaceBytes(const File *file, Language *lan
         raise(tr("Could not merge strings with XIB"));
     }
 
-    QFile merged(interfaceFile.path());
-    if (!merged.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> merged = TextFile::readBytes(interfaceFile.path());
+    if (!merged)
         raise(tr("Could not read temporary file %1").arg(interfaceFile.path()));
-    return merged.readAll();
+    return *std::move(merged);
 }

@@ -11,11 +11,11 @@
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/InputFile.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PathUtilities.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -56,11 +56,12 @@ std::optional<XliffStreamParser::Failure> parse(const QString &text, XliffConten
 
 bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Error::set(error,
-            reportErrorWithMessage(translated("Can't read the XLIFF file %1: %2").arg(path, file.errorString())));
-    const std::optional<XliffContent> content = parsedContent(file.readAll(), path, error);
+    QString reason;
+    const std::optional<QByteArray> bytes = InputFile::readAll(path, reason);
+    if (!bytes)
+        return Error::set(
+            error, reportErrorWithMessage(translated("Can't read the XLIFF file %1: %2").arg(path, reason)));
+    const std::optional<XliffContent> content = parsedContent(*bytes, path, error);
     if (!content)
         return false;
     if (!content->isXliff)

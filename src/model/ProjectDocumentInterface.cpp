@@ -13,3 +13,9 @@ ProjectOptions ProjectDocumentInterface::projectOptionsOf(const PersistentStoreC
     const ProjectDocumentInterface *document = documentWithPersistentStoreCoordinator(coordinator);
     return document ? document->projectOptions() : ProjectOptions();
 }
+
+WriteScope ProjectDocumentInterface::writeScopeOf(const PersistentStoreCoordinator *coordinator)
+{
+    const ProjectDocumentInterface *document = documentWithPersistentStoreCoordinator(coordinator);
+    return WriteScope::insideFolder(document ? document->projectDirectoryPath() : QString());
+}

@@ -2,6 +2,7 @@
 
 #include "platform/PersistentStoreOwner.h"
 #include "platform/ProjectOptions.h"
+#include "platform/WriteScope.h"
 
 #include <QString>
 
@@ -20,4 +21,7 @@ public:
         const PersistentStoreCoordinator *coordinator);
     // The options of the document that owns the coordinator; the defaults without one.
     static ProjectOptions projectOptionsOf(const PersistentStoreCoordinator *coordinator);
+    // Where the project's files may be written: inside the project folder of the
+    // document that owns the coordinator; nowhere without one.
+    static WriteScope writeScopeOf(const PersistentStoreCoordinator *coordinator);
 };

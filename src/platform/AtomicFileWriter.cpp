@@ -1,116 +1,206 @@
 #include "platform/AtomicFileWriter.h"
 
+#include "platform/PathUtilities.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <optional>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-#ifdef Q_OS_UNIX
-struct Ownership
+QString systemReason(int error = errno)
 {
-    uid_t owner;
-    gid_t group;
-    nlink_t links;
-};
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-std::optional<Ownership> ownershipOf(const QString &path)
+std::optional<struct stat> statusOf(const QString &path)
 {
     struct stat status
     {
     };
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    return Ownership { status.st_uid, status.st_gid, status.st_nlink };
+    return status;
 }
 
-// The renamed file belongs to whoever saved it; give it back to its owner and group,
-// or at least its group, as far as the process may.
-void restoreOwnership(const QString &path, const Ownership &before)
+// An open file that nobody else made: a new name beside the target, created exclusive
+// and not through a link.
+class ExclusiveFile
 {
-    const std::optional<Ownership> after = ownershipOf(path);
-    if (!after || (after->owner == before.owner && after->group == before.group))
-        return;
-    const QByteArray name = QFile::encodeName(path);
-    if (::chown(name.constData(), before.owner, before.group) != 0) [[maybe_unused]]
-        const int ignored = ::chown(name.constData(), uid_t(-1), before.group);
+public:
+    // The system takes the user's file-creation mask from the mode.
+    ExclusiveFile(const QString &beside, mode_t mode)
+    {
+        const QFileInfo target(beside);
+        constexpr int Attempts = 100;
+        for (int attempt = 0; attempt < Attempts && m_descriptor < 0; ++attempt) {
+            m_path = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                + QString::number(QRandomGenerator::global()->generate64(), 36);
+            m_descriptor = ::open(
+                QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (m_descriptor < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_descriptor < 0)
+            m_reason = systemReason();
+        else
+            m_file.open(m_descriptor, QIODevice::ReadWrite, QFileDevice::DontCloseHandle);
+    }
+    ~ExclusiveFile()
+    {
+        close();
+        if (!m_kept && !m_path.isEmpty() && !m_renamed)
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    ExclusiveFile(const ExclusiveFile &) = delete;
+    ExclusiveFile &operator=(const ExclusiveFile &) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    QFile &device() { return m_file; }
+    int descriptor() const { return m_descriptor; }
+    const QString &path() const { return m_path; }
+    const QString &reason() const { return m_reason; }
+
+    // The bytes are on the disk, not only in the system's cache.
+    bool sync()
+    {
+        if (m_file.flush() && ::fsync(m_descriptor) == 0)
+            return true;
+        m_reason = m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemReason();
+        return false;
+    }
+    bool renameOver(const QString &target)
+    {
+        close();
+        if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0) {
+            m_reason = systemReason();
+            return false;
+        }
+        m_renamed = true;
+        return true;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    void close()
+    {
+        m_file.close();
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+
+    QString m_path;
+    QString m_reason;
+    QFile m_file;
+    int m_descriptor = -1;
+    bool m_renamed = false;
+    bool m_kept = false;
+};
+
+// The new file takes the old one's mode, owner and group before it replaces it: a
+// read-only file stays read-only, and a save by another user (or root) gives the file
+// back to its owner, or at least its group, as far as the process may.
+void takeOver(int descriptor, const struct stat &before)
+{
+    ::fchmod(descriptor, before.st_mode & 07777);
+    if (::fchown(descriptor, before.st_uid, before.st_gid) != 0) [[maybe_unused]]
+        const int ignored = ::fchown(descriptor, uid_t(-1), before.st_gid);
 }
 
-// The bytes are on the disk, not only in the system's cache.
-bool sync(QFile &file)
+// Readable by its owner only until it has the old file's mode; a new file gets the
+// mode any new file of the user gets.
+constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
+constexpr mode_t NewFileMode = 0666;
+
+bool replace(const QString &target, const std::optional<struct stat> &before, const AtomicFileWriter::Fill &fill,
+    QString &reason)
 {
-    return file.flush() && ::fsync(file.handle()) == 0;
+    ExclusiveFile file(target, before ? PrivateMode : NewFileMode);
+    if (!file.isOpen()) {
+        reason = file.reason();
+        return false;
+    }
+    if (!fill(file.device())) {
+        reason = file.device().errorString();
+        return false;
+    }
+    if (before)
+        takeOver(file.descriptor(), *before);
+    if (!file.sync() || !file.renameOver(target)) {
+        reason = file.reason();
+        return false;
+    }
+    return true;
 }
-#endif
+
+bool writeInPlace(const QString &target, const AtomicFileWriter::Fill &fill, QString &reason)
+{
+    ExclusiveFile copy(target, PrivateMode);
+    if (!copy.isOpen() || !fill(copy.device()) || !copy.sync() || !copy.device().seek(0)) {
+        reason = copy.reason().isEmpty() ? copy.device().errorString() : copy.reason();
+        return false;
+    }
+    // The target is the resolved path: a link in its place now is no longer the file.
+    const int descriptor = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = systemReason();
+        return false;
+    }
+    QFile file;
+    file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    // From here on the file is incomplete until the copy is all in.
+    const auto kept = [&](const QString &why) {
+        copy.keep();
+        reason
+            = QCoreApplication::translate("AtomicFileWriter", "%1; the new text is kept in %2").arg(why, copy.path());
+        return false;
+    };
+    constexpr qint64 ChunkSize = 1 << 20;
+    while (!copy.device().atEnd()) {
+        const QByteArray chunk = copy.device().read(ChunkSize);
+        if (chunk.isEmpty() || file.write(chunk) != chunk.size())
+            return kept(file.errorString());
+    }
+    if (!file.flush() || ::fsync(descriptor) != 0)
+        return kept(file.error() != QFileDevice::NoError ? file.errorString() : systemReason());
+    return true;
+}
 
 } // namespace
 
-QString AtomicFileWriter::copyPath(const QString &path)
+bool AtomicFileWriter::write(const QString &path, const WriteScope &scope, const Fill &fill, QString &reason)
 {
-    const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving");
-}
-
-bool AtomicFileWriter::write(const QString &path, const Fill &fill, QString &reason)
-{
-#ifdef Q_OS_UNIX
-    const std::optional<Ownership> before = ownershipOf(path);
-    if (before && before->links > 1)
-        return writeInPlace(path, fill, reason);
-#endif
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !fill(file) || !file.commit()) {
-        reason = file.errorString();
+    // The file the path names: through a link inside the project, its target keeps being
+    // the file and the link stays a link.
+    const QString target = PathUtilities::canonicalPathAllowingMissing(path);
+    if (target.isEmpty()) {
+        reason = QCoreApplication::translate("AtomicFileWriter", "a link in its path leads nowhere");
         return false;
     }
-#ifdef Q_OS_UNIX
-    if (before)
-        restoreOwnership(path, *before);
-#endif
-    return true;
-}
-
-bool AtomicFileWriter::writeInPlace(const QString &path, const Fill &fill, QString &reason)
-{
-#ifdef Q_OS_UNIX
-    QFile copy(copyPath(path));
-    if (!copy.open(QIODevice::ReadWrite | QIODevice::Truncate) || !fill(copy) || !sync(copy)) {
-        reason = copy.errorString();
-        copy.remove();
+    if (!scope.allows(target, &reason))
+        return false;
+    const std::optional<struct stat> before = statusOf(target);
+    if (before && !S_ISREG(before->st_mode)) {
+        reason = QCoreApplication::translate("AtomicFileWriter", "it is not a regular file");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !copy.seek(0)) {
-        reason = file.errorString();
-        copy.remove();
+    // A rename needs only the folder's permission: a file its owner made read-only stays
+    // as it is, unless the user may write it anyway (root).
+    if (before && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+        reason = systemReason();
         return false;
     }
-    // From here on the file is incomplete until the copy is all in.
-    constexpr qint64 ChunkSize = 1 << 20;
-    while (!copy.atEnd()) {
-        const QByteArray chunk = copy.read(ChunkSize);
-        if (chunk.isEmpty() || file.write(chunk) != chunk.size()) {
-            reason = QStringLiteral("%1; the new text is kept in %2").arg(file.errorString(), copy.fileName());
-            return false;
-        }
-    }
-    if (!sync(file)) {
-        reason = QStringLiteral("%1; the new text is kept in %2").arg(file.errorString(), copy.fileName());
-        return false;
-    }
-    copy.remove();
-    return true;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(fill);
-    Q_UNUSED(reason);
-    return false;
-#endif
+    if (before && before->st_nlink > 1)
+        return writeInPlace(target, fill, reason);
+    return replace(target, before, fill, reason);
 }

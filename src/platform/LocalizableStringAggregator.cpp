@@ -3,8 +3,6 @@
 #include "platform/PositionalParameters.h"
 #include "platform/TextFile.h"
 
-#include <QDebug>
-
 void LocalizableStringAggregator::setCustomMacroPrefix(const QString &prefix)
 {
     m_scanner = LocalizableStringScanner(prefix.isEmpty() ? LocalizableStringScanner::DefaultMacroName : prefix);
@@ -16,7 +14,7 @@ void LocalizableStringAggregator::beginProcessingFile(const QUrl &fileURL)
     Error error;
     const std::optional<TextFile> file = TextFile::read(path, &error);
     if (!file) {
-        qWarning().noquote() << QStringLiteral("Cannot read %1: %2").arg(path, error.localizedDescription());
+        m_readErrors.append(error);
         return;
     }
     const auto entries = m_scanner.scan(file->text(), SourceCodeLexer::languageOfFile(path));

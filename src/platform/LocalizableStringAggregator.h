@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/LocalizableStringScanner.h"
 #include "platform/LocalizableStringTable.h"
 
@@ -16,15 +17,18 @@ public:
     // Numbers the format specifiers of values with several of them.
     void setWantsPositionalParameters(bool wants) { m_wantsPositionalParameters = wants; }
 
-    // Reads and scans the file at once. A file that cannot be read is noted on the console
-    // and passed over.
+    // Reads and scans the file at once. A file that cannot be read (no regular file, too
+    // large) is passed over and its error kept.
     void beginProcessingFile(const QUrl &fileURL);
 
     // The tables of every file processed so far, ordered by name.
     QList<LocalizableStringTable> aggregatedStringTables() const { return m_tables.values(); }
+    // The errors of the files that could not be read, each naming its file.
+    const QList<Error> &readErrors() const { return m_readErrors; }
 
 private:
     LocalizableStringScanner m_scanner;
     bool m_wantsPositionalParameters = false;
     QMap<QString, LocalizableStringTable> m_tables;
+    QList<Error> m_readErrors;
 };

@@ -43,7 +43,7 @@ bool LocalizableStringTable::writeToFolder(const QUrl &folderURL, TextEncoding e
     const QString path = QDir(folderURL.toLocalFile()).filePath(m_name + QStringLiteral(".strings"));
     const QString text
         = m_shouldDecodeUnicodeSequences ? withUnicodeSequencesDecoded().stringsFileText() : stringsFileText();
-    return TextFile::write(path, text, encoding, error);
+    return TextFile::write(path, WriteScope::insideFolder(folderURL.toLocalFile()), text, encoding, error);
 }
 
 // Decoding may make two keys equal ("\U00e9" and "é"), so the entries are merged anew.

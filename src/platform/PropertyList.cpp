@@ -1,9 +1,8 @@
 #include "platform/PropertyList.h"
 
+#include "platform/InputFile.h"
 #include "platform/PropertyListOpenStepReader.h"
 #include "platform/PropertyListXmlReader.h"
-
-#include <QFile>
 
 const QString PropertyList::ErrorDomain = QStringLiteral("PropertyList");
 const QString PropertyList::LineKey = QStringLiteral("PropertyListLine");
@@ -28,17 +27,18 @@ QVariant PropertyList::read(const QByteArray &data, Error *error)
 
 QVariant PropertyList::readFile(const QString &path, Error *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    const std::optional<QByteArray> bytes = InputFile::readAll(path, reason);
+    if (!bytes) {
         Error::set(error,
             Error(ErrorDomain, int(ErrorCode::Unreadable),
                 { { Error::FilePathKey, path },
                     { Error::LocalizedDescriptionKey,
-                        QStringLiteral("The file “%1” couldn’t be opened: %2").arg(path, file.errorString()) } }));
+                        QStringLiteral("The file “%1” couldn’t be opened: %2").arg(path, reason) } }));
         return {};
     }
     Error readError;
-    QVariant value = read(file.readAll(), &readError);
+    QVariant value = read(*bytes, &readError);
     if (!value.isValid()) {
         readError.setUserInfoValue(Error::FilePathKey, path);
         readError.setUserInfoValue(

@@ -1,8 +1,9 @@
 #include "platform/TextFile.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/InputFile.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -255,16 +256,10 @@ std::optional<TextFile> TextFile::read(const QString &path, Error *error)
 
 std::optional<QByteArray> TextFile::readBytes(const QString &path, Error *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Error::set(error, readError(path, file.errorString()));
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Error::set(error, readError(path, file.errorString()));
-        return std::nullopt;
-    }
+    QString reason;
+    std::optional<QByteArray> bytes = InputFile::readAll(path, reason);
+    if (!bytes)
+        Error::set(error, readError(path, reason));
     return bytes;
 }
 
@@ -297,7 +292,8 @@ TextFile TextFile::decode(QByteArrayView bytes)
     return decodeEightBit(bytes);
 }
 
-bool TextFile::write(const QString &path, const QString &text, TextEncoding encoding, Error *error)
+bool TextFile::write(
+    const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error *error)
 {
     if (!encoding.isWritable())
         return Error::set(error,
@@ -305,16 +301,16 @@ bool TextFile::write(const QString &path, const QString &text, TextEncoding enco
                 QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.").arg(path, encoding.name())));
     QString reason;
     if (AtomicFileWriter::write(
-            path, [&](QIODevice &file) { return encoding.write(file, text); }, reason))
+            path, scope, [&](QIODevice &file) { return encoding.write(file, text); }, reason))
         return true;
     return Error::set(error, writeError(path, reason));
 }
 
-bool TextFile::writeBytes(const QString &path, QByteArrayView bytes, Error *error)
+bool TextFile::writeBytes(const QString &path, const WriteScope &scope, QByteArrayView bytes, Error *error)
 {
     QString reason;
     const auto fill = [&](QIODevice &file) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
-    if (AtomicFileWriter::write(path, fill, reason))
+    if (AtomicFileWriter::write(path, scope, fill, reason))
         return true;
     return Error::set(error, writeError(path, reason));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/TextEncoding.h"
+#include "platform/WriteScope.h"
 
 #include <optional>
 
@@ -35,7 +36,8 @@ public:
     { }
 
     // Nothing and an error (with the path, and the bare reason under
-    // Error::LocalizedFailureReasonKey) when the file cannot be read or holds bytes that
+    // Error::LocalizedFailureReasonKey) when the file cannot be read (see InputFile: only
+    // a regular file within the size limit is read) or holds bytes that
     // break its encoding (the reason names the byte and its line, BytePositionKey holds
     // the byte): such a text is never to be written back. An incomplete last character
     // is left to the caller to report.
@@ -46,10 +48,12 @@ public:
     static std::optional<TextFile> fromBytes(const QByteArray &bytes, const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
-    // with a byte order mark exactly when the encoding has one. Fails for an 8-bit encoding.
-    static bool write(const QString &path, const QString &text, TextEncoding encoding, Error *error = nullptr);
+    // with a byte order mark exactly when the encoding has one; only within the scope.
+    // Fails for an 8-bit encoding.
+    static bool write(const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding,
+        Error *error = nullptr);
     // Replaces the file atomically with bytes encoded elsewhere.
-    static bool writeBytes(const QString &path, QByteArrayView bytes, Error *error = nullptr);
+    static bool writeBytes(const QString &path, const WriteScope &scope, QByteArrayView bytes, Error *error = nullptr);
 
     const QString &text() const { return m_text; }
     TextEncoding encoding() const { return m_encoding; }

@@ -26,7 +26,7 @@ QString ProjectExporter::content(const Choices &choices, QList<Error> *warnings)
 bool ProjectExporter::write(const QString &path, const QString &content, Error *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return TextFile::write(path, content, TextEncoding(TextEncoding::Scheme::Utf8), error);
+    return TextFile::write(path, WriteScope::namedByUser(), content, TextEncoding(TextEncoding::Scheme::Utf8), error);
 }
 
 ProjectExporter::Result ProjectExporter::exportXliff(ManagedObjectContext *context, const QString &folder)

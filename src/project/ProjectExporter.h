@@ -31,7 +31,7 @@ public:
     // The export's text; warnings gets what the writer left out (characters XML cannot
     // carry), one per key.
     static QString content(const Choices &choices, QList<Error> *warnings = nullptr);
-    // Writes the text atomically in UTF-8, making its folder.
+    // Writes the text atomically in UTF-8, making its folder; the user chose the path.
     static bool write(const QString &path, const QString &content, Error *error = nullptr);
 
     // The files and bytes a whole-project export wrote, and what went wrong.

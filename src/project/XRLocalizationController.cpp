@@ -350,7 +350,7 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
     if ((!sameFile || text != current->text() || encoding != current->encoding())
-        && !TextFile::write(writePath, text, encoding, error))
+        && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
         return false;
     if (sameFile)
         edits.rememberText(text);
@@ -443,6 +443,8 @@ bool XRLocalizationController::scanProject(const QString &xcodeProjectPath, Erro
     m_projectScanner->setContext(m_document->managedObjectContext());
     Error scanError;
     const bool scanned = m_projectScanner->importMissingTokenWithFilePaths(sourcePaths, &scanError);
+    for (const Error &readError : m_projectScanner->readErrors())
+        m_stringsImportPresenter->log().logError(readError);
     const QString errorString = m_projectScanner->errorString();
     const QString warningString = m_projectScanner->warningString();
     if (scanned) {

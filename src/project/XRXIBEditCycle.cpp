@@ -4,6 +4,8 @@
 #include "formats/XRTemporaryFile.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/ProjectDocumentInterface.h"
+#include "platform/TextFile.h"
 #include "project/AlertPresenter.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
@@ -11,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -25,6 +26,22 @@ Error copyError(const QString &source, const QString &target, const QString &rea
         { { Error::LocalizedDescriptionKey,
               XRXIBEditCycle::tr("Could not copy %1 to %2: %3").arg(source, target, reason) },
             { Error::FilePathKey, target } });
+}
+
+// Copies through the program's reading and writing doors: only a regular file is read,
+// and the target is replaced whole, only within the scope. `willWrite` runs once the
+// source is read.
+bool copyFile(const QString &source, const QString &target, const WriteScope &scope, Error *error,
+    const std::function<void()> &willWrite = {})
+{
+    Error failure;
+    const std::optional<QByteArray> content = TextFile::readBytes(source, &failure);
+    if (content && willWrite)
+        willWrite();
+    if (content && TextFile::writeBytes(target, scope, *content, &failure))
+        return true;
+    return Error::set(
+        error, copyError(source, target, failure.userInfoValue(Error::LocalizedFailureReasonKey).toString()));
 }
 
 } // namespace
@@ -51,19 +68,10 @@ Language *XRXIBEditCycle::sourceLanguageOfFile(File *file, ManagedObjectContext 
 
 bool XRXIBEditCycle::replaceLanguageFile(File *file, Language *language, const QString &source, Error *error)
 {
-    const QString target = file->absolutePathForLanguage(language);
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        return Error::set(error, copyError(source, target, input.errorString()));
-    // The target is renamed over only once the whole copy stands beside it.
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return Error::set(error, copyError(source, target, output.errorString()));
-    const QByteArray content = input.readAll();
-    m_document.ignoreNextChangeOfFile(file, language);
-    if (output.write(content) != content.size() || !output.commit())
-        return Error::set(error, copyError(source, target, output.errorString()));
-    return true;
+    // The project's own file: written only inside the project, links resolved.
+    return copyFile(source, file->absolutePathForLanguage(language),
+        ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()), error,
+        [&] { m_document.ignoreNextChangeOfFile(file, language); });
 }
 
 bool XRXIBEditCycle::copyMainLanguageOver(File *file, Language *mainLanguage, Error *error)
@@ -116,9 +124,10 @@ bool XRXIBEditCycle::editXIBWithFile(File *file, Language *mainLanguage, Error *
     auto folder = std::make_unique<QTemporaryDir>();
     // Named as the original, so that the editor shows the file's own name.
     const QString temporaryPath = folder->filePath(QFileInfo(mainPath).fileName());
-    QFile main(mainPath);
-    if (!folder->isValid() || !main.copy(temporaryPath))
-        return Error::set(error, copyError(mainPath, temporaryPath, main.errorString()));
+    if (!folder->isValid())
+        return Error::set(error, copyError(mainPath, temporaryPath, folder->errorString()));
+    if (!copyFile(mainPath, temporaryPath, WriteScope::insideFolder(folder->path()), error))
+        return false;
     if (!m_openFile(temporaryPath)) {
         return Error::set(error,
             Error(ErrorDomain, int(ErrorCode::NoEditor),
@@ -167,8 +176,8 @@ bool XRXIBEditCycle::mergeXIBAtPath(const QString &editedPath, File *file, Langu
     const QString mainPath = file->absolutePathForLanguage(mainLanguage);
     const XRTemporaryFile previousCopy(QStringLiteral(".xib"));
     const QString previous = previousCopy.path();
-    if (QFile main(mainPath); !main.copy(previous))
-        return Error::set(error, copyError(mainPath, previous, main.errorString()));
+    if (!copyFile(mainPath, previous, WriteScope::insideFolder(previousCopy.folder()), error))
+        return false;
     for (Language *language : file->languages()) {
         const QString incremental = file->absolutePathForLanguage(language);
         const XRTemporaryFile output(QStringLiteral(".xib"));

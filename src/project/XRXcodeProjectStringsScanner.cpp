@@ -37,6 +37,7 @@ bool XRXcodeProjectStringsScanner::importMissingTokenWithFilePaths(const QString
 {
     // One folder per scanner: a second scan replaces the first one's tables.
     removeTempDirectory();
+    m_readErrors.clear();
     if (!makeTempDirectory(error))
         return false;
     try {
@@ -101,7 +102,7 @@ void XRXcodeProjectStringsScanner::removeTempDirectory()
     m_tempDirectory.reset();
 }
 
-void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePaths) const
+void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePaths)
 {
     LocalizableStringAggregator aggregator;
     const QString macro = UserDefaults::standardUserDefaults().stringForKey(LocalizationMacroKey);
@@ -110,6 +111,7 @@ void XRXcodeProjectStringsScanner::writeStringTables(const QStringList &filePath
     aggregator.setWantsPositionalParameters(true);
     for (const QString &path : filePaths)
         aggregator.beginProcessingFile(QUrl::fromLocalFile(path));
+    m_readErrors = aggregator.readErrors();
 
     const QUrl folder = QUrl::fromLocalFile(tempDirectoryPath());
     const TextEncoding utf16(TextEncoding::Scheme::Utf16LE, true);

@@ -38,6 +38,8 @@ public:
     QString tempDirectoryPath() const { return m_tempDirectory ? m_tempDirectory->path() : QString(); }
     // Warning entries of the last merge: generated tables that match no project file.
     const QList<LoggingObject> &warnings() const { return m_warnings; }
+    // The source files the last scan could not read, one error each; the others were scanned.
+    const QList<Error> &readErrors() const { return m_readErrors; }
     // The tokens the last merge inserted; empty when it inserted none.
     const QList<ObjectID> &insertedTokens() const { return m_insertedTokens; }
     // Texts for the result sheet; nothing fills them yet.
@@ -56,12 +58,13 @@ private:
     static Error scannerError(const QString &description);
     bool makeTempDirectory(Error *error);
     void removeTempDirectory();
-    void writeStringTables(const QStringList &filePaths) const;
+    void writeStringTables(const QStringList &filePaths);
     bool mergeStringsFiles(XRMergeStringsFileReader &reader, Error *error);
 
     ManagedObjectContext *m_context = nullptr;
     std::unique_ptr<QTemporaryDir> m_tempDirectory;
     QList<LoggingObject> m_warnings;
+    QList<Error> m_readErrors;
     QList<ObjectID> m_insertedTokens;
     QString m_errorString;
     QString m_warningString;

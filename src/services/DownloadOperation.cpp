@@ -1,11 +1,12 @@
 #include "services/DownloadOperation.h"
 
+#include "platform/TextFile.h"
 #include "services/ReplyGuard.h"
 #include "services/ServiceReply.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 DownloadOperation::DownloadOperation(const QUrl &sourceURL, const QString &targetPath, QObject *parent)
     : Operation(parent), m_sourceURL(sourceURL), m_targetPath(targetPath)
@@ -56,8 +57,8 @@ void DownloadOperation::storeDownload()
         ServiceReply::printLine(QStringLiteral("Unable to use the download of %1").arg(m_sourceURL.toString()));
         return;
     }
-    QSaveFile file(m_targetPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) < 0 || !file.commit())
+    // The program's own file, in its own folder.
+    if (!TextFile::writeBytes(m_targetPath, WriteScope::insideFolder(QFileInfo(m_targetPath).path()), data))
         ServiceReply::printLine(
             QStringLiteral("Unable to save file from %1 to %2").arg(m_sourceURL.toString(), m_targetPath));
 }

@@ -1,6 +1,7 @@
 #include "services/MultipartFormData.h"
 
-#include <QFile>
+#include "platform/InputFile.h"
+
 #include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
@@ -35,13 +36,14 @@ QHttpMultiPart *MultipartFormData::build(QObject *parent, Error *error) const
         if (part.filePath.isEmpty()) {
             httpPart.setBody(part.data);
         } else {
-            QFile file(part.filePath);
-            if (!file.open(QIODevice::ReadOnly)) {
+            QString reason;
+            const std::optional<QByteArray> bytes = InputFile::readAll(part.filePath, reason);
+            if (!bytes) {
                 delete multiPart;
                 Error::set(error,
                     Error(QStringLiteral("MultipartFormData"), 1,
                         { { Error::LocalizedDescriptionKey,
-                              QObject::tr("The file %1 could not be read.").arg(part.filePath) },
+                              QObject::tr("The file %1 could not be read: %2").arg(part.filePath, reason) },
                             { Error::FilePathKey, part.filePath } }));
                 return nullptr;
             }
@@ -49,7 +51,7 @@ QHttpMultiPart *MultipartFormData::build(QObject *parent, Error *error) const
             const QString mimeType
                 = QMimeDatabase().mimeTypeForFile(part.filePath, QMimeDatabase::MatchExtension).name();
             httpPart.setHeader(QNetworkRequest::ContentTypeHeader, mimeType.toLatin1());
-            httpPart.setBody(file.readAll());
+            httpPart.setBody(*bytes);
         }
         httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
         multiPart->append(httpPart);

@@ -1,5 +1,6 @@
 #include "services/ProviderList.h"
 
+#include "platform/InputFile.h"
 #include "platform/UserDefaults.h"
 #include "services/ServiceReply.h"
 
@@ -74,9 +75,10 @@ bool ProviderList::isAcceptable(const QByteArray &data)
 QList<Provider> ProviderList::loadProviders(const QString &path)
 {
     QList<Provider> providers;
-    QFile file(path);
-    const bool readable = file.open(QIODevice::ReadOnly) && file.size() <= MaximumListSize;
-    const QJsonDocument document = readable ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+    QString reason;
+    const std::optional<QByteArray> bytes = InputFile::readAll(path, reason);
+    const bool readable = bytes && bytes->size() <= MaximumListSize;
+    const QJsonDocument document = readable ? QJsonDocument::fromJson(*bytes) : QJsonDocument();
     if (document.isNull()) {
         ServiceReply::printLine(QStringLiteral("Unable to parse providers.json"));
     } else {

@@ -1,5 +1,6 @@
 #include "services/TethrasAPIManager.h"
 
+#include "platform/TextFile.h"
 #include "services/HttpManager.h"
 #include "services/HttpRequestTask.h"
 #include "services/KeyStore.h"
@@ -9,7 +10,6 @@
 #include "services/TethrasRouter.h"
 #include "services/ZipArchive.h"
 
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 const QString TethrasAPIManager::ErrorDomain = QStringLiteral("com.error.TethrasAPIManager");
@@ -43,10 +43,9 @@ std::optional<QString> projectID(const QVariantMap &data)
     return QString::number(qint64(id.toDouble()));
 }
 
-bool writeUtf8(const QString &path, const QString &text)
+bool writeUtf8(const QString &path, const QString &folder, const QString &text)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    return TextFile::write(path, WriteScope::insideFolder(folder), text, TextEncoding(TextEncoding::Scheme::Utf8));
 }
 
 } // namespace
@@ -147,7 +146,7 @@ RequestHandlePointer TethrasAPIManager::uploadProject(const QString &projectName
     auto folder = std::make_shared<QTemporaryDir>();
     const QString xliffPath = folder->filePath(projectName + QStringLiteral(".xliff"));
     const QString zipPath = folder->filePath(projectName + QStringLiteral(".zip"));
-    if (!folder->isValid() || !writeUtf8(xliffPath, xliffContent)
+    if (!folder->isValid() || !writeUtf8(xliffPath, folder->path(), xliffContent)
         || !ZipArchive::createZipFileAtPath(zipPath, { xliffPath })) {
         completion(ServiceResult<QString>::failure(makeError(QStringLiteral("Unable to create translation file"))));
         return handle;

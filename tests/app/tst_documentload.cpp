@@ -208,6 +208,31 @@ private Q_SLOTS:
         document.close();
     }
 
+    // An allocation that fails on the loading thread fails the opening of that document
+    // alone, with an error naming its project: the process and its other documents live.
+    void allocationFailureOnTheLoadingThreadFailsTheOpening()
+    {
+        class ExhaustingDocument : public DerevireduvuZurevaDocument
+        {
+        public:
+            bool processProjectWithError(Error *) override { throw std::bad_alloc(); }
+        };
+        TestDefaults defaults;
+        ProjectFolder folder;
+        writeProject(folder);
+        ExhaustingDocument document;
+        ProgressWindow window(document.managedObjectContext());
+        document.setWindow(&window);
+        QSignalSpy finished(&document, &DerevireduvuZurevaDocument::loadingFinished);
+        Error error;
+        QVERIFY(!document.prepareWithURL(QUrl::fromLocalFile(folder.path()), &error));
+        QCOMPARE(error.code(), int(DerevireduvuZurevaDocument::OutOfMemoryError));
+        QVERIFY2(error.localizedDescription().contains(folder.path()), qPrintable(error.localizedDescription()));
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!document.isLoading());
+        document.close();
+    }
+
     // Each thread allocates from a malloc arena of its own: a project opened again on a
     // new thread would not reuse the memory that closing it freed.
     void successiveLoadsRunOnOneThread()

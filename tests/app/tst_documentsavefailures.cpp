@@ -1,15 +1,10 @@
 // A Save that cannot write every file says so: each failing file and language with the
 // system's reason in one alert, the others written, the document still edited.
 
-#include "DocumentTexts.h"
+#include "HeadlessOpenDocument.h"
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
-#include "ScriptedAlertPresenter.h"
-#include "app/DerevireduvuZurevaDocument.h"
-#include "app/DerevireduvuZurevaDocumentController.h"
-#include "app/FileObserver.h"
-#include "app/HeadlessDocumentWindow.h"
 #include "project/DocumentLog.h"
 
 #include <QtTest>
@@ -19,22 +14,7 @@ namespace {
 const QString Localizable = QStringLiteral("Localizable.strings");
 const QStringList Languages { QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("cs") };
 
-struct OpenDocument
-{
-    OpenDocument()
-    {
-        document.setWindow(&window);
-        document.setAlertPresenter(&alerts);
-        document.setFileObserver(nullptr);
-        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
-    }
-    ~OpenDocument() { DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(&document); }
-
-    DerevireduvuZurevaDocument document;
-    DocumentTexts texts { document };
-    HeadlessDocumentWindow window { document.managedObjectContext() };
-    ScriptedAlertPresenter alerts;
-};
+using OpenDocument = HeadlessOpenDocument<>;
 
 // The languages' files of a project in four languages; those named fail to write (a
 // folder took the file's place after opening, which no atomic write can replace).

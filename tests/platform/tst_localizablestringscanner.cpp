@@ -22,7 +22,7 @@ QStringList described(const QList<LocalizableStringEntry> &entries)
 
 void writeSource(const QTemporaryDir &dir, const QString &name, const QString &text)
 {
-    QVERIFY(TextFile::write(dir.filePath(name), text, TextEncoding()));
+    QVERIFY(TextFile::write(dir.filePath(name), WriteScope::namedByUser(), text, TextEncoding()));
 }
 
 QUrl urlOf(const QTemporaryDir &dir, const QString &name)
@@ -230,8 +230,11 @@ void TestLocalizableStringScanner::aggregatorWritesOneSortedFilePerTable()
     QTest::ignoreMessage(
         QtWarningMsg, "Key \"Shared\" used with multiple values. Value \"Shared\" kept. Value \"Other\" ignored.");
     aggregator.beginProcessingFile(urlOf(sources, QStringLiteral("B.swift")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot read .*Missing\\.m")));
     aggregator.beginProcessingFile(urlOf(sources, QStringLiteral("Missing.m")));
+    // A file that cannot be read is named in an error of its own; the others are scanned.
+    QCOMPARE(aggregator.readErrors().size(), 1);
+    QCOMPARE(aggregator.readErrors().constFirst().userInfoValue(Error::FilePathKey).toString(),
+        sources.filePath(QStringLiteral("Missing.m")));
 
     const QList<LocalizableStringTable> tables = aggregator.aggregatedStringTables();
     QCOMPARE(tables.size(), 2);

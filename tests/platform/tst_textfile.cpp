@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(file->encoding().hasBom(), encoding.hasBom());
         QCOMPARE(file->text(), text);
 
-        QVERIFY(TextFile::write(path, file->text(), file->encoding(), &error));
+        QVERIFY(TextFile::write(path, WriteScope::namedByUser(), file->text(), file->encoding(), &error));
         QCOMPARE(readBytes(path), bytes);
     }
 
@@ -124,7 +124,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Large.strings"));
         Error error;
-        QVERIFY2(TextFile::write(path, text, encoding, &error), qPrintable(error.localizedDescription()));
+        QVERIFY2(TextFile::write(path, WriteScope::namedByUser(), text, encoding, &error),
+            qPrintable(error.localizedDescription()));
         QCOMPARE(readBytes(path), encoding.encode(text));
     }
 
@@ -182,12 +183,12 @@ private Q_SLOTS:
         const auto file = TextFile::read(path);
         QVERIFY(file);
         Error error;
-        QVERIFY(!TextFile::write(path, file->text(), file->encoding(), &error));
+        QVERIFY(!TextFile::write(path, WriteScope::namedByUser(), file->text(), file->encoding(), &error));
         QCOMPARE(error.code(), int(TextFile::ErrorCode::UnwritableEncoding));
         QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
         QCOMPARE(readBytes(path), QByteArray("caf\xE9"));
 
-        QVERIFY(TextFile::write(path, file->text(), TextEncoding(Scheme::Utf8), &error));
+        QVERIFY(TextFile::write(path, WriteScope::namedByUser(), file->text(), TextEncoding(Scheme::Utf8), &error));
         QCOMPARE(readBytes(path), QByteArray("caf\xC3\xA9"));
     }
 
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("missing.lproj/Localizable.strings"));
         Error error;
-        QVERIFY(!TextFile::write(path, sample, TextEncoding(Scheme::Utf8), &error));
+        QVERIFY(!TextFile::write(path, WriteScope::namedByUser(), sample, TextEncoding(Scheme::Utf8), &error));
         QCOMPARE(error.code(), int(TextFile::ErrorCode::WriteFailed));
         QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
         QVERIFY(error.localizedDescription().contains(path));

@@ -42,7 +42,8 @@ bool LocalizedDocumentWriter::write(
     // In the document's own encoding; in UTF-8, declared so, where that cannot carry a
     // new text. The editor tells the user from the declarations.
     Error fileError;
-    if (!TextFile::writeBytes(outputPath, input->encode(writer.m_patch.appliedTo(input->text())).bytes, &fileError)) {
+    if (!TextFile::writeBytes(outputPath, WriteScope::namedByUser(),
+            input->encode(writer.m_patch.appliedTo(input->text())).bytes, &fileError)) {
         *error = u"Cannot write %1: %2"_s.arg(outputPath, fileError.localizedDescription());
         return false;
     }

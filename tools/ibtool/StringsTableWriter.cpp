@@ -39,7 +39,8 @@ QString StringsTableWriter::text(const QList<LocalizableProperty> &properties)
 bool StringsTableWriter::write(const QString &path, const QList<LocalizableProperty> &properties, QString *error)
 {
     Error writeError;
-    if (TextFile::write(path, text(properties), TextEncoding(TextEncoding::Scheme::Utf16LE, true), &writeError))
+    if (TextFile::write(path, WriteScope::namedByUser(), text(properties),
+            TextEncoding(TextEncoding::Scheme::Utf16LE, true), &writeError))
         return true;
     *error = writeError.localizedDescription();
     return false;
