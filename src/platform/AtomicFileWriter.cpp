@@ -112,9 +112,10 @@ private:
 // back to its owner, or at least its group, as far as the process may.
 void takeOver(int descriptor, const struct stat &before)
 {
-    ::fchmod(descriptor, before.st_mode & 07777);
+    // Owner first: a change of owner clears the set-user and set-group bits.
     if (::fchown(descriptor, before.st_uid, before.st_gid) != 0) [[maybe_unused]]
         const int ignored = ::fchown(descriptor, uid_t(-1), before.st_gid);
+    ::fchmod(descriptor, before.st_mode & 07777);
 }
 
 // Readable by its owner only until it has the old file's mode; a new file gets the

@@ -101,6 +101,7 @@ private slots:
         QTest::newRow("read-only") << 0444u << false;
         QTest::newRow("group may read") << 0640u << false;
         QTest::newRow("executable") << 0755u << false;
+        QTest::newRow("set-group-ID") << 02755u << false;
         QTest::newRow("read-only, written in place") << 0444u << true;
     }
 
