@@ -36,6 +36,8 @@ enum class Attack {
     LinkedXibSynchronize,
     // A named pipe in place of a .strings file: a read would wait for a writer forever.
     FifoStrings,
+    // A link to a device in place of a .strings file: /dev/zero never ends.
+    DeviceLinkStrings,
     // A file over the size limit (sparse: it takes no disk space).
     OversizedStrings,
     // A named pipe among the sources that Scan Sources reads.
@@ -154,6 +156,8 @@ private slots:
         QTest::newRow("interface file linked out, Synchronize XIB")
             << Attack::LinkedXibSynchronize << u"de.lproj/Preferences.xib"_s;
         QTest::newRow("named pipe as a .strings file") << Attack::FifoStrings << u"de.lproj/Localizable.strings"_s;
+        QTest::newRow("link to /dev/zero as a .strings file")
+            << Attack::DeviceLinkStrings << u"de.lproj/Localizable.strings"_s;
         QTest::newRow("file over the size limit") << Attack::OversizedStrings << u"de.lproj/Localizable.strings"_s;
         QTest::newRow("named pipe as a source") << Attack::FifoSource << u"Broken.swift"_s;
     }
@@ -198,6 +202,10 @@ private slots:
         case Attack::FifoStrings:
             QVERIFY(QFile::remove(german));
             makeFifo(german);
+            break;
+        case Attack::DeviceLinkStrings:
+            QVERIFY(QFile::remove(german));
+            QVERIFY(QFile::link(u"/dev/zero"_s, german));
             break;
         case Attack::OversizedStrings:
             defaults.set(InputFile::MaximumSizeKey, 1024 * 1024);
@@ -245,6 +253,7 @@ private slots:
             break;
         }
         case Attack::FifoStrings:
+        case Attack::DeviceLinkStrings:
         case Attack::OversizedStrings:
             QCOMPARE(open.texts.value(Localizable, u"hello"_s, u"de"_s), u"<none>"_s);
             break;
