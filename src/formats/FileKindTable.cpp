@@ -4,7 +4,6 @@
 #include "formats/XRXIBFileWriter.h"
 #include "model/File.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -53,22 +52,6 @@ const FileKind *forFileType(const QString &fileType)
     const auto found = std::find_if(
         table.begin(), table.end(), [&fileType](const FileKind &kind) { return kind.fileType == fileType; });
     return found == table.end() ? nullptr : &*found;
-}
-
-std::unique_ptr<XRStringsFileReader> readerForFileType(const QString &fileType)
-{
-    if (const FileKind *kind = forFileType(fileType); kind && kind->makeReader)
-        return kind->makeReader();
-    qWarning().noquote() << QStringLiteral("Unknown filetype: %1").arg(fileType);
-    return nullptr;
-}
-
-std::unique_ptr<XRStringsFileWriter> writerForFileType(const QString &fileType)
-{
-    if (const FileKind *kind = forFileType(fileType); kind && kind->makeWriter)
-        return kind->makeWriter();
-    qWarning().noquote() << QStringLiteral("Unknown filetype: %1").arg(fileType);
-    return nullptr;
 }
 
 } // namespace FileKindTable

@@ -29,10 +29,7 @@ const QList<FileKind> &kinds();
 // The kind of a file or folder name by its extension, any case; nullptr when unknown.
 const FileKind *forPath(const QString &path);
 // The kind of a project's resource file type (XRFileTypeStrings, ...); nullptr when none.
+// XRFileReaderFactory and XRFileWriterFactory make its reader and writer.
 const FileKind *forFileType(const QString &fileType);
-// The reader and writer of a project's resource file type; nullptr, with the console
-// line "Unknown filetype: …", for a type that has none.
-std::unique_ptr<XRStringsFileReader> readerForFileType(const QString &fileType);
-std::unique_ptr<XRStringsFileWriter> writerForFileType(const QString &fileType);
 
 } // namespace FileKindTable

@@ -3,6 +3,8 @@
 #include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
 #include "formats/StringsLayoutCache.h"
+#include "formats/XRFileReaderFactory.h"
+#include "formats/XRFileWriterFactory.h"
 #include "formats/XRIBToolExtraction.h"
 #include "formats/XRIBToolTask.h"
 #include "formats/XRStringsFileReader.h"
@@ -112,7 +114,7 @@ bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress 
     fileContext->processPendingChanges();
 
     // A file of a type nobody reads (an .xliff inside a language folder) has no keys.
-    std::unique_ptr<XRStringsFileReader> reader = FileKindTable::readerForFileType(file->fileType());
+    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
     if (!reader)
         return true;
     ManagedObjectContext *context = m_document->managedObjectContext();
@@ -228,7 +230,7 @@ bool XRLocalizationController::writeFile(File *file, Language *language, Error *
     // texts typed since.
     if (isUnread(file, language))
         return Error::set(error, unreadFileError(file, language));
-    std::unique_ptr<XRStringsFileWriter> writer = FileKindTable::writerForFileType(file->fileType());
+    std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(file->fileType());
     if (!writer)
         return true;
     if (file->fileType() == XRFileTypeStrings)

@@ -1,4 +1,5 @@
-#include "formats/FileKindTable.h"
+#include "formats/XRFileReaderFactory.h"
+#include "formats/XRFileWriterFactory.h"
 #include "formats/XRXIBFileReader.h"
 #include "formats/XRXIBFileWriter.h"
 #include "formats/XmlDocumentText.h"
@@ -37,14 +38,14 @@ File *addInterfaceFile(StringsTestProject &project, const QString &name)
 
 bool read(StringsTestProject &project, File *file, const QString &language, Error *error = nullptr)
 {
-    std::unique_ptr<XRStringsFileReader> reader = FileKindTable::readerForFileType(file->fileType());
+    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
     reader->setMainContext(project.context());
     return reader->readFile(file, project.language(language), error);
 }
 
 bool write(StringsTestProject &project, File *file, const QString &language, Error *error = nullptr)
 {
-    return FileKindTable::writerForFileType(file->fileType())->writeFile(file, project.language(language), error);
+    return XRFileWriterFactory::fileWriterForType(file->fileType())->writeFile(file, project.language(language), error);
 }
 
 // Key -> text of every token in the language.
@@ -120,8 +121,8 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, qPrintable(u"Unknown filetype: "_s + fileType));
             QTest::ignoreMessage(QtWarningMsg, qPrintable(u"Unknown filetype: "_s + fileType));
         }
-        std::unique_ptr<XRStringsFileReader> reader = FileKindTable::readerForFileType(fileType);
-        std::unique_ptr<XRStringsFileWriter> writer = FileKindTable::writerForFileType(fileType);
+        std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(fileType);
+        std::unique_ptr<XRStringsFileWriter> writer = XRFileWriterFactory::fileWriterForType(fileType);
         QCOMPARE(bool(reader), !kind.isEmpty());
         QCOMPARE(bool(writer), !kind.isEmpty());
         if (kind.isEmpty())
