@@ -21,10 +21,14 @@ namespace {
 
 bool XRTranslationStringsFileImportReader::readTranslationFileWithPath(const QString &path, Error *error)
 {
+    m_path = path;
     m_skippedEmptyValues = 0;
     m_notices.clear();
-    if (!XRTranslationStringsFileReader::readTranslationFileWithPath(path, error))
+    if (!XRTranslationStringsFileReader::readTranslationFileWithPath(path, error)) {
+        // The keys it added went back with the import.
+        m_notices.clear();
         return false;
+    }
     if (m_skippedEmptyValues > 0) {
         const QString message = QCoreApplication::translate("XRTranslationStringsFileImportReader",
             "%n empty value(s) in %1 left out: they are not translated yet", nullptr, int(m_skippedEmptyValues))
@@ -50,7 +54,16 @@ void XRTranslationStringsFileImportReader::handleTokenWithName(
         ++m_skippedEmptyValues;
         return;
     }
+    const bool added = !firstCandidateWithName(name);
     XRStringsFileReader::handleTokenWithName(name, tokenValue, index, true);
+    if (!added)
+        return;
+    const QString message
+        = QCoreApplication::translate("XRTranslationStringsFileImportReader", "%1: key '%2' added from %3")
+              .arg(currentFile()->path(), name, m_path);
+    m_notices.append(Error(NoticeDomain, KeyAdded, { { Error::LocalizedDescriptionKey, message } })
+                         .setSeverity(Error::Severity::Info)
+                         .setSubject({ currentFile(), currentLanguage(), firstCandidateWithName(name) }));
 }
 
 bool XRTranslationStringsFileImportReader::processCommentForLocalizedDirectory(const QString &comment)

@@ -8,11 +8,12 @@ class XRTranslationStringsFileImportReader : public XRTranslationStringsFileRead
 {
 public:
     static const QString NoticeDomain;
-    enum NoticeCode { EmptyValuesSkipped = 1 };
+    enum NoticeCode { EmptyValuesSkipped = 1, KeyAdded = 2 };
 
     // Reads the file like its base and notes, as one info notice, how many empty values
     // it left out: an empty value is a key the translator did not translate, and storing
-    // it would hide the development language's text.
+    // it would hide the development language's text. Each key the project did not have
+    // is added to its file with an info notice of its own. A failed read notes nothing.
     bool readTranslationFileWithPath(const QString &path, Error *error = nullptr);
     const QList<Error> &notices() const { return m_notices; }
 
@@ -27,6 +28,7 @@ protected:
     bool processCommentForLanguage(const QString &comment);
 
 private:
+    QString m_path;
     qsizetype m_skippedEmptyValues = 0;
     QList<Error> m_notices;
 };

@@ -213,6 +213,14 @@ private Q_SLOTS:
         QCOMPARE(tokens[1]->comments(), QString());
         QCOMPARE(tokens[2]->name(), QStringLiteral("c"));
         QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("C"));
+        // Only the key the project lacked is told, once, pointing at the new key.
+        QCOMPARE(reader.notices().size(), 1);
+        const Error &added = reader.notices().constFirst();
+        QCOMPARE(added.severity(), Error::Severity::Info);
+        QCOMPARE(added.localizedDescription(), QStringLiteral("Localizable.strings: key 'c' added from %1").arg(path));
+        QCOMPARE(added.subject().file, file);
+        QCOMPARE(added.subject().language, de);
+        QCOMPARE(added.subject().token, tokens[2]);
     }
 
     // A translator's partly filled file: an empty value is a key not translated yet, and
@@ -265,6 +273,10 @@ private Q_SLOTS:
             << "/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n" + statements
                 + "\"b\" = ;\n"
             << "expected translated string";
+        QTest::newRow("parse error after a new key")
+            << "/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE Localizable.strings \n*/\n"
+               "\"new\" = \"N\";\n\"b\" = ;\n"
+            << "expected translated string";
     }
 
     void failedImportChangesNothing()
@@ -286,6 +298,8 @@ private Q_SLOTS:
         const QList<Token *> tokens = StringsTestProject::tokens(file);
         QCOMPARE(tokens.size(), 2);
         QCOMPARE(StringsTestProject::text(tokens[0], project.language(QStringLiteral("de"))), QStringLiteral("Ä"));
+        // Nothing was added, so nothing is told.
+        QVERIFY(reader.notices().isEmpty());
     }
 };
 
