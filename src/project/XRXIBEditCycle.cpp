@@ -77,9 +77,21 @@ bool XRXIBEditCycle::replaceLanguageFile(File *file, Language *language, const Q
 bool XRXIBEditCycle::copyMainLanguageOver(File *file, Language *mainLanguage, Error *error)
 {
     const QString source = file->absolutePathForLanguage(mainLanguage);
+    QStringList replaced;
     for (Language *language : file->languages()) {
-        if (language != mainLanguage && !replaceLanguageFile(file, language, source, error))
+        if (language == mainLanguage)
+            continue;
+        if (!replaceLanguageFile(file, language, source, error))
             return false;
+        replaced.append(language->name());
+    }
+    if (!replaced.isEmpty()) {
+        const QString message
+            = tr("%1 synchronized: the %2 copy replaced those of %3")
+                  .arg(QFileInfo(file->path()).fileName(), mainLanguage->name(), replaced.join(QStringLiteral(", ")));
+        m_log.logError(Error(ErrorDomain, int(ErrorCode::Synchronized), { { Error::LocalizedDescriptionKey, message } })
+                           .setSeverity(Error::Severity::Info)
+                           .setSubject({ file, nullptr, nullptr }));
     }
     return m_controller.writeFile(file, error);
 }

@@ -28,8 +28,9 @@ class XRXIBEditCycle
 
 public:
     static const QString ErrorDomain;
-    // Codes the log shows by their description (the low ones carry meanings of their own).
-    enum class ErrorCode { MergeFailed = 710, NoTool = 711, NoEditor = 712 };
+    // Codes the log shows by their description (the low ones carry meanings of their own);
+    // Synchronized is the info line of a synchronization.
+    enum class ErrorCode { MergeFailed = 710, NoTool = 711, NoEditor = 712, Synchronized = 713 };
     // Opens the file in its default editor; false when nothing could open it.
     using FileOpener = std::function<bool(const QString &path)>;
 
@@ -42,9 +43,9 @@ public:
     static Language *sourceLanguageOfFile(File *file, ManagedObjectContext *context);
 
     // Replaces every other language's file by a copy of the main language's, then writes
-    // the File's texts back into them. Asks first, in a sheet, when copies exist (their
-    // layouts go); what fails after the answer is logged. A target is replaced only by
-    // a complete copy.
+    // the File's texts back into them; an info line in the log names the languages
+    // replaced. Asks first, in a sheet, when copies exist (their layouts go); what fails
+    // after the answer is logged. A target is replaced only by a complete copy.
     bool synchronizeXIBWithFile(File *file, Language *mainLanguage, Error *error);
     // Writes the File, copies its main language into a private temporary folder, opens
     // the copy and asks, in a sheet, to continue (merge) or cancel.

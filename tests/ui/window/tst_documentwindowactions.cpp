@@ -301,7 +301,13 @@ void DocumentWindowActionsTest::synchronizeXIBKeepsTheBaseFile()
     QVERIFY(sheet->informativeText().contains("Base copy of Preferences.xib"));
     sheet->defaultButton()->click();
 
-    QVERIFY(fixture.logEntries().isEmpty());
+    // One line tells what was replaced.
+    QCOMPARE(fixture.logEntries().size(), 1);
+    const LoggingObject &told = fixture.logEntries().constFirst();
+    QCOMPARE(told.loggingType(), LoggingObject::LoggingType::Info);
+    QCOMPARE(told.file(), fixture.file("Preferences.xib"));
+    QVERIFY(told.message().contains("Preferences.xib"));
+    QVERIFY(told.message().contains("Base copy replaced those of de"));
     QFile baseFile(fixture.folder.filePath("Base.lproj/Preferences.xib"));
     QVERIFY(baseFile.open(QIODevice::ReadOnly));
     QCOMPARE(baseFile.readAll(), base);
