@@ -57,7 +57,7 @@ bool OpenPanel::accepts(const QString &path)
 
 QFileDialog *OpenPanel::makeDialog(QWidget *parent, const QString &startDirectory)
 {
-    auto *dialog = new ProjectFileDialog(parent, QObject::tr("Open Xcode Project"), startDirectory);
+    auto *dialog = new ProjectFileDialog(parent, QObject::tr("Open"), startDirectory);
     // The Qt dialog, for the native ones cannot treat a project folder as a document.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QFileIconProvider>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -79,7 +80,10 @@ QWidget *introPane(WelcomeScreenWindowController *window)
 } // namespace
 
 WelcomeScreenWindowController::WelcomeScreenWindowController(WelcomeScreenDelegate &delegate)
-    : QWidget(nullptr, Qt::Window), m_delegate(delegate), m_projectTableView(new QListWidget)
+    : QWidget(nullptr, Qt::Window),
+      m_delegate(delegate),
+      m_projectTableView(new QListWidget),
+      m_openButton(new QPushButton(tr("Open")))
 {
     setWindowTitle(tr("Welcome to DerevireduvuZureva"));
     setAcceptDrops(true);
@@ -94,17 +98,17 @@ WelcomeScreenWindowController::WelcomeScreenWindowController(WelcomeScreenDelega
     connect(
         m_projectTableView, &QListWidget::itemDoubleClicked, this, &WelcomeScreenWindowController::doubleClickedRow);
 
-    auto *open = new QPushButton(tr("Open"));
-    open->setDefault(true);
-    connect(open, &QPushButton::clicked, this, &WelcomeScreenWindowController::openSelectedDocument);
-    connect(m_projectTableView, &QListWidget::currentRowChanged, open, [open](int row) { open->setEnabled(row >= 0); });
+    m_openButton->setDefault(true);
+    connect(m_openButton, &QPushButton::clicked, this, &WelcomeScreenWindowController::openSelectedDocument);
+    connect(m_projectTableView, &QListWidget::currentRowChanged, m_openButton,
+        [this](int row) { m_openButton->setEnabled(row >= 0); });
     auto *cancelButton = new QPushButton(tr("Cancel"));
     connect(cancelButton, &QPushButton::clicked, this, &WelcomeScreenWindowController::cancel);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cancelButton);
-    buttons->addWidget(open);
+    buttons->addWidget(m_openButton);
     auto *listSide = new QVBoxLayout;
     listSide->setContentsMargins(0, 0, 12, 12);
     listSide->addWidget(m_projectTableView, 1);
@@ -163,6 +167,8 @@ void WelcomeScreenWindowController::reloadList()
             entry.value(documentNameKey).toString(), entry.value(documentFullPathKey).toString())));
     }
     m_projectTableView->setCurrentRow(m_recentDocuments.isEmpty() ? -1 : 0);
+    // An empty list changes no row, so the button would keep its last state.
+    m_openButton->setEnabled(m_projectTableView->currentRow() >= 0);
 }
 
 void WelcomeScreenWindowController::showWindowWithRecentData()
@@ -193,6 +199,18 @@ void WelcomeScreenWindowController::openDocument()
 {
     close();
     m_delegate.openDocument();
+}
+
+void WelcomeScreenWindowController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_projectTableView->currentItem())
+        openSelectedDocument();
+    else
+        openDocument();
 }
 
 void WelcomeScreenWindowController::closeEvent(QCloseEvent *event)

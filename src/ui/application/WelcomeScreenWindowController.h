@@ -8,6 +8,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QMimeData;
+class QPushButton;
 class WelcomeScreenDelegate;
 
 // The welcome window: the recent documents that still exist, opened by a double
@@ -29,6 +30,8 @@ public:
 
     const QList<QVariantMap> &recentDocuments() const { return m_recentDocuments; }
     QListWidget *projectTableView() const { return m_projectTableView; }
+    // Enabled while a recent document is chosen.
+    QPushButton *openButton() const { return m_openButton; }
 
     // Rebuilds the list, then shows the window.
     void showWindowWithRecentData();
@@ -47,6 +50,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Return opens the chosen document, or the open panel when none is chosen.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void reloadList();
@@ -56,4 +61,5 @@ private:
     WelcomeScreenDelegate &m_delegate;
     QList<QVariantMap> m_recentDocuments;
     QListWidget *m_projectTableView;
+    QPushButton *m_openButton;
 };

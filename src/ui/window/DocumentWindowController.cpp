@@ -140,10 +140,12 @@ bool DocumentWindowController::windowShouldClose()
 {
     if (!m_document.isDocumentEdited())
         return true;
-    QMessageBox question(QMessageBox::Warning,
-        tr("Do you want to save the changes made to the document \"%1\"?").arg(m_document.displayName()),
-        tr("Your changes will be lost if you don't save them."),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_window);
+    // The question goes in the box, not in its title bar, where a long name is cut.
+    QMessageBox question(m_window);
+    question.setIcon(QMessageBox::Warning);
+    question.setText(tr("Do you want to save the changes made to the document \"%1\"?").arg(m_document.displayName()));
+    question.setInformativeText(tr("Your changes will be lost if you don't save them."));
+    question.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     question.setWindowModality(Qt::WindowModal);
     question.setDefaultButton(QMessageBox::Save);
     PlainTextFormat::apply(question);

@@ -7,12 +7,16 @@
 #include "ui/application/DerevireduvuZurevaAppDelegate.h"
 #include "ui/application/WelcomeScreenWindowController.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class WelcomeScreenTest : public QObject
 {
@@ -24,6 +28,8 @@ private slots:
     void listLeavesOutMissingDocuments();
     void openingTheSelectedEntryClosesTheWindow();
     void failedOpenKeepsTheWindow();
+    void returnOpensTheChosenDocumentElseThePanel_data();
+    void returnOpensTheChosenDocumentElseThePanel();
     void droppedProjectOpens();
 };
 
@@ -107,6 +113,40 @@ void WelcomeScreenTest::failedOpenKeepsTheWindow()
     delegate.welcomeScreenController()->openSelectedDocument();
     QCOMPARE(presenter.shownAlerts().size(), 1);
     QVERIFY(delegate.welcomeScreenController()->isVisible());
+}
+
+void WelcomeScreenTest::returnOpensTheChosenDocumentElseThePanel_data()
+{
+    QTest::addColumn<bool>("recentProject");
+    QTest::newRow("a recent project") << true;
+    QTest::newRow("an empty list") << false;
+}
+
+void WelcomeScreenTest::returnOpensTheChosenDocumentElseThePanel()
+{
+    QFETCH(bool, recentProject);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    if (recentProject) {
+        UserDefaults::standardUserDefaults().setObject(QStringList { UiTestProject::write(folder.path()) },
+            DerevireduvuZurevaDocumentController::RecentDocumentsKey);
+    }
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    delegate.showWelcomeScreen();
+    WelcomeScreenWindowController *welcome = delegate.welcomeScreenController();
+    QCOMPARE(welcome->openButton()->isEnabled(), recentProject);
+
+    bool panelShown = false;
+    QTimer::singleShot(0, [&panelShown] {
+        if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            panelShown = true;
+            panel->reject();
+        }
+    });
+    QTest::keyClick(welcome->projectTableView(), Qt::Key_Return);
+    QCOMPARE(panelShown, !recentProject);
+    QCOMPARE(delegate.documentController().documents().size(), recentProject ? 1 : 0);
 }
 
 void WelcomeScreenTest::droppedProjectOpens()

@@ -120,6 +120,8 @@ void DocumentWindowControllerTest::closingWithUnsavedEditsAsks()
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
+        // In the box, where nothing cuts it.
+        QVERIFY(box->text().contains(document->displayName()));
         asked = true;
         // The failed save's alert comes while the question's Save runs.
         QTimer::singleShot(0, this, [&] {
