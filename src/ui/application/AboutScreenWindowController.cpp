@@ -1,6 +1,7 @@
 #include "ui/application/AboutScreenWindowController.h"
 
 #include "ui/application/MakerWebPages.h"
+#include "ui/widgets/CloseOnEscape.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@ AboutScreenWindowController::AboutScreenWindowController(AlertPresenter &alertPr
       m_websiteButton(new QPushButton(tr("Visit Our Website")))
 {
     setWindowTitle(tr("About DerevireduvuZureva"));
+    new CloseOnEscape(this);
     m_versionLabel->setText(
         versionText(QStringLiteral(XR_SHORT_VERSION_STRING), QStringLiteral(XR_BUILD_VERSION_STRING)));
 

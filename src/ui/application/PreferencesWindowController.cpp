@@ -7,6 +7,7 @@
 #include "ui/application/IBToolCheckAlert.h"
 #include "ui/application/PreferencesWindowDelegate.h"
 #include "ui/table/XRTokenLocalizationController.h"
+#include "ui/widgets/CloseOnEscape.h"
 #include "ui/widgets/NamedImage.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ PreferencesWindowController::PreferencesWindowController(
     : QWidget(nullptr, Qt::Window), m_delegate(delegate), m_alertPresenter(alertPresenter)
 {
     setWindowTitle(tr("Preferences"));
+    new CloseOnEscape(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(createInterfaceFilesGroup());
     layout->addWidget(createImportGroup());

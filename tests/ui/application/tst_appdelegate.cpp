@@ -104,6 +104,8 @@ private slots:
     void helpOpensTheGuideThatShipsWithTheApplication();
     void makersPagesAreEnabledByTheirSettings_data();
     void makersPagesAreEnabledByTheirSettings();
+    void escapeClosesAboutAndPreferences_data();
+    void escapeClosesAboutAndPreferences();
 };
 
 void AppDelegateTest::initTestCase()
@@ -489,6 +491,37 @@ void AppDelegateTest::helpOpensTheGuideThatShipsWithTheApplication()
     const QString page = QString::fromUtf8(guide.readAll());
     QVERIFY(page.contains("<title>DerevireduvuZureva User Guide</title>"));
     QVERIFY(page.contains("<h2>The document window</h2>"));
+    QVERIFY(presenter.shownAlerts().isEmpty());
+}
+
+void AppDelegateTest::escapeClosesAboutAndPreferences_data()
+{
+    QTest::addColumn<bool>("preferences");
+    QTest::newRow("About, on its button") << false;
+    QTest::newRow("Preferences, typing the tool's path") << true;
+}
+
+void AppDelegateTest::escapeClosesAboutAndPreferences()
+{
+    QFETCH(bool, preferences);
+    TestDefaults defaults;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    QWidget *window = nullptr;
+    QWidget *focus = nullptr;
+    if (preferences) {
+        delegate.showPreferences();
+        window = delegate.preferencesController();
+        focus = delegate.preferencesController()->ibtoolPathTextField();
+    } else {
+        delegate.showAboutScreen();
+        window = delegate.aboutScreenController();
+        focus = delegate.aboutScreenController()->websiteButton();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
     QVERIFY(presenter.shownAlerts().isEmpty());
 }
 
