@@ -261,22 +261,12 @@ void DocumentWindowActions::validateProject()
 QString DocumentWindowActions::translationTargetLanguageName() const
 {
     const XRLocalizationTableView *tableView = m_table->localizationTableView();
-    const QAbstractItemModel *model = tableView->model();
-    const auto identifier = [model](int column) {
-        return model->headerData(column, Qt::Horizontal, XRTokenLocalizationTableViewDataSource::ColumnIdentifierRole)
-            .toString();
-    };
-    QString target = identifier(tableView->cursorColumn());
-    if (!XRTokenLocalizationTableViewDataSource::isFixedColumnIdentifier(target))
-        return target;
-    target.clear();
-    const int row = tableView->cursorRow();
-    for (int column = XRTokenLocalizationTableViewDataSource::FirstLanguageColumn; column < model->columnCount();
-         ++column) {
-        if (model->index(row, column).data().toString().isEmpty())
-            target = identifier(column);
-    }
-    return target;
+    const QString target = tableView->model()
+                               ->headerData(tableView->cursorColumn(), Qt::Horizontal,
+                                   XRTokenLocalizationTableViewDataSource::ColumnIdentifierRole)
+                               .toString();
+    // On the key or comment column the assistant starts on the first translation.
+    return XRTokenLocalizationTableViewDataSource::isFixedColumnIdentifier(target) ? QString() : target;
 }
 
 void DocumentWindowActions::showTranslationWizard()

@@ -37,7 +37,7 @@ public:
     void importTranslationFiles(const QStringList &paths);
     void validateProject();
     // The language the translation assistant starts with: the one under the cell cursor,
-    // else the last language whose cell in the cursor row is empty.
+    // else none, and the assistant takes the first translation the table shows.
     QString translationTargetLanguageName() const;
 
 public slots:

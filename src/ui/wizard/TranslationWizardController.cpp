@@ -137,23 +137,20 @@ void TranslationWizardController::resetUIWithTargetLanguageName(const QString &n
         const QString sourceName
             = UserDefaults::standardUserDefaults().stringForKey(QStringLiteral("defaultImportLanguage"));
         int sourceIndex = 0;
-        int targetIndex = 1;
+        int targetIndex = -1;
         bool sourceFound = false;
-        bool targetFound = false;
-        for (int index = 0; index < m_sourceLanguagePopup->count() && !(sourceFound && targetFound); ++index) {
+        for (int index = 0; index < m_sourceLanguagePopup->count() && !(sourceFound && targetIndex >= 0); ++index) {
             const QString languageName = languageAt(m_sourceLanguagePopup, index)->name();
             if (!sourceFound && languageName == sourceName) {
                 sourceIndex = index;
                 sourceFound = true;
             }
-            if (!targetFound && !name.isEmpty() && languageName == name) {
+            if (targetIndex < 0 && !name.isEmpty() && languageName == name)
                 targetIndex = index;
-                targetFound = true;
-            }
         }
-        // Nobody translates a language into itself: then the first other one.
-        if (targetIndex == sourceIndex)
-            targetIndex = sourceIndex == 0 ? 1 : 0;
+        // Nobody translates a language into itself.
+        if (targetIndex < 0 || targetIndex == sourceIndex)
+            targetIndex = firstTranslationIndex(sourceIndex);
         const QSignalBlocker blockSource(m_sourceLanguagePopup);
         const QSignalBlocker blockTarget(m_targetLanguagePopup);
         m_sourceLanguagePopup->setCurrentIndex(sourceIndex);
@@ -163,6 +160,25 @@ void TranslationWizardController::resetUIWithTargetLanguageName(const QString &n
     const bool inRange = m_initialIndex >= 0 && m_initialIndex < m_tokens.size();
     loadTokenAtIndex(inRange ? m_initialIndex : 0);
     refreshButtonStates();
+}
+
+int TranslationWizardController::firstTranslationIndex(int sourceIndex) const
+{
+    // Base holds the interface files' layout, not a translation; a hidden column is
+    // taken only when no shown one is left.
+    int first = -1;
+    int firstRank = 4;
+    for (int index = 0; index < m_targetLanguagePopup->count(); ++index) {
+        const Language *language = languageAt(m_targetLanguagePopup, index);
+        if (index == sourceIndex || !language)
+            continue;
+        const int rank = (language->isBase() ? 2 : 0) + (language->languageVisible() ? 0 : 1);
+        if (rank < firstRank) {
+            first = index;
+            firstRank = rank;
+        }
+    }
+    return first;
 }
 
 void TranslationWizardController::loadTokenAtIndex(qsizetype index)

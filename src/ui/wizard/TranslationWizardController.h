@@ -60,10 +60,13 @@ protected:
     void reject() override;
 
 private:
-    // Offers the languages of the tokens' files; the source starts at the
-    // "defaultImportLanguage", the target at the named language, else the second one.
-    // Then shows the initial token.
+    // Offers the languages of the tokens' files in the table's column order; the source
+    // starts at the "defaultImportLanguage", the target at the named language, else at
+    // the first translation. Then shows the initial token.
     void resetUIWithTargetLanguageName(const QString &name);
+    // The first language after the source in column order that is a translation: not
+    // Base, a shown column before a hidden one; -1 when there is no other language.
+    int firstTranslationIndex(int sourceIndex) const;
     void sourceLanguageChanged();
     void targetLanguageChanged();
     void refreshButtonStates();

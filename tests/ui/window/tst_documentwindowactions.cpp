@@ -15,10 +15,12 @@
 #include "ui/table/FilteredTokenArrayController.h"
 #include "ui/table/XRLocalizationTableView.h"
 #include "ui/table/XRTokenLocalizationTableViewController.h"
+#include "ui/table/XRTokenLocalizationTableViewDataSource.h"
 #include "ui/widgets/XRHUDAlertWindow.h"
 #include "ui/window/DocumentWindowActions.h"
 #include "ui/window/DocumentWindowController.h"
 #include "ui/window/DocumentWindowDisplay.h"
+#include "ui/wizard/TranslationWizardController.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -128,6 +130,8 @@ private slots:
     void interfaceFileStructureIsNotEditable();
     void presentingATokenOfAnotherFileSwitchesTheNavigation();
     void synchronizeXIBKeepsTheBaseFile();
+    void translationAssistantStartsOnTheFirstTranslation_data();
+    void translationAssistantStartsOnTheFirstTranslation();
     void changingTheTokenOrderResortsOpenWindows();
     void closedSheetsGiveTheFocusBack_data();
     void closedSheetsGiveTheFocusBack();
@@ -314,6 +318,40 @@ void DocumentWindowActionsTest::synchronizeXIBKeepsTheBaseFile()
     QFile germanFile(fixture.folder.filePath("de.lproj/Preferences.xib"));
     QVERIFY(germanFile.open(QIODevice::ReadOnly));
     QVERIFY(germanFile.readAll().contains("Einstellungen"));
+}
+
+void DocumentWindowActionsTest::translationAssistantStartsOnTheFirstTranslation_data()
+{
+    QTest::addColumn<int>("cursorColumn");
+    QTest::addColumn<QString>("target");
+    // Columns: en (the source), Base, de, fr, hr; fr and hr lack "hello".
+    QTest::newRow("cursor on the key") << int(XRTokenLocalizationTableViewDataSource::NameColumn) << "de";
+    QTest::newRow("cursor on French") << int(XRTokenLocalizationTableViewDataSource::FirstLanguageColumn) + 3 << "fr";
+}
+
+void DocumentWindowActionsTest::translationAssistantStartsOnTheFirstTranslation()
+{
+    QFETCH(int, cursorColumn);
+    QFETCH(QString, target);
+    WindowFixture fixture(germanTexts,
+        { { "Base.lproj/Localizable.strings", englishTexts },
+            { "fr.lproj/Localizable.strings", "\"bye\" = \"Salut\";\n" },
+            { "hr.lproj/Localizable.strings", "\"bye\" = \"Bok\";\n" } });
+    QVERIFY(fixture.navigation->selectNodeWithFile(fixture.file("Localizable.strings")));
+    const QList<Token *> rows = fixture.table->tokenArrayController()->arrangedObjects();
+    const auto hello
+        = std::find_if(rows.begin(), rows.end(), [](const Token *token) { return token->name() == "hello"; });
+    QVERIFY(hello != rows.end());
+    fixture.tableView()->setCursorRow(int(hello - rows.begin()));
+    fixture.tableView()->setCursorColumn(cursorColumn);
+
+    fixture.window->action(DocumentCommand::ShowTranslationWizard)->trigger();
+    auto *assistant = fixture.window->findChild<TranslationWizardController *>();
+    QVERIFY(assistant && assistant->isVisible());
+    QCOMPARE(assistant->sourceLanguagePopup()->currentText(), QStringLiteral("English (en)"));
+    const QString shown = assistant->targetLanguagePopup()->currentText();
+    QVERIFY2(shown.endsWith("(" + target + ")"), qPrintable(shown));
+    assistant->cancelButtonAction();
 }
 
 void DocumentWindowActionsTest::changingTheTokenOrderResortsOpenWindows()
