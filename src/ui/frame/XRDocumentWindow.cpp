@@ -67,7 +67,7 @@ XRDocumentWindow::XRDocumentWindow(ApplicationActions *applicationActions, QWidg
     // The navigation pane keeps its width when the window grows.
     m_navigationSplitView->setStretchFactor(0, 0);
     m_navigationSplitView->setStretchFactor(1, 1);
-    m_navigationSplitView->widget(0)->setMaximumWidth(maxNavigationWidth);
+    m_navigationSplitView->widget(0)->setMaximumWidth(maximumNavigationWidth());
     connect(m_navigationSplitView, &QSplitter::splitterMoved, this, [this] {
         if (isNavigationCollapsed())
             return;
@@ -474,9 +474,20 @@ int XRDocumentWindow::navigationWidth() const
     return m_navigationSplitView->sizes().constFirst();
 }
 
+int XRDocumentWindow::maximumNavigationWidth() const
+{
+    return std::max(maxNavigationWidth, width() / 3);
+}
+
+void XRDocumentWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_navigationSplitView->widget(0)->setMaximumWidth(maximumNavigationWidth());
+}
+
 void XRDocumentWindow::setNavigationWidth(int width)
 {
-    const int clamped = std::clamp(width, minNavigationWidth, maxNavigationWidth);
+    const int clamped = std::clamp(width, minNavigationWidth, maximumNavigationWidth());
     const QList<int> sizes = m_navigationSplitView->sizes();
     const int total = sizes.at(0) + sizes.at(1);
     m_navigationSplitView->setSizes({ clamped, total - clamped });
@@ -484,10 +495,10 @@ void XRDocumentWindow::setNavigationWidth(int width)
         m_lastNavigationWidth = clamped;
 }
 
-int XRDocumentWindow::savedNavigationWidth(int fallback)
+int XRDocumentWindow::savedNavigationWidth(int fallback) const
 {
     const QVariant saved = UserDefaults::standardUserDefaults().objectForKey(navigationWidthKey);
-    return saved.isValid() ? std::clamp(saved.toInt(), minNavigationWidth + 1, maxNavigationWidth) : fallback;
+    return saved.isValid() ? std::clamp(saved.toInt(), minNavigationWidth + 1, maximumNavigationWidth()) : fallback;
 }
 
 void XRDocumentWindow::collapseNavigation()

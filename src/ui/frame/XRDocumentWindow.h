@@ -30,6 +30,7 @@ class XRDocumentWindow : public QMainWindow
 
 public:
     static constexpr int minNavigationWidth = 0;
+    // The navigation pane's widest, unless a third of the window is wider.
     static constexpr int maxNavigationWidth = 300;
     static constexpr int defaultNavigationWidth = 200;
     // The navigation tree and the languages list each keep at least this height.
@@ -86,12 +87,17 @@ public:
     void expandNavigation();
     void toggleNavigation();
     bool isNavigationCollapsed() const { return navigationWidth() == 0; }
+    // maxNavigationWidth, or a third of a window wide enough that long names fit.
+    int maximumNavigationWidth() const;
     // The width the user last dragged a navigation pane to, in any window and session;
     // the fallback until then.
-    static int savedNavigationWidth(int fallback);
+    int savedNavigationWidth(int fallback) const;
 
 signals:
     void logTabSwitched(XRDocumentWindow::LogTab tab);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createActions();

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 XRNavigationOutlineView::XRNavigationOutlineView(QWidget *parent) : QTreeView(parent)
 { }
@@ -30,6 +33,29 @@ std::unique_ptr<QMenu> XRNavigationOutlineView::menuForNode(const XRFolderNode *
             tr("%1 (%2)").arg(fileName, language->name()), this, [path] { FileRevealer::revealFile(path); });
     }
     return menu;
+}
+
+int XRNavigationOutlineView::widthShowingNames(int deepestLevel) const
+{
+    if (!model())
+        return 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rootIndentation = rootIsDecorated() ? indentation() : 0;
+    int widest = 0;
+    QList<std::pair<QModelIndex, int>> pending { { QModelIndex(), -1 } };
+    while (!pending.isEmpty()) {
+        const auto [parent, level] = pending.takeLast();
+        if (level >= deepestLevel)
+            continue;
+        for (int row = 0; row < model()->rowCount(parent); ++row) {
+            const QModelIndex index = model()->index(row, 0, parent);
+            const int width = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            widest = std::max(widest, rootIndentation + (level + 1) * indentation() + width);
+            pending.append({ index, level + 1 });
+        }
+    }
+    return widest + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 void XRNavigationOutlineView::contextMenuEvent(QContextMenuEvent *event)

@@ -20,6 +20,9 @@ public:
 
     // "File options" for a node that represents a File, else no menu.
     std::unique_ptr<QMenu> menuForNode(const XRFolderNode *node);
+    // The width that shows every name down to the given level (the top item is level 0)
+    // uncut, with its indentation, icon, the frame and a vertical scroll bar.
+    int widthShowingNames(int deepestLevel) const;
 
 signals:
     void parseFileTriggered(File *file);

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoStack.h"
 #include "ui/frame/XRDocumentWindow.h"
+#include "ui/navigation/XRNavigationOutlineView.h"
 #include "ui/widgets/PlainTextFormat.h"
 #include "ui/widgets/WidgetAlertPresenter.h"
 #include "ui/window/LoadingSheet.h"
@@ -13,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+
+#include <algorithm>
 
 DocumentWindowController::DocumentWindowController(
     DerevireduvuZurevaDocument &document, ApplicationActions *applicationActions)
@@ -93,8 +96,13 @@ void DocumentWindowController::refreshNavigation(bool includeLastScan)
 
 void DocumentWindowController::setNavigationWidth(double width)
 {
-    // The width the user gave the pane outlives its window.
-    m_window->setNavigationWidth(XRDocumentWindow::savedNavigationWidth(qRound(width)));
+    // The first width shows the names of the project's folders and of the files in them,
+    // as far as a third of the window allows; the width the user gave the pane outlives
+    // its window.
+    int fitting = qRound(width);
+    if (const auto *tree = qobject_cast<const XRNavigationOutlineView *>(m_window->navigationPane()))
+        fitting = std::clamp(tree->widthShowingNames(2), fitting, std::max(fitting, m_window->width() / 3));
+    m_window->setNavigationWidth(m_window->savedNavigationWidth(fitting));
 }
 
 void DocumentWindowController::collapseNavigation()

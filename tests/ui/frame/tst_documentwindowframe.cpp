@@ -34,6 +34,7 @@ class DocumentWindowFrameTest : public QObject
 private slots:
     void panesAreReplacedAndOwned_data();
     void panesAreReplacedAndOwned();
+    void navigationWidthStaysWithinItsLimits_data();
     void navigationWidthStaysWithinItsLimits();
     void collapsedNavigationExpandsToItsLastWidth();
     void commandsWaitForTheirControllers();
@@ -69,14 +70,25 @@ void DocumentWindowFrameTest::panesAreReplacedAndOwned()
     QVERIFY(first.isNull());
 }
 
+void DocumentWindowFrameTest::navigationWidthStaysWithinItsLimits_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("widest");
+    QTest::newRow("a window of the usual width") << 900 << int(XRDocumentWindow::maxNavigationWidth);
+    QTest::newRow("a wide window: a third of it") << 1500 << 500;
+}
+
 void DocumentWindowFrameTest::navigationWidthStaysWithinItsLimits()
 {
+    QFETCH(int, windowWidth);
+    QFETCH(int, widest);
     XRDocumentWindow window;
+    window.resize(windowWidth, window.height());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.navigationWidth(), XRDocumentWindow::defaultNavigationWidth);
     window.setNavigationWidth(1000);
-    QCOMPARE(window.navigationWidth(), XRDocumentWindow::maxNavigationWidth);
+    QCOMPARE(window.navigationWidth(), widest);
     window.setNavigationWidth(-5);
     QVERIFY(window.isNavigationCollapsed());
     window.resize(window.width() + 300, window.height());

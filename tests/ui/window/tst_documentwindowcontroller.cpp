@@ -13,12 +13,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -30,16 +32,33 @@ QByteArray germanFile(const QTemporaryDir &folder)
     QFile file(folder.filePath("de.lproj/Localizable.strings"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-// An Xcode project without files: a document with structure, so that it shows the navigation.
-QString emptyXcodeProject(const QTemporaryDir &folder)
+// An Xcode project, without files or with one English strings file in its folder App:
+// a document with structure, so that it shows the navigation.
+QString xcodeProject(const QTemporaryDir &folder, const QString &fileName = {})
 {
     const QString project = folder.filePath("App.xcodeproj");
     QDir().mkpath(project);
     QFile file(project + "/project.pbxproj");
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; mainGroup = G; }; G = { isa = PBXGroup; "
-               "children = ( ); }; }; rootObject = R; }\n");
+    if (fileName.isEmpty()) {
+        file.write("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; mainGroup = G; }; G = { isa = PBXGroup; "
+                   "children = ( ); }; }; rootObject = R; }\n");
+        return project;
+    }
+    file.write(QStringLiteral("// !$*UTF8*$!\n{ objects = { R = { isa = PBXProject; developmentRegion = en; "
+                              "knownRegions = ( en ); mainGroup = G; }; G = { isa = PBXGroup; children = ( A ); }; "
+                              "A = { isa = PBXGroup; children = ( V ); path = App; }; "
+                              "V = { isa = PBXVariantGroup; children = ( E ); name = \"%1\"; }; "
+                              "E = { isa = PBXFileReference; name = en; path = \"en.lproj/%1\"; }; }; "
+                              "rootObject = R; }\n")
+                   .arg(fileName)
+                   .toUtf8());
+    QDir().mkpath(folder.filePath("App/en.lproj"));
+    QFile strings(folder.filePath("App/en.lproj/" + fileName));
+    if (!strings.open(QIODevice::WriteOnly))
+        return {};
+    strings.write("\"title\" = \"Title\";\n");
     return project;
 }
 } // namespace
@@ -54,6 +73,8 @@ private slots:
     void closingWithUnsavedEditsAsks();
     void activeWindowNamesTheCurrentDocument();
     void navigationWidthOutlivesTheWindow();
+    void firstNavigationWidthShowsTheFileNames_data();
+    void firstNavigationWidthShowsTheFileNames();
 };
 
 void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
@@ -171,7 +192,7 @@ void DocumentWindowControllerTest::navigationWidthOutlivesTheWindow()
     QTemporaryDir folder;
     ScriptedAlertPresenter presenter;
     DerevireduvuZurevaAppDelegate delegate(presenter);
-    const QUrl project = QUrl::fromLocalFile(emptyXcodeProject(folder));
+    const QUrl project = QUrl::fromLocalFile(xcodeProject(folder));
     DerevireduvuZurevaDocument *document = delegate.openDocumentWithURL(project);
     QVERIFY(document);
     XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
@@ -201,6 +222,47 @@ void DocumentWindowControllerTest::navigationWidthOutlivesTheWindow()
     document = delegate.openDocumentWithURL(project);
     QVERIFY(document);
     QCOMPARE(delegate.documentDisplay().windowController(document)->window()->navigationWidth(), dragged);
+}
+
+void DocumentWindowControllerTest::firstNavigationWidthShowsTheFileNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a short name: the usual width") << "Localizable.strings" << true;
+    QTest::newRow("a long name: wider") << "PreferencesGeneralViewController.strings" << true;
+    QTest::newRow("a name wider than a third of the window") << QString(90, u'W') + QStringLiteral(".strings") << false;
+}
+
+void DocumentWindowControllerTest::firstNavigationWidthShowsTheFileNames()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, fits);
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    ScriptedAlertPresenter presenter;
+    DerevireduvuZurevaAppDelegate delegate(presenter);
+    DerevireduvuZurevaDocument *document
+        = delegate.openDocumentWithURL(QUrl::fromLocalFile(xcodeProject(folder, fileName)));
+    QVERIFY(document);
+    XRDocumentWindow *window = delegate.documentDisplay().windowController(document)->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *tree = qobject_cast<QTreeView *>(window->navigationPane());
+    QVERIFY(tree);
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, fileName, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!found.isEmpty());
+
+    // The row's indentation, then what its icon and whole name take.
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.decorationSize = tree->iconSize();
+    const int needed = tree->visualRect(found.first()).left()
+        + tree->itemDelegateForIndex(found.first())->sizeHint(option, found.first()).width();
+    QCOMPARE(needed <= tree->viewport()->width(), fits);
+    QVERIFY(window->navigationWidth() >= XRDocumentWindow::defaultNavigationWidth);
+    QVERIFY(window->navigationWidth() <= std::max(int(XRDocumentWindow::defaultNavigationWidth), window->width() / 3));
+    if (!fits)
+        QCOMPARE(window->navigationWidth(), window->width() / 3);
 }
 
 QTEST_MAIN(DocumentWindowControllerTest)
