@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -132,6 +133,45 @@ private Q_SLOTS:
         QCOMPARE(pane.controller->summaryText(), QString());
         QVERIFY(pane.frame.leftStatusImageView()->isHidden());
         QVERIFY(!pane.counters()->isWarningCountShown() && !pane.counters()->isErrorCountShown());
+    }
+
+    // A message longer than its column reads in full in the tooltip, and the message
+    // column takes what the other columns leave, also after the log was cleared.
+    void aCutMessageReadsInFullInItsTooltip()
+    {
+        LogPane pane(m_cases->context.get());
+        pane.frame.resize(900, 600);
+        pane.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane.frame));
+        pane.frame.openLogArea();
+        pane.controller->logError(Error(QStringLiteral("XRStringsFileReader"), 665, {}));
+        pane.controller->clearLog();
+        const QString message = QStringLiteral("Running ibtool on App/de.lproj/PreferencesGeneralViewController.xib "
+                                               "returned the following errors: ")
+            + QString(120, u'x') + QStringLiteral(" the end");
+        pane.controller->logError(
+            Error(QStringLiteral("XRStringsFileReader"), 665, { { Error::LocalizedDescriptionKey, message } }));
+
+        LoggingOutlineView *view = pane.view();
+        const auto messageWidth = [view] { return view->columnWidth(LoggingObjectsModel::MessageColumn); };
+        const auto othersWidth = [view] {
+            return view->columnWidth(LoggingObjectsModel::TypeColumn)
+                + view->columnWidth(LoggingObjectsModel::FileColumn)
+                + view->columnWidth(LoggingObjectsModel::LanguageColumn);
+        };
+        QCOMPARE(messageWidth() + othersWidth(), view->viewport()->width());
+        QVERIFY(view->fontMetrics().horizontalAdvance(message) > messageWidth());
+        const int before = messageWidth();
+        pane.frame.resize(1200, 600);
+        QTRY_COMPARE(messageWidth(), before + 300);
+
+        const QModelIndex cell = pane.controller->model()->index(0, LoggingObjectsModel::MessageColumn);
+        const QPoint inside = view->visualRect(cell).center();
+        QHelpEvent help(QEvent::ToolTip, inside, view->viewport()->mapToGlobal(inside));
+        QApplication::sendEvent(view->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), message);
+        QToolTip::hideText();
     }
 
     // A scan's new keys are information: listed, but no warning.
