@@ -2,115 +2,151 @@
 
 #include "model/LocalizedString.h"
 #include "model/Token.h"
-#include "platform/CaseFoldedText.h"
+#include "platform/ByteSearch.h"
 
 #include <algorithm>
-#include <cstring>
+#include <atomic>
 
 namespace {
-size_t find(std::string_view text, size_t from, std::string_view term)
+uint64_t newVersion()
 {
-#if defined(__GLIBC__) || defined(__APPLE__)
-    // memmem compares many bytes at once, where string_view looks for the first byte.
-    const void *hit = memmem(text.data() + from, text.size() - from, term.data(), term.size());
-    return hit ? size_t(static_cast<const char *>(hit) - text.data()) : std::string_view::npos;
-#else
-    return text.find(term, from);
-#endif
+    static std::atomic<uint64_t> lastVersion = 0;
+    return ++lastVersion;
 }
 } // namespace
 
-std::string_view TokenSearchText::FoldedTexts::text(uint64_t place) const
+TokenSearchText::TokenSearchText(const QList<Token *> &tokens)
 {
-    return std::string_view(*folded).substr(size_t(place >> LengthBits), size_t(place & MaximumLength));
+    m_chunks.resize(size_t((tokens.size() + TokensPerChunk - 1) / TokensPerChunk));
+    for (qsizetype chunk = 0; chunk < chunkCount(); ++chunk) {
+        const auto first = tokens.cbegin() + chunk * TokensPerChunk;
+        m_chunks[size_t(chunk)].tokens.assign(first, first + std::min(TokensPerChunk, tokens.cend() - first));
+        m_chunks[size_t(chunk)].version = newVersion();
+    }
 }
 
-size_t TokenSearchText::FoldedTexts::operator()(uint64_t place) const
+qsizetype TokenSearchText::addToken(Token *token)
 {
-    return std::hash<std::string_view>()(text(place));
+    if (m_chunks.empty() || qsizetype(m_chunks.back().tokens.size()) >= TokensPerChunk)
+        m_chunks.emplace_back();
+    const qsizetype index = chunkCount() - 1;
+    m_chunks.back().tokens.push_back(token);
+    markChanged(m_chunks.back(), index);
+    return index;
 }
 
-bool TokenSearchText::FoldedTexts::operator()(uint64_t left, uint64_t right) const
+void TokenSearchText::removeToken(const Token *token, qsizetype index)
 {
-    return text(left) == text(right);
-}
-
-TokenSearchText::TokenSearchText() : m_textsOfToken(0, FoldedTexts { &m_folding }, FoldedTexts { &m_folding })
-{ }
-
-void TokenSearchText::setTokens(const QList<Token *> &tokens)
-{
-    if (tokens == m_tokens)
+    Chunk &chunk = m_chunks[size_t(index)];
+    const auto found = std::find(chunk.tokens.begin(), chunk.tokens.end(), token);
+    if (found == chunk.tokens.end())
         return;
-    m_tokens = tokens;
-    m_positionOfToken.clear();
-    m_positionOfToken.reserve(tokens.size());
-    for (qsizetype position = 0; position < tokens.size(); ++position)
-        m_positionOfToken.insert(tokens[position], position);
-    m_chunks.assign(size_t((tokens.size() + TokensPerChunk - 1) / TokensPerChunk), Chunk());
+    chunk.tokens.erase(found);
+    markChanged(chunk, index);
 }
 
-void TokenSearchText::tokenChanged(const Token *token)
+void TokenSearchText::chunkChanged(qsizetype index)
 {
-    const auto found = m_positionOfToken.constFind(token);
-    if (found == m_positionOfToken.cend())
-        return;
-    Chunk &chunk = m_chunks[size_t(*found / TokensPerChunk)];
+    markChanged(m_chunks[size_t(index)], index);
+}
+
+void TokenSearchText::markChanged(Chunk &chunk, qsizetype index)
+{
+    chunk.version = newVersion();
     chunk.built = false;
-    // Let go of the memory until the next search needs it.
-    std::string().swap(chunk.text);
+    // Let go of the memory until the chunk is folded again.
+    chunk.folded = {};
+    m_firstUnbuilt = std::min(m_firstUnbuilt, index);
 }
 
-void TokenSearchText::appendText(QStringView text)
+void TokenSearchText::markBuilt(Chunk &chunk)
 {
-    const size_t start = m_folding.size();
-    CaseFoldedText::append(m_folding, text);
-    const size_t length = m_folding.size() - start;
-    // A text that folds like another of its token's adds nothing to find it by.
-    if (length <= FoldedTexts::MaximumLength
-        && !m_textsOfToken.insert(uint64_t(start) << FoldedTexts::LengthBits | length).second) {
-        m_folding.resize(start);
-        return;
-    }
-    m_folding.push_back(CaseFoldedText::Separator);
-}
-
-void TokenSearchText::build(qsizetype chunkIndex)
-{
-    Chunk &chunk = m_chunks[size_t(chunkIndex)];
-    m_folding.clear();
-    chunk.tokenEnds.clear();
-    const qsizetype end = std::min(m_tokens.size(), (chunkIndex + 1) * TokensPerChunk);
-    for (qsizetype position = chunkIndex * TokensPerChunk; position < end; ++position) {
-        const Token *token = m_tokens[position];
-        m_textsOfToken.clear();
-        appendText(token->name());
-        appendText(token->comments());
-        for (const LocalizedString *string : token->localizedStrings())
-            appendText(string->localizedString());
-        chunk.tokenEnds.push_back(uint32_t(m_folding.size()));
-    }
-    // Folded into a buffer that is kept, the chunk takes exactly the memory it needs.
-    chunk.text.assign(m_folding);
     chunk.built = true;
+    while (m_firstUnbuilt < chunkCount() && m_chunks[size_t(m_firstUnbuilt)].built)
+        ++m_firstUnbuilt;
 }
 
-void TokenSearchText::findInChunk(qsizetype chunkIndex, std::string_view foldedTerm, std::vector<char> &matched)
+size_t TokenSearchText::foldedBytes() const
 {
-    if (!m_chunks[size_t(chunkIndex)].built)
-        build(chunkIndex);
-    const Chunk &chunk = m_chunks[size_t(chunkIndex)];
-    const qsizetype first = chunkIndex * TokensPerChunk;
-    std::fill_n(matched.begin() + first, chunk.tokenEnds.size(), char(0));
-    const char *text = chunk.text.data();
+    size_t bytes = 0;
+    for (const Chunk &chunk : m_chunks)
+        bytes += chunk.folded.text.capacity() + chunk.folded.tokenEnds.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
+void TokenSearchText::build(qsizetype index, SearchTextFolder &folder)
+{
+    Chunk &chunk = m_chunks[size_t(index)];
+    if (chunk.built)
+        return;
+    for (const Token *token : chunk.tokens) {
+        folder.beginToken();
+        folder.addText(token->name());
+        folder.addText(token->comments());
+        for (const LocalizedString *string : token->localizedStrings())
+            folder.addText(string->localizedString());
+        folder.endToken();
+    }
+    chunk.folded = folder.take();
+    markBuilt(chunk);
+}
+
+void TokenSearchText::findInChunk(
+    qsizetype index, std::string_view foldedTerm, std::vector<char> &matched, SearchTextFolder &folder)
+{
+    build(index, folder);
+    const Chunk &chunk = m_chunks[size_t(index)];
+    matched.assign(chunk.tokens.size(), char(0));
+    const std::string_view text = chunk.folded.text;
+    const std::vector<uint32_t> &ends = chunk.folded.tokenEnds;
     size_t from = 0;
-    while (from < chunk.text.size()) {
-        const size_t position = find(std::string_view(text, chunk.text.size()), from, foldedTerm);
+    while (from < text.size()) {
+        const size_t position = ByteSearch::find(text, from, foldedTerm);
         if (position == std::string_view::npos)
             return;
-        const auto tokenEnd = std::upper_bound(chunk.tokenEnds.cbegin(), chunk.tokenEnds.cend(), position);
-        matched[size_t(first + (tokenEnd - chunk.tokenEnds.cbegin()))] = 1;
+        const auto tokenEnd = std::upper_bound(ends.cbegin(), ends.cend(), position);
+        matched[size_t(tokenEnd - ends.cbegin())] = 1;
         // The token is found: go on with the next one.
         from = *tokenEnd;
     }
+}
+
+qsizetype TokenSearchText::nextChunkToCopy(qsizetype from)
+{
+    for (qsizetype index = std::max(from, m_firstUnbuilt); index < chunkCount(); ++index) {
+        const Chunk &chunk = m_chunks[size_t(index)];
+        if (!chunk.built && chunk.copiedVersion != chunk.version)
+            return index;
+    }
+    return -1;
+}
+
+TokenTextsCopy TokenSearchText::copyTexts(qsizetype index, uint64_t &version)
+{
+    Chunk &chunk = m_chunks[size_t(index)];
+    TokenTextsCopy copy;
+    copy.tokenEnds.reserve(chunk.tokens.size());
+    if (!chunk.tokens.empty())
+        copy.texts.reserve(chunk.tokens.size() * size_t(2 + chunk.tokens.front()->localizedStrings().size()));
+    for (const Token *token : chunk.tokens) {
+        copy.texts.push_back(token->name());
+        copy.texts.push_back(token->comments());
+        for (const LocalizedString *string : token->localizedStrings())
+            copy.texts.push_back(string->localizedString());
+        copy.tokenEnds.push_back(uint32_t(copy.texts.size()));
+    }
+    chunk.copiedVersion = chunk.version;
+    version = chunk.version;
+    return copy;
+}
+
+void TokenSearchText::install(qsizetype index, uint64_t version, FoldedTokenTexts folded)
+{
+    if (index >= chunkCount())
+        return;
+    Chunk &chunk = m_chunks[size_t(index)];
+    if (chunk.built || chunk.version != version)
+        return;
+    chunk.folded = std::move(folded);
+    markBuilt(chunk);
 }

@@ -1,75 +1,79 @@
 #pragma once
 
-#include <QHash>
+#include "model/SearchTextFolder.h"
+
 #include <QList>
-#include <QStringView>
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class Token;
 
-// The case-folded names, comments and texts of a list of tokens, laid out contiguously
-// in chunks of a few tokens, so that a search term is found with one fast byte search
-// per chunk instead of a case-insensitive comparison per text. A chunk is built on its
-// first search and built again after a change of one of its tokens. It holds each of a
-// token's texts once: texts that fold alike (a language left as the development
-// language's copy, a name repeated as text) are one text to search.
+// The case-folded names, comments and texts of one file's keys (SearchTextFolder), laid
+// out contiguously in chunks of a few keys, so that a search term is found with one
+// fast byte search per chunk instead of a case-insensitive comparison per text. A chunk
+// is folded again after a change of one of its keys: by the owning thread when a search
+// needs it (build()), or by another thread from copies of its texts (copyTexts(), then
+// install() back on the owning thread). Belongs to the thread that made it, which is
+// the one that reads the store.
 class TokenSearchText
 {
 public:
     static constexpr qsizetype TokensPerChunk = 64;
 
-    TokenSearchText();
+    // Chunks of the tokens, none of them folded yet.
+    explicit TokenSearchText(const QList<Token *> &tokens);
     TokenSearchText(const TokenSearchText &) = delete;
     TokenSearchText &operator=(const TokenSearchText &) = delete;
 
-    // Chunks of another list are dropped; the same list keeps them.
-    void setTokens(const QList<Token *> &tokens);
-    const QList<Token *> &tokens() const { return m_tokens; }
-    // The token's name, comments or texts changed (a token not listed is ignored).
-    void tokenChanged(const Token *token);
+    // Returns the chunk the token went to.
+    qsizetype addToken(Token *token);
+    void removeToken(const Token *token, qsizetype chunk);
+    // A name, comment or text of one of the chunk's tokens changed.
+    void chunkChanged(qsizetype chunk);
 
     qsizetype chunkCount() const { return qsizetype(m_chunks.size()); }
+    const std::vector<Token *> &tokensOfChunk(qsizetype chunk) const { return m_chunks[size_t(chunk)].tokens; }
+    bool isBuilt(qsizetype chunk) const { return m_chunks[size_t(chunk)].built; }
+    // Whether every chunk is folded.
+    bool isBuilt() const { return m_firstUnbuilt == chunkCount(); }
+    // Bytes held by the folded chunks.
+    size_t foldedBytes() const;
+
+    // Folds the chunk unless it is built.
+    void build(qsizetype chunk, SearchTextFolder &folder);
     // Sets matched[i] for each token i of the chunk whose name, comments or a text
-    // contains the folded term (CaseFoldedText), clears it for the others.
-    void findInChunk(qsizetype chunk, std::string_view foldedTerm, std::vector<char> &matched);
+    // contains the folded term (CaseFoldedText), clears it for the others; folds the
+    // chunk first when it is not built.
+    void findInChunk(
+        qsizetype chunk, std::string_view foldedTerm, std::vector<char> &matched, SearchTextFolder &folder);
+
+    // The next chunk, from `from` on, that is neither built nor copied for a fold
+    // since its last change; -1 when there is none.
+    qsizetype nextChunkToCopy(qsizetype from = 0);
+    // Copies of the chunk's texts for another thread to fold; the version tells
+    // install() whether the chunk changed meanwhile.
+    TokenTextsCopy copyTexts(qsizetype chunk, uint64_t &version);
+    // Takes a chunk folded from copies, unless it changed since they were taken.
+    void install(qsizetype chunk, uint64_t version, FoldedTokenTexts folded);
 
 private:
     struct Chunk
     {
-        std::string text;
-        // Where each token's part of the text ends.
-        std::vector<uint32_t> tokenEnds;
+        std::vector<Token *> tokens;
+        FoldedTokenTexts folded;
+        // Unique among all chunks ever made, so that the fold of a chunk of a file
+        // gone meanwhile never lands in another.
+        uint64_t version = 0;
+        uint64_t copiedVersion = 0;
         bool built = false;
     };
 
-    // The texts of the chunk being folded, by their place (start and length) in it,
-    // hashed and compared by their folded bytes.
-    struct FoldedTexts
-    {
-        static constexpr int LengthBits = 24;
-        static constexpr uint64_t MaximumLength = (uint64_t(1) << LengthBits) - 1;
+    void markChanged(Chunk &chunk, qsizetype index);
+    void markBuilt(Chunk &chunk);
 
-        const std::string *folded;
-
-        std::string_view text(uint64_t place) const;
-        size_t operator()(uint64_t place) const;
-        bool operator()(uint64_t left, uint64_t right) const;
-    };
-
-    // Folds the text onto the chunk being built, unless its token has it already.
-    void appendText(QStringView text);
-    void build(qsizetype chunk);
-
-    QList<Token *> m_tokens;
-    QHash<const Token *, qsizetype> m_positionOfToken;
     std::vector<Chunk> m_chunks;
-    // The chunk being built, kept between builds so that a chunk's text is allocated
-    // once at its size rather than grown.
-    std::string m_folding;
-    std::unordered_set<uint64_t, FoldedTexts, FoldedTexts> m_textsOfToken;
+    // No chunk before it is unbuilt (a chunk from it on may be built).
+    qsizetype m_firstUnbuilt = 0;
 };

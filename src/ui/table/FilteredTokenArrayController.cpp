@@ -1,14 +1,16 @@
 #include "ui/table/FilteredTokenArrayController.h"
 
 #include "model/Context.h"
-#include "model/LocalizedString.h"
+#include "model/ProjectSearchText.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/ObjectsChange.h"
 #include "ui/table/IncrementalTokenSearch.h"
 
 FilteredTokenArrayController::FilteredTokenArrayController(QObject *parent)
-    : QObject(parent), m_search(new IncrementalTokenSearch(this))
+    : QObject(parent),
+      m_searchText(new ProjectSearchText(this)),
+      m_search(new IncrementalTokenSearch(*m_searchText, this))
 {
     connect(m_search, &IncrementalTokenSearch::resultsChanged, this, &FilteredTokenArrayController::rearrangeObjects);
     connect(
@@ -20,6 +22,8 @@ void FilteredTokenArrayController::setManagedObjectContext(ManagedObjectContext 
     if (m_context)
         disconnect(m_context, nullptr, this, nullptr);
     m_context = context;
+    // Connected first, so that the texts follow a change before a new search reads them.
+    m_searchText->setManagedObjectContext(context);
     if (context) {
         connect(context, &ManagedObjectContext::objectsDidChange, this,
             &FilteredTokenArrayController::contextObjectsDidChange);
@@ -30,7 +34,7 @@ void FilteredTokenArrayController::setContent(const QList<Token *> &content)
 {
     m_content = content;
     m_sortedContentIsCurrent = false;
-    m_search->searchText().setTokens(content);
+    m_search->setTokens(content);
     m_search->start(m_searchTerm);
     rearrangeObjects();
 }
@@ -50,16 +54,11 @@ bool FilteredTokenArrayController::isSearching() const
 
 void FilteredTokenArrayController::contextObjectsDidChange(const ObjectsChange &change)
 {
-    TokenSearchText &searchText = m_search->searchText();
     for (const QList<ManagedObject *> *objects : { &change.inserted, &change.updated, &change.deleted }) {
         for (ManagedObject *object : *objects) {
-            if (const auto *token = dynamic_cast<const Token *>(object)) {
-                searchText.tokenChanged(token);
+            if (dynamic_cast<const Token *>(object) || dynamic_cast<const Context *>(object)) {
                 m_sortedContentIsCurrent = false;
-            } else if (const auto *string = dynamic_cast<const LocalizedString *>(object)) {
-                searchText.tokenChanged(string->token());
-            } else if (dynamic_cast<const Context *>(object)) {
-                m_sortedContentIsCurrent = false;
+                return;
             }
         }
     }

@@ -9,6 +9,7 @@
 
 class IncrementalTokenSearch;
 class ManagedObjectContext;
+class ProjectSearchText;
 class Token;
 struct ObjectsChange;
 
@@ -38,6 +39,8 @@ public:
     // on rearrangeObjects(); a search that goes on rearranges as it finds.
     void setSearchTerm(const QString &term);
     bool isSearching() const;
+    // The folded texts searched, kept per file.
+    ProjectSearchText &searchText() const { return *m_searchText; }
 
     TokenFilter filterPredicate() const { return m_filter; }
     // Rearranges.
@@ -66,6 +69,7 @@ private:
     void contextObjectsDidChange(const ObjectsChange &change);
 
     ManagedObjectContext *m_context = nullptr;
+    ProjectSearchText *m_searchText;
     IncrementalTokenSearch *m_search;
     QList<Token *> m_content;
     // The content in the order of the sort descriptors, sorted again after a change of

@@ -3,9 +3,11 @@
 #include "app/DerevireduvuZurevaDocument.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/ProjectSearchText.h"
 #include "model/Token.h"
 #include "platform/NotificationCenter.h"
 #include "ui/table/CustomHeadersMenu.h"
+#include "ui/table/FilteredTokenArrayController.h"
 #include "ui/table/TokenTableColumnWidths.h"
 #include "ui/table/XRLocalizationTableView.h"
 #include "ui/table/XRTokenLocalizationTableViewDataSource.h"
@@ -54,6 +56,9 @@ void XRTokenLocalizationController::documentLoadingFinished()
 {
     m_columnWidths->setDocumentPath(m_document->fileUrl().toLocalFile());
     rebuildLanguageColumns();
+    // Every file's search text is folded in the background, so that a first search in
+    // any file finds it ready.
+    contentController()->searchText().foldAll();
     if (m_observingActive)
         return;
     m_observingActive = true;

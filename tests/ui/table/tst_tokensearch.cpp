@@ -1,13 +1,26 @@
 #include "StoreFixture.h"
 
+#include "ProjectFolder.h"
+#include "ScriptedAlertPresenter.h"
+#include "ScriptedDocumentWindow.h"
+#include "TestDefaults.h"
+#include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/DerevireduvuZurevaXcodeProjectDocument.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectSearchText.h"
 #include "model/Token.h"
+#include "platform/UndoStack.h"
 #include "ui/table/FilteredTokenArrayController.h"
+#include "ui/table/XRLocalizationTableView.h"
+#include "ui/table/XRTokenLocalizationTableViewController.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 // Texts in several scripts, cases and accents; each key holds a few of them.
@@ -88,7 +101,143 @@ struct SearchFixture
     QList<Token *> tokens;
     FilteredTokenArrayController rows;
 };
+
+enum class Change { SetText, ClearText, Comment, Rename, Add, Delete, Import, Reload, Scan };
+
+const QString Localizable = QStringLiteral("Localizable.strings");
+
+// Localizable.strings with a texts of many keys, "key000" = "Value 000" / "Wert 000", and
+// Other.strings, in en and de, in an Xcode project whose source uses one key more; open in
+// a document that watches its files, with the token table showing Localizable.strings.
+struct SearchedProject
+{
+    static constexpr int KeyCount = 150;
+
+    SearchedProject() : window(document.managedObjectContext())
+    {
+        defaults.set(QStringLiteral("defaultImportLanguage"), QStringLiteral("en"));
+        folder.write(QStringLiteral("Res/en.lproj/Localizable.strings"), strings(QStringLiteral("Value")));
+        folder.write(QStringLiteral("Res/de.lproj/Localizable.strings"), strings(QStringLiteral("Wert")));
+        folder.writeStrings(QStringLiteral("Res/en"), QStringLiteral("Other.strings"), { { "ok", "OK" } });
+        folder.writeStrings(QStringLiteral("Res/de"), QStringLiteral("Other.strings"), { { "ok", "Gut" } });
+        folder.write(QStringLiteral("App.xcodeproj/project.pbxproj"), XcodeProject);
+        folder.write(
+            QStringLiteral("View.m"), QStringLiteral("NSString *s = NSLocalizedString(@\"scanned.key\", nil);\n"));
+        folder.write(QStringLiteral("import.strings"),
+            QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY Res \n   @FILE Localizable.strings \n*/\n\n"
+                           "\"key012\" = \"Ciao\";\n"));
+        document.setWindow(&window);
+        document.setAlertPresenter(&alerts);
+        document.setFileObservingLatency(100ms);
+        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
+        opened = document.prepareWithURL(QUrl::fromLocalFile(folder.pathOf(QStringLiteral("App.xcodeproj"))), nullptr);
+        search = new QLineEdit(&tableWindow);
+        table = new XRLocalizationTableView(&tableWindow);
+        controller = new XRTokenLocalizationTableViewController(&document, table, search, nullptr, &tableWindow);
+        controller->setCurrentFile(file(Localizable));
+    }
+    ~SearchedProject() { DerevireduvuZurevaDocumentController::sharedDocumentController().removeDocument(&document); }
+
+    static QString strings(const QString &word)
+    {
+        QString text = QStringLiteral("/* Old remark */\n");
+        for (int key = 0; key < KeyCount; ++key)
+            text += QStringLiteral("\"key%1\" = \"%2 %1\";\n").arg(key, 3, 10, QLatin1Char('0')).arg(word);
+        return text;
+    }
+
+    File *file(const QString &path) const { return File::findFileWithPath(path, document.managedObjectContext()); }
+    Token *token(const QString &key) const
+    {
+        return Token::findTokenWithName(key, file(Localizable), document.managedObjectContext());
+    }
+    ProjectSearchText &searchText() const { return controller->tokenArrayController()->searchText(); }
+    // The keys of the rows the term leaves in the table.
+    QStringList rowsFound(const QString &term)
+    {
+        // Typed anew: the same term again searches nothing again.
+        search->clear();
+        controller->searchFieldChanged();
+        search->setText(term);
+        controller->searchFieldChanged();
+        [&] { QTRY_VERIFY(!controller->tokenArrayController()->isSearching()); }();
+        QStringList keys;
+        for (const Token *row : controller->tokenArrayController()->arrangedObjects())
+            keys.append(row->name());
+        return keys;
+    }
+
+    void change(Change kind)
+    {
+        DocumentEdits &edits = document.edits();
+        Language *german = Language::findLanguageWithName(QStringLiteral("de"), document.managedObjectContext());
+        Error error;
+        switch (kind) {
+        case Change::SetText:
+            return edits.setText(token(QStringLiteral("key007")), german, QStringLiteral("Servus"));
+        case Change::ClearText:
+            return edits.setText(token(QStringLiteral("key009")), german, QString());
+        case Change::Comment:
+            return edits.setComment(token(QStringLiteral("key000")), QStringLiteral("Shown on arrival"));
+        case Change::Rename:
+            return edits.renameToken(token(QStringLiteral("key005")), QStringLiteral("welcome.title"));
+        case Change::Add:
+            edits.addToken(file(Localizable), QStringLiteral("added.key"));
+            return;
+        case Change::Delete:
+            return edits.deleteTokens({ token(QStringLiteral("key011")) });
+        case Change::Import:
+            QVERIFY2(edits.importTranslationFile(folder.pathOf(QStringLiteral("import.strings")), &error),
+                qPrintable(error.localizedDescription()));
+            return;
+        case Change::Reload: {
+            alerts.enqueueResponse({ 1, false });
+            QString text = strings(QStringLiteral("Wert"));
+            text.replace(QStringLiteral("Wert 013"), QStringLiteral("Neu geladen"));
+            QFile written(folder.pathOf(QStringLiteral("Res/de.lproj/Localizable.strings")));
+            QVERIFY(written.open(QIODevice::WriteOnly) && written.write(text.toUtf8()) > 0);
+            written.close();
+            QTRY_COMPARE_WITH_TIMEOUT(alerts.shownAlerts().size(), 1, 3000);
+            return;
+        }
+        case Change::Scan:
+            return static_cast<DerevireduvuZurevaXcodeProjectDocument &>(document).scanProjectForMissingTranslations();
+        }
+    }
+
+    static constexpr char XcodeProject[] = R"(// !$*UTF8*$!
+{
+	archiveVersion = 1;
+	objectVersion = 56;
+	objects = {
+		P0 = {isa = PBXProject; mainGroup = G0; };
+		G0 = {isa = PBXGroup; children = (V0, V1, S0); sourceTree = "<group>"; };
+		V0 = {isa = PBXVariantGroup; children = (F0, F1); name = Localizable.strings; sourceTree = "<group>"; };
+		F0 = {isa = PBXFileReference; name = en; path = Res/en.lproj/Localizable.strings; sourceTree = "<group>"; };
+		F1 = {isa = PBXFileReference; name = de; path = Res/de.lproj/Localizable.strings; sourceTree = "<group>"; };
+		V1 = {isa = PBXVariantGroup; children = (F2, F3); name = Other.strings; sourceTree = "<group>"; };
+		F2 = {isa = PBXFileReference; name = en; path = Res/en.lproj/Other.strings; sourceTree = "<group>"; };
+		F3 = {isa = PBXFileReference; name = de; path = Res/de.lproj/Other.strings; sourceTree = "<group>"; };
+		S0 = {isa = PBXFileReference; path = View.m; sourceTree = "<group>"; };
+	};
+	rootObject = P0;
+}
+)";
+
+    TestDefaults defaults;
+    ProjectFolder folder;
+    DerevireduvuZurevaXcodeProjectDocument document;
+    ScriptedDocumentWindow window;
+    ScriptedAlertPresenter alerts;
+    bool opened = false;
+    QWidget tableWindow;
+    QLineEdit *search = nullptr;
+    XRLocalizationTableView *table = nullptr;
+    XRTokenLocalizationTableViewController *controller = nullptr;
+};
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TokenSearchTest : public QObject
 {
@@ -99,6 +248,9 @@ private slots:
     void searchFindsWhatAPlainScanFinds();
     void aNewTermReplacesTheRunningSearch();
     void theSearchFollowsEdits();
+    void theSearchFollowsEveryChangeOfAFileFoldedInTheBackground_data();
+    void theSearchFollowsEveryChangeOfAFileFoldedInTheBackground();
+    void aFilesTextIsKeptWhileOthersAreShown();
 };
 
 void TokenSearchTest::searchFindsWhatAPlainScanFinds_data()
@@ -175,6 +327,105 @@ void TokenSearchTest::theSearchFollowsEdits()
     fixture.search(removedText);
     QCOMPARE(fixture.visibleTokens(), fixture.plainScan(removedText));
     QVERIFY(!fixture.visibleTokens().contains(emptied));
+}
+
+void TokenSearchTest::theSearchFollowsEveryChangeOfAFileFoldedInTheBackground_data()
+{
+    QTest::addColumn<Change>("change");
+    // Found only after the change, in the key named; found only before it, in the key named.
+    QTest::addColumn<QString>("newTerm");
+    QTest::addColumn<QString>("newKey");
+    QTest::addColumn<QString>("oldTerm");
+    QTest::addColumn<QString>("oldKey");
+    QTest::addColumn<bool>("undoable");
+    QTest::newRow("set text") << Change::SetText << "SERVUS"
+                              << "key007"
+                              << "wert 007"
+                              << "key007" << true;
+    QTest::newRow("clear text") << Change::ClearText << ""
+                                << ""
+                                << "wert 009"
+                                << "key009" << true;
+    QTest::newRow("comment") << Change::Comment << "on arrival"
+                             << "key000"
+                             << "old remark"
+                             << "key000" << true;
+    QTest::newRow("rename") << Change::Rename << "welcome.TITLE"
+                            << "welcome.title"
+                            << "KEY005"
+                            << "key005" << true;
+    QTest::newRow("add") << Change::Add << "added.key"
+                         << "added.key"
+                         << ""
+                         << "" << true;
+    QTest::newRow("delete") << Change::Delete << ""
+                            << ""
+                            << "value 011"
+                            << "key011" << true;
+    QTest::newRow("import") << Change::Import << "ciao"
+                            << "key012"
+                            << "wert 012"
+                            << "key012" << true;
+    QTest::newRow("reload") << Change::Reload << "neu geladen"
+                            << "key013"
+                            << "wert 013"
+                            << "key013" << false;
+    QTest::newRow("scan") << Change::Scan << "scanned.key"
+                          << "scanned.key"
+                          << ""
+                          << "" << true;
+}
+
+// A search right after the background folded every file's texts, then again after the
+// change was folded too: what is new is found, what is gone is not, and undo turns it round.
+void TokenSearchTest::theSearchFollowsEveryChangeOfAFileFoldedInTheBackground()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, newTerm);
+    QFETCH(QString, newKey);
+    QFETCH(QString, oldTerm);
+    QFETCH(QString, oldKey);
+    QFETCH(bool, undoable);
+    SearchedProject project;
+    QVERIFY(project.opened);
+    QTRY_VERIFY(project.searchText().isFolded());
+    const QStringList none;
+    const QStringList newFound = newTerm.isEmpty() ? none : QStringList { newKey };
+    const QStringList oldFound = oldTerm.isEmpty() ? none : QStringList { oldKey };
+    const auto expectFound = [&](const QStringList &newRows, const QStringList &oldRows) {
+        if (!newTerm.isEmpty())
+            QCOMPARE(project.rowsFound(newTerm), newRows);
+        if (!oldTerm.isEmpty())
+            QCOMPARE(project.rowsFound(oldTerm), oldRows);
+    };
+    expectFound(none, oldFound);
+
+    project.change(change);
+    QTRY_VERIFY(project.searchText().isFolded());
+    expectFound(newFound, none);
+    if (!undoable)
+        return;
+    UndoStack *history = project.document.managedObjectContext()->undoStack();
+    history->undo();
+    QTRY_VERIFY(project.searchText().isFolded());
+    expectFound(none, oldFound);
+    history->redo();
+    expectFound(newFound, none);
+}
+
+void TokenSearchTest::aFilesTextIsKeptWhileOthersAreShown()
+{
+    SearchedProject project;
+    QVERIFY(project.opened);
+    QTRY_VERIFY(project.searchText().isFolded());
+    QCOMPARE(project.rowsFound(QStringLiteral("wert 14")).size(), 10);
+    project.controller->setCurrentFile(project.file(QStringLiteral("Other.strings")));
+    QCOMPARE(project.rowsFound(QStringLiteral("gut")), QStringList { QStringLiteral("ok") });
+
+    project.controller->setCurrentFile(project.file(Localizable));
+    // Nothing to fold again: the search reads the text folded before.
+    QVERIFY(project.searchText().isFolded());
+    QCOMPARE(project.rowsFound(QStringLiteral("wert 149")), QStringList { QStringLiteral("key149") });
 }
 
 QTEST_MAIN(TokenSearchTest)
