@@ -9,6 +9,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
+#include "model/ProjectSearchText.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
@@ -27,8 +28,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -117,6 +120,18 @@ double openHeadless(const QString &path)
 {
     std::unique_ptr<DerevireduvuZurevaDocument> document = DocumentKind(path).makeTimedDocument([] {});
     return millisecondsOf([&] { document->prepareWithURL(QUrl::fromLocalFile(path), nullptr); });
+}
+
+// The report of this program opening the path alone, in a process of its own.
+QJsonObject openInFreshProcess(const QString &path, bool window)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+        { path, QStringLiteral("--open"), window ? QStringLiteral("window") : QStringLiteral("headless") });
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
 // One document window on the project, as the application lays it out.
@@ -209,6 +224,37 @@ public:
         until([&] { return !m_panes.table->tokenArrayController()->isSearching(); });
         doneMs = sinceLastKeystroke.nsecsElapsed() / 1e6;
         return keystrokes;
+    }
+
+    // Milliseconds from the first key of a search until the table painted its result rows.
+    double searchResults(QChar key) const
+    {
+        return millisecondsOf([&] {
+            type(m_window->tableSearchField(), keyOf(key), QString(key));
+            until([&] { return !m_panes.table->tokenArrayController()->isSearching(); });
+            m_panes.table->localizationTableView()->viewport()->repaint();
+        });
+    }
+
+    void switchAwayAndBack() const
+    {
+        selectAwayFromFile();
+        QApplication::processEvents();
+        m_panes.navigation->selectNodeWithFile(m_file);
+        QApplication::processEvents();
+        m_window->repaint();
+    }
+
+    // Milliseconds until every file's search text is folded, from now on.
+    double untilSearchTextFolded() const
+    {
+        const ProjectSearchText &text = m_panes.table->tokenArrayController()->searchText();
+        return millisecondsOf([&] { until([&] { return text.isFolded(); }); });
+    }
+
+    double searchTextMegabytes() const
+    {
+        return double(m_panes.table->tokenArrayController()->searchText().foldedBytes()) / 1e6;
     }
 
     void clearSearch() const
@@ -329,27 +375,77 @@ QJsonObject WindowBenchmark::run() const
         report.insert(QStringLiteral("error"), QStringLiteral("cannot open %1").arg(m_options.path));
         return report;
     }
+    if (m_options.openOnly != OpenOnly::No)
+        return openOnly();
     if (!measureWindow(report))
         return report;
-    // After the window is gone, so that the two projects never share the memory.
-    report.insert(QStringLiteral("openHeadlessMs"), openHeadless(m_options.path));
+    report.insert(QStringLiteral("peakResidentKilobytes"), BenchJson::peakResidentKilobytes());
+    compareOpens(report);
+    return report;
+}
+
+QJsonObject WindowBenchmark::openOnly() const
+{
+    QJsonObject report;
+    if (m_options.openOnly == OpenOnly::Window) {
+        MeasuredWindow window(m_options);
+        if (!window.open(report))
+            report.insert(QStringLiteral("error"), QStringLiteral("cannot open %1").arg(m_options.path));
+    } else {
+        report.insert(QStringLiteral("openMs"), openHeadless(m_options.path));
+    }
     report.insert(QStringLiteral("peakResidentKilobytes"), BenchJson::peakResidentKilobytes());
     return report;
+}
+
+void WindowBenchmark::compareOpens(QJsonObject &report) const
+{
+    QList<double> windowed, headless, stalls;
+    for (int round = 0; round < m_options.openRounds; ++round) {
+        // Each goes first every other round.
+        const bool windowFirst = round % 2 == 1;
+        for (const bool window : { windowFirst, !windowFirst }) {
+            const QJsonObject opened = openInFreshProcess(m_options.path, window);
+            if (opened.isEmpty() || opened.contains(QStringLiteral("error"))) {
+                report.insert(QStringLiteral("error"), QStringLiteral("a fresh process did not open the project"));
+                return;
+            }
+            (window ? windowed : headless).append(opened.value(QStringLiteral("openMs")).toDouble());
+            if (window)
+                stalls.append(opened.value(QStringLiteral("maxStallMs")).toDouble());
+        }
+    }
+    if (windowed.isEmpty())
+        return;
+    report.insert(QStringLiteral("openMs"), median(windowed));
+    report.insert(QStringLiteral("openHeadlessMs"), median(headless));
+    report.insert(QStringLiteral("openWindowedToHeadless"), median(windowed) / median(headless));
+    report.insert(QStringLiteral("maxStallMs"), median(stalls));
 }
 
 bool WindowBenchmark::measureWindow(QJsonObject &report) const
 {
     MeasuredWindow window(m_options);
-    if (!window.open(report)) {
+    QJsonObject opened;
+    if (!window.open(opened)) {
         report.insert(QStringLiteral("error"), QStringLiteral("cannot open %1 or find its file").arg(m_options.path));
         return false;
     }
+    report.insert(QStringLiteral("searchTextReadyMs"), window.untilSearchTextFolded());
+    report.insert(QStringLiteral("searchTextMegabytes"), window.searchTextMegabytes());
     BenchJson::addProjectCounts(report, window.document().managedObjectContext());
     report.insert(QStringLiteral("file"), window.file()->path());
     report.insert(QStringLiteral("fileKeys"), window.file()->tokens().size());
     report.insert(QStringLiteral("switchFileMs"), window.switchFile());
     report.insert(QStringLiteral("paintMs"), window.paintScreen());
     report.insert(QStringLiteral("repaintMs"), window.repaintScreen());
+    const QChar firstKey = m_options.searchTerm.front();
+    QJsonObject results { { QStringLiteral("first"), window.searchResults(firstKey) } };
+    window.clearSearch();
+    window.switchAwayAndBack();
+    results.insert(QStringLiteral("afterSwitch"), window.searchResults(firstKey));
+    window.clearSearch();
+    report.insert(QStringLiteral("searchResultsMs"), results);
     double searchDoneMs = 0;
     report.insert(QStringLiteral("searchKeystrokeMs"), window.typeSearch(m_options.searchTerm, searchDoneMs));
     report.insert(QStringLiteral("searchDoneMs"), searchDoneMs);

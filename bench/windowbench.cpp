@@ -1,6 +1,8 @@
 // windowbench: opens a project in the document window offscreen, every pane shown,
 // and prints one JSON report of what the user waits for.
-//   windowbench PATH [--file NAME] [--search TERM] [--repeat N]
+//   windowbench PATH [--file NAME] [--search TERM] [--repeat N] [--open-rounds N]
+// With --open window|headless it only opens, as the fresh processes it starts to
+// compare opening with and without the window.
 
 #include "WindowBenchmark.h"
 
@@ -26,12 +28,26 @@ int main(int argc, char *argv[])
         QStringLiteral("TERM"), QStringLiteral("zq#") });
     parser.addOption({ QStringLiteral("repeat"), QStringLiteral("Runs of each measure; the median is reported."),
         QStringLiteral("N"), QStringLiteral("5") });
+    parser.addOption({ QStringLiteral("open-rounds"),
+        QStringLiteral("Rounds of fresh processes opening with and without the window."), QStringLiteral("N"),
+        QStringLiteral("3") });
+    parser.addOption({ QStringLiteral("open"), QStringLiteral("Only opens, with the window or without."),
+        QStringLiteral("window|headless") });
     parser.process(app);
     WindowBenchmark::Options options;
     options.fileName = parser.value(QStringLiteral("file"));
     options.searchTerm = parser.value(QStringLiteral("search"));
     options.repeat = parser.value(QStringLiteral("repeat")).toInt();
-    if (parser.positionalArguments().size() != 1 || options.repeat < 1 || options.searchTerm.isEmpty())
+    options.openRounds = parser.value(QStringLiteral("open-rounds")).toInt();
+    const QString openOnly = parser.value(QStringLiteral("open"));
+    if (openOnly == QLatin1String("window"))
+        options.openOnly = WindowBenchmark::OpenOnly::Window;
+    else if (openOnly == QLatin1String("headless"))
+        options.openOnly = WindowBenchmark::OpenOnly::Headless;
+    else if (!openOnly.isEmpty())
+        parser.showHelp(2);
+    if (parser.positionalArguments().size() != 1 || options.repeat < 1 || options.openRounds < 1
+        || options.searchTerm.isEmpty())
         parser.showHelp(2);
     options.path = parser.positionalArguments().first();
 
