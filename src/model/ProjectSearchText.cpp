@@ -87,12 +87,14 @@ void ProjectSearchText::contextObjectsDidChange(const ObjectsChange &change)
         return;
     // A key's texts mostly come one after the other.
     const Token *lastTextsToken = nullptr;
+    bool textOfNoToken = false;
     const auto isText = [&](const ManagedObject *object) {
         const auto *string = dynamic_cast<const LocalizedString *>(object);
         if (string && string->token() != lastTextsToken) {
             lastTextsToken = string->token();
             tokenChanged(string->token());
         }
+        textOfNoToken = textOfNoToken || (string && !string->token());
         return string != nullptr;
     };
     for (ManagedObject *object : change.inserted) {
@@ -117,6 +119,18 @@ void ProjectSearchText::contextObjectsDidChange(const ObjectsChange &change)
         else if (const auto *file = dynamic_cast<const File *>(object))
             removeFile(file);
     }
+    // A key's extra text of a language is taken off the key before it goes (see
+    // Token::singleLocalizedStringForLanguage), so the change does not name the key.
+    if (textOfNoToken)
+        findTextsThatLostTexts();
+}
+
+void ProjectSearchText::findTextsThatLostTexts()
+{
+    for (const auto &[file, text] : m_texts) {
+        if (text->findChunksThatLostTexts())
+            textChanged(file);
+    }
 }
 
 void ProjectSearchText::tokenChanged(Token *token)
@@ -125,7 +139,7 @@ void ProjectSearchText::tokenChanged(Token *token)
         return;
     const auto place = m_places.constFind(token);
     if (place == m_places.cend() || place->file != token->file()) {
-        // Moved to another file.
+        // Moved to another file, or into one with a text.
         removeToken(token);
         addToken(token);
         return;

@@ -66,6 +66,7 @@ private:
     void addToken(Token *token);
     void removeToken(const Token *token);
     void removeFile(const File *file);
+    void findTextsThatLostTexts();
     // The file's text has chunks to fold.
     void textChanged(const File *file);
     void scheduleCopy();

@@ -50,6 +50,29 @@ void TokenSearchText::chunkChanged(qsizetype index)
     markChanged(m_chunks[size_t(index)], index);
 }
 
+bool TokenSearchText::findChunksThatLostTexts()
+{
+    bool found = false;
+    for (qsizetype index = 0; index < chunkCount(); ++index) {
+        Chunk &chunk = m_chunks[size_t(index)];
+        // A chunk copied for a fold is checked too: its fold must not be taken.
+        const bool read = chunk.built || chunk.copiedVersion == chunk.version;
+        if (read && textCountOf(chunk) != chunk.textCount) {
+            markChanged(chunk, index);
+            found = true;
+        }
+    }
+    return found;
+}
+
+size_t TokenSearchText::textCountOf(const Chunk &chunk)
+{
+    size_t count = 0;
+    for (const Token *token : chunk.tokens)
+        count += size_t(token->localizedStrings().size());
+    return count;
+}
+
 void TokenSearchText::markChanged(Chunk &chunk, qsizetype index)
 {
     chunk.version = newVersion();
@@ -88,6 +111,7 @@ void TokenSearchText::build(qsizetype index, SearchTextFolder &folder)
         folder.endToken();
     }
     chunk.folded = folder.take();
+    chunk.textCount = textCountOf(chunk);
     markBuilt(chunk);
 }
 
@@ -136,6 +160,7 @@ TokenTextsCopy TokenSearchText::copyTexts(qsizetype index, uint64_t &version)
         copy.tokenEnds.push_back(uint32_t(copy.texts.size()));
     }
     chunk.copiedVersion = chunk.version;
+    chunk.textCount = copy.texts.size() - 2 * chunk.tokens.size();
     version = chunk.version;
     return copy;
 }

@@ -32,6 +32,9 @@ public:
     void removeToken(const Token *token, qsizetype chunk);
     // A name, comment or text of one of the chunk's tokens changed.
     void chunkChanged(qsizetype chunk);
+    // A text was taken off a token that the change does not name: each chunk read
+    // since whose tokens hold another number of texts now changed. True when one did.
+    bool findChunksThatLostTexts();
 
     qsizetype chunkCount() const { return qsizetype(m_chunks.size()); }
     const std::vector<Token *> &tokensOfChunk(qsizetype chunk) const { return m_chunks[size_t(chunk)].tokens; }
@@ -67,10 +70,13 @@ private:
         // gone meanwhile never lands in another.
         uint64_t version = 0;
         uint64_t copiedVersion = 0;
+        // The texts of the chunk's tokens when they were last read.
+        size_t textCount = 0;
         bool built = false;
     };
 
     void markChanged(Chunk &chunk, qsizetype index);
+    static size_t textCountOf(const Chunk &chunk);
     void markBuilt(Chunk &chunk);
 
     std::vector<Chunk> m_chunks;

@@ -60,6 +60,7 @@ private slots:
     void chunksFoldedFromCopiesFindWhatChunksFoldedInPlaceFind();
     void aFoldOfTextsThatChangedMeanwhileIsDropped();
     void projectTextsFollowTheContextAfterTheBackgroundFold();
+    void aTextTakenOffItsKeyLeavesTheKeysText();
 };
 
 void SearchTextTest::textsThatFoldAlikeAreKeptOnce()
@@ -165,6 +166,31 @@ void SearchTextTest::projectTextsFollowTheContextAfterTheBackgroundFold()
     QCOMPARE(found(text, QStringLiteral("neuer")), QStringList());
     QVERIFY(found(text, QStringLiteral("deutsch 20")).contains(QStringLiteral("key 20")));
     QVERIFY(found(text, QStringLiteral("english 10")).contains(QStringLiteral("key 10")));
+}
+
+// A key's second text of one language is taken off the key before it is deleted, so
+// the change names no key: the texts find the key that lost it all the same.
+void SearchTextTest::aTextTakenOffItsKeyLeavesTheKeysText()
+{
+    SearchTextFixture fixture(200);
+    ManagedObjectContext *context = fixture.store.main();
+    Token *twice = fixture.file->tokens().at(150);
+    Language *german = Language::findLanguageWithName(QStringLiteral("de"), context);
+    LocalizedString::addLocalizedString(QStringLiteral("Zweiter Wert"), twice, german, context);
+    context->processPendingChanges();
+    ProjectSearchText texts;
+    texts.setManagedObjectContext(context);
+    texts.foldAll();
+    QTRY_VERIFY(texts.isFolded());
+    TokenSearchText &text = *texts.textOfFile(fixture.file);
+    QCOMPARE(found(text, QStringLiteral("zweiter")), QStringList { QStringLiteral("key 150") });
+
+    twice->singleLocalizedStringForLanguage(german);
+    context->processPendingChanges();
+    QTRY_VERIFY(texts.isFolded());
+
+    QCOMPARE(found(text, QStringLiteral("zweiter")), QStringList());
+    QCOMPARE(found(text, QStringLiteral("deutsch 150")), QStringList { QStringLiteral("key 150") });
 }
 
 QTEST_GUILESS_MAIN(SearchTextTest)
