@@ -9,20 +9,21 @@
 #include <algorithm>
 
 namespace {
-// Chunks handed to the folding thread at a time: enough to keep it busy, few enough
+// Chunks handed to the folding threads at a time: enough to keep them busy, few enough
 // that the copies of their texts take little memory.
 constexpr qsizetype ChunksFoldingAtOnce = 8;
+constexpr int FoldingThreads = 2;
 } // namespace
 
 ProjectSearchText::ProjectSearchText(QObject *parent) : QObject(parent)
 {
-    m_foldingThread.setMaxThreadCount(2);
+    m_foldingThreads.setMaxThreadCount(FoldingThreads);
 }
 
 ProjectSearchText::~ProjectSearchText()
 {
-    m_foldingThread.clear();
-    m_foldingThread.waitForDone();
+    m_foldingThreads.clear();
+    m_foldingThreads.waitForDone();
 }
 
 void ProjectSearchText::setManagedObjectContext(ManagedObjectContext *context)
@@ -229,7 +230,7 @@ bool ProjectSearchText::copyNextChunkOf(const File *file)
     uint64_t version = 0;
     TokenTextsCopy copy = text.copyTexts(chunk, version);
     ++m_chunksFolding;
-    m_foldingThread.start([this, file, chunk, version, copy = std::move(copy)] {
+    m_foldingThreads.start([this, file, chunk, version, copy = std::move(copy)] {
         thread_local SearchTextFolder folder;
         QMetaObject::invokeMethod(
             this,
