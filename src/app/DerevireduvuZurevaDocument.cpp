@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 const QString DerevireduvuZurevaDocument::ErrorDomain = QStringLiteral("VerbosaDocument");
 
@@ -327,7 +328,9 @@ QList<Error> DerevireduvuZurevaDocument::writeMarkedFiles(
         QList<Error> errors;
         const QList<Language *> languages = writeUnsavedLanguages(file, errors);
         for (const Error &error : errors) {
-            window().log().logError(error);
+            // A cancelled question is the user's choice, not an error; the file stays edited.
+            if (!XRLocalizationController::isCancelledByUser(error))
+                window().log().logError(error);
             if (!XRLocalizationController::isWrittenDespite(error))
                 failures.append(error);
         }
@@ -370,6 +373,11 @@ void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(File *file, Langua
 
 bool DerevireduvuZurevaDocument::saveDocument()
 {
+    // What the user answers (reload the file or not) decides what the save writes.
+    if (m_fileObserver && m_fileObserver->isAskingAboutChanges()) {
+        m_saveWhenAnswered = true;
+        return false;
+    }
     m_context->processPendingChanges();
     const QList<Error> failures = writeProject();
     Error error;
@@ -407,8 +415,13 @@ void DerevireduvuZurevaDocument::saveToURL(const QUrl &url, const std::function<
 
 void DerevireduvuZurevaDocument::showSaveFailures(const QList<Error> &failures)
 {
+    QList<Error> reported;
+    std::copy_if(failures.begin(), failures.end(), std::back_inserter(reported),
+        [](const Error &failure) { return !XRLocalizationController::isCancelledByUser(failure); });
+    if (reported.isEmpty())
+        return;
     if (AlertPresenter *presenter = alertPresenter())
-        presenter->runModal(SaveFailureAlert::alert(failures));
+        presenter->runModal(SaveFailureAlert::alert(reported));
 }
 
 void DerevireduvuZurevaDocument::showProgressIndicatorWithText(const QString &text)
@@ -527,6 +540,22 @@ void DerevireduvuZurevaDocument::reloadFile(File *file)
     if (std::none_of(files.begin(), files.end(), [](const File *each) { return each->hasUnsavedChanges(); }))
         markSaved();
     emit fileReloaded(file);
+}
+
+bool DerevireduvuZurevaDocument::holdsKnownText(File *file, const QString &path)
+{
+    const QString changedPath = QDir::cleanPath(path);
+    for (Language *language : file->languages()) {
+        if (file->absolutePathForLanguage(language) == changedPath)
+            return m_localizationController->holdsTextLastReadOrWritten(file, language);
+    }
+    return false;
+}
+
+void DerevireduvuZurevaDocument::reloadQuestionsAnswered()
+{
+    if (std::exchange(m_saveWhenAnswered, false))
+        saveDocument();
 }
 
 void DerevireduvuZurevaDocument::beginAlertSheet(const Alert &alert, AlertDidEnd didEnd)

@@ -111,7 +111,10 @@ public:
     // The Save command: processes the pending edit, writes, then saves the store; the
     // document counts as unedited only when everything reached the disk, and so
     // returns true. A failure shows the "Error saving project" alert naming each file
-    // and language with its reason.
+    // and language with its reason; a file whose conflict question the user cancelled
+    // is left as it is, without alert or log entry, and keeps the document edited.
+    // While a question about a file changed on disk waits for the user, the save waits
+    // too (false) and goes on once it is answered.
     bool saveDocument();
     // The other save road: processes the pending edit and writes the files marked as
     // changed, each language of each even after one failed, logging every error; the
@@ -185,6 +188,8 @@ private:
 
     void refreshNavigation() override;
     void reloadFile(File *file) override;
+    bool holdsKnownText(File *file, const QString &path) override;
+    void reloadQuestionsAnswered() override;
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override;
     void updateAlertSheet(const Alert &alert) override;
 
@@ -206,4 +211,6 @@ private:
     bool m_documentLoadingFinished = false;
     bool m_hasStructure = false;
     bool m_cleanupDone = false;
+    // Save was chosen while a question about a changed file waited for its answer.
+    bool m_saveWhenAnswered = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "project/DocumentLog.h"
 #include "project/LoggingObject.h"
+#include "project/XRLocalizationController.h"
 
 #include <algorithm>
 
@@ -47,7 +48,8 @@ QList<Error> DerevireduvuZurevaTranslationDocument::saveCurrentFile()
 {
     Error error;
     if (!saveToURL(fileUrl(), &error)) {
-        window().log().logError(error);
+        if (!XRLocalizationController::isCancelledByUser(error))
+            window().log().logError(error);
         return { error };
     }
     for (File *file : File::findAllFilesInContext(managedObjectContext()))

@@ -70,6 +70,10 @@ void DocumentFileObserver::pathChanged(const QString &path)
         return;
     }
     File *file = info ? info->file : nullptr;
+    // The program's own write whose announcement was used up or lapsed (a question held
+    // the save up), or a write of the same text, changed nothing.
+    if (file && m_document.holdsKnownText(file, path))
+        return;
     m_reloadAlerts.queueAlert(ReloadAlertQueue::reloadAlert(path, file), file);
 }
 

@@ -30,6 +30,7 @@ public:
     void stopObservingOfFileAtPath(const QString &path) override;
     void ignoreNextChangeOfPath(const QString &path) override;
     void stopObservingAll() override;
+    bool isAskingAboutChanges() const override { return !m_reloadAlerts.isEmpty(); }
 
 private:
     FileObservingInfo *observingInfoForPath(const QString &path);

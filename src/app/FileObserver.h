@@ -16,4 +16,6 @@ public:
     // The program is about to write the path: the one change this causes is not reported.
     virtual void ignoreNextChangeOfPath(const QString &path) = 0;
     virtual void stopObservingAll() = 0;
+    // Whether a question about a changed file waits for the user's answer.
+    virtual bool isAskingAboutChanges() const { return false; }
 };

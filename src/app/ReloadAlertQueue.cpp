@@ -78,6 +78,8 @@ void ReloadAlertQueue::reloadFileSheetDidEnd(const AlertPresenter::Response &res
         m_alerts.removeFirst();
     if (!m_alerts.isEmpty())
         showAlert();
+    else
+        m_document.reloadQuestionsAnswered();
 }
 
 QList<File *> ReloadAlertQueue::queuedFiles() const

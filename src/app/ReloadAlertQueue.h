@@ -25,6 +25,8 @@ public:
     static Alert reloadAlert(const QString &path, const File *file);
 
     void queueAlert(const Alert &alert, File *file);
+    // No question waits for an answer.
+    bool isEmpty() const { return m_alerts.isEmpty(); }
 
 private:
     struct Entry

@@ -98,7 +98,7 @@ StringsEntryEdits FileEditTracker::edits(const File *file, const Language *langu
         if (after == key.before)
             continue;
         const qsizetype occurrence = key.before ? this->occurrence(file, language, *state, key) : 0;
-        edits.append({ key.before, occurrence, std::move(after), key.order });
+        edits.append({ key.before, occurrence, std::move(after), key.order, key.token });
     }
     std::sort(edits.begin(), edits.end(),
         [](const StringsEntryEdit &a, const StringsEntryEdit &b) { return a.order < b.order; });

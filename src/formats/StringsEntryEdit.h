@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ObjectID.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,16 @@ struct StringsEntryEdit
     std::optional<StringsEntry> after;
     // Where a new entry goes among the others added: the key's place in its File.
     qint32 order = 0;
+    // The key's token in the store.
+    ObjectID token = {};
 };
 
 using StringsEntryEdits = QList<StringsEntryEdit>;
+
+// An edited key's entry as a save left it in the file where that differs from the store:
+// another program's change of it was kept. None when the file no longer holds it.
+struct StringsEntryOnDisk
+{
+    ObjectID token;
+    std::optional<StringsEntry> entry;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/StringsEntryEdit.h"
+#include "formats/StringsEntryMerge.h"
 
 #include <functional>
 #include <optional>
@@ -14,9 +15,9 @@ struct StringsFileEdits
     StringsEntryEdits edits;
     // The content hash of the text last read or written; none when nothing was read.
     std::optional<size_t> savedHash;
-    // Asked for each edit whose entry changed on disk too (with the entry there now,
-    // none when it is gone); without it the user's edit wins.
-    std::function<Choice(const StringsEntryEdit &edit)> resolveConflict;
+    // Asked for each edit that another program's change of its entry clashes with, part
+    // by part; without it the user's edit wins.
+    std::function<Choice(const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)> resolveConflict;
 
     // The content hash that savedHash is compared with.
     static size_t contentHash(const QString &text);

@@ -87,7 +87,7 @@ protected:
     virtual void handleTokenWithName(const QString &name, const QString &tokenValue, int index);
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString);
     // Gives the key the comment read above it in the current language.
-    void recordComment(Token *token);
+    virtual void recordComment(Token *token);
 
     // The current file's tokens with the name, by index (ties in the file's order), then
     // those this reader added since the file became current, in the order it added them.

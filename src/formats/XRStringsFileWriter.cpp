@@ -85,6 +85,7 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
                     .arg(path)));
     }
     m_changedOnDisk = false;
+    m_keptFromDisk.clear();
     m_parsed.reset();
     Error readError;
     std::optional<TextFile> current;
@@ -118,9 +119,12 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
     if (!m_edits)
         return std::nullopt;
     const bool unicodeSequencesDecoded = optionsOf(file).convertUnicodeCharacters;
-    if (m_parsed && m_parsed->layout)
-        return editedText(*m_parsed->layout, *m_edits, unicodeSequencesDecoded, m_changedOnDisk);
-    return editedText(StringsFileLayout(*current), *m_edits, unicodeSequencesDecoded, m_changedOnDisk);
+    EditedText edited = m_parsed && m_parsed->layout
+        ? editedText(*m_parsed->layout, *m_edits, unicodeSequencesDecoded)
+        : editedText(StringsFileLayout(*current), *m_edits, unicodeSequencesDecoded);
+    m_changedOnDisk = edited.changedOnDisk;
+    m_keptFromDisk = std::move(edited.keptFromDisk);
+    return std::move(edited.text);
 }
 
 int XRStringsFileWriter::errorCodeOf(const Exception &exception)
@@ -128,40 +132,44 @@ int XRStringsFileWriter::errorCodeOf(const Exception &exception)
     return exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
 }
 
-QString XRStringsFileWriter::editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits,
-    bool unicodeSequencesDecoded, bool &changedOnDisk)
+XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
+    const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded)
 {
     StringsFilePatch patch(layout, unicodeSequencesDecoded);
     StringsEntryEdits edits = fileEdits.edits;
     QList<qsizetype> entries = patch.entriesOf(edits);
-    changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
-    for (qsizetype i = edits.size() - 1; i >= 0; --i) {
+    EditedText edited;
+    edited.changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
+    for (qsizetype i = 0; i < edits.size(); ++i) {
         StringsEntryEdit &edit = edits[i];
-        // Unchanged on disk, a new key is new even where the file holds one of its name.
-        const bool conflicting = changedOnDisk
-            && (edit.before ? entries[i] < 0 || patch.entry(entries[i]) != *edit.before : entries[i] >= 0);
-        if (!conflicting) {
+        if (!edited.changedOnDisk) {
+            // Unchanged on disk, a new key is new even where the file holds one of its name.
             if (!edit.before)
                 entries[i] = -1;
             continue;
         }
-        const StringsFileEdits::Choice choice
-            = fileEdits.resolveConflict ? fileEdits.resolveConflict(edit) : StringsFileEdits::Choice::KeepMine;
-        if (choice == StringsFileEdits::Choice::Cancel)
-            throw Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
-                { { QStringLiteral("cancelled"), true } });
-        if (choice == StringsFileEdits::Choice::UseTheirs) {
-            edits.remove(i);
-            entries.remove(i);
-            continue;
+        const std::optional<StringsEntry> theirs
+            = entries[i] >= 0 ? std::optional(patch.entry(entries[i])) : std::nullopt;
+        const StringsEntryMerge merge(edit, theirs);
+        StringsEntryMerge::Side side = StringsEntryMerge::Side::Mine;
+        if (merge.clashes() && fileEdits.resolveConflict) {
+            const StringsFileEdits::Choice choice = fileEdits.resolveConflict(edit, merge.clashes());
+            if (choice == StringsFileEdits::Choice::Cancel)
+                throw Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
+                    { { QStringLiteral("cancelled"), true } });
+            if (choice == StringsFileEdits::Choice::UseTheirs)
+                side = StringsEntryMerge::Side::Theirs;
         }
-        // Mine over theirs: the entry on disk is what the edit now changes.
-        if (entries[i] >= 0)
-            edit.before = patch.entry(entries[i]);
-        else
-            edit.before.reset();
+        // What the file holds now is what the edit changes: only the parts taken from the
+        // user are written.
+        std::optional<StringsEntry> result = merge.merged(side);
+        if (result != edit.after)
+            edited.keptFromDisk.append({ edit.token, result });
+        edit.before = theirs;
+        edit.after = std::move(result);
     }
-    return patch.patchedText(edits, entries);
+    edited.text = patch.patchedText(edits, entries);
+    return edited;
 }
 
 std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *language, const QString *current)
@@ -241,8 +249,9 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
     QString content;
     content.reserve(sorted.size() * 96);
     for (const Token *token : std::as_const(sorted)) {
+        // Each language's file carries its own comment of the key.
         const QString comment = StringsCommentText::keyComment(
-            token->comments(), StringsCommentText::Placement::AfterHeaderOrStatement, u"\n");
+            token->commentForLanguage(language), StringsCommentText::Placement::AfterHeaderOrStatement, u"\n");
         auto appendStatement = [&](const LocalizedString *text) {
             if (!comment.isEmpty())
                 content += comment + QLatin1Char('\n');

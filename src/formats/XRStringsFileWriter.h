@@ -56,6 +56,8 @@ public:
     void setLayoutCache(StringsLayoutCache *cache) { m_layoutCache = cache; }
     // After writeFile: the file on disk was no longer what was last read or written.
     bool changedOnDisk() const { return m_changedOnDisk; }
+    // After writeFile: the edited entries the file now holds otherwise than the store.
+    const QList<StringsEntryOnDisk> &keptFromDisk() const { return m_keptFromDisk; }
     // After a successful writeFile: the content hash of the text now on disk.
     size_t writtenHash() const { return m_writtenHash; }
 
@@ -76,12 +78,20 @@ public:
     // A text escaped for the inside of a quoted .strings string.
     static QString escapedText(const QString &text, bool unicodeSequencesDecoded);
 
-    // The layout's text with the edits applied, asking about each edit whose entry
-    // another program changed too; changedOnDisk tells whether the text differs from the
-    // one last read or written. unicodeSequencesDecoded: the document's
+    struct EditedText
+    {
+        QString text;
+        // The text on disk differs from the one last read or written.
+        bool changedOnDisk = false;
+        // The edited entries that keep another program's change of them.
+        QList<StringsEntryOnDisk> keptFromDisk;
+    };
+    // The layout's text with the edits applied over what another program changed since
+    // the text was last read or written, part by part, asking about each edit where both
+    // changed the same part. unicodeSequencesDecoded: the document's
     // convertUnicodeCharacters option. Throws Exception when the user cancels (CancelledError).
-    static QString editedText(const StringsFileLayout &layout, const StringsFileEdits &fileEdits,
-        bool unicodeSequencesDecoded, bool &changedOnDisk);
+    static EditedText editedText(
+        const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded);
     // The error of an Exception that editedText() or a write threw.
     static int errorCodeOf(const Exception &exception);
 
@@ -103,5 +113,6 @@ private:
     StringsLayoutCache *m_layoutCache = nullptr;
     std::shared_ptr<const StringsLayoutCache::Parsed> m_parsed;
     bool m_changedOnDisk = false;
+    QList<StringsEntryOnDisk> m_keptFromDisk;
     size_t m_writtenHash = 0;
 };

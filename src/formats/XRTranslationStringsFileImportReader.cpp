@@ -1,8 +1,10 @@
 #include "formats/XRTranslationStringsFileImportReader.h"
 
+#include "formats/StringsTokenText.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
+#include "model/Token.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,12 @@ bool XRTranslationStringsFileImportReader::readTranslationFileWithPath(const QSt
 
 void XRTranslationStringsFileImportReader::handleComment(const QString &comment)
 {
+    if (!isBlockHeader(comment)) {
+        StringsTokenText::appendCommentLine(this->comment(), comment);
+        return;
+    }
+    // A block's keys belong to its file: nothing from the block before carries over.
+    this->comment().clear();
     processCommentForLocalizedDirectory(comment);
     processCommentForFile(comment);
     processCommentForLanguage(comment);
@@ -64,6 +72,28 @@ void XRTranslationStringsFileImportReader::handleTokenWithName(
     m_notices.append(Error(NoticeDomain, KeyAdded, { { Error::LocalizedDescriptionKey, message } })
                          .setSeverity(Error::Severity::Info)
                          .setSubject({ currentFile(), currentLanguage(), firstCandidateWithName(name) }));
+}
+
+void XRTranslationStringsFileImportReader::recordComment(Token *token)
+{
+    const QString &imported = comment();
+    Language *language = currentLanguage();
+    if (imported.isEmpty() || token->commentForLanguage(language) == imported)
+        return;
+    if (!token->comments().isEmpty()) {
+        token->setCommentForLanguage(language, imported);
+        return;
+    }
+    // The key's comment is the first language's that has one: it becomes this one, and
+    // every other language keeps its own.
+    QList<std::pair<const Language *, QString>> others;
+    for (const Language *other : token->file()->languages()) {
+        if (other != language)
+            others.append({ other, token->commentForLanguage(other) });
+    }
+    token->setComments(imported);
+    for (const auto &[other, own] : std::as_const(others))
+        token->setCommentForLanguage(other, own);
 }
 
 bool XRTranslationStringsFileImportReader::processCommentForLocalizedDirectory(const QString &comment)

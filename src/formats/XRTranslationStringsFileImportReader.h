@@ -18,8 +18,12 @@ public:
     const QList<Error> &notices() const { return m_notices; }
 
 protected:
+    // A block header selects what it names; any other comment is the next key's.
     void handleComment(const QString &comment) override;
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index) override;
+    // The imported comment becomes the key's in the block's language only where it differs
+    // from the one there; a key without comment in the file keeps the one it has.
+    void recordComment(Token *token) override;
 
     // Each selects what its keyword names and returns whether the keyword was present;
     // a name the project does not have raises.

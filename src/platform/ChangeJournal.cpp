@@ -41,6 +41,42 @@ bool ChangeJournal::refersToAny(const QSet<ManagedObject *> &objects) const
     });
 }
 
+bool ChangeJournal::keepAsGiven(const ChangeJournal &given)
+{
+    QSet<ManagedObject *> changed;
+    for (const Entry &entry : given.m_entries) {
+        if (isInsertOrDelete(entry))
+            return false;
+        changed.insert(entry.object);
+    }
+    const auto changedByGiven = [&](const Entry &entry) {
+        return changed.contains(entry.object)
+            && std::any_of(given.m_entries.begin(), given.m_entries.end(),
+                [&](const Entry &other) { return changeSameValue(entry, other); });
+    };
+    for (const Entry &entry : m_entries) {
+        if (isInsertOrDelete(entry) && changed.contains(entry.object))
+            return false;
+    }
+    for (Entry &entry : m_entries) {
+        if (isInsertOrDelete(entry) || !changedByGiven(entry))
+            continue;
+        // The value now, read by swapping it out and back: undo and redo then swap it
+        // with itself.
+        StoreValue present = entry.value;
+        entry.object->exchangeValue(entry.kind, present);
+        StoreValue back = present;
+        entry.object->exchangeValue(entry.kind, back);
+        entry.value = std::move(present);
+    }
+    return true;
+}
+
+bool ChangeJournal::changeSameValue(const Entry &a, const Entry &b)
+{
+    return a.object == b.object && a.kind == b.kind && a.value.object == b.value.object;
+}
+
 ObjectsChange ChangeJournal::undo()
 {
     for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)

@@ -31,6 +31,10 @@ public:
     // Whether undoing or redoing would touch one of the objects, as the changed object
     // or as a relationship's value.
     bool refersToAny(const QSet<ManagedObject *> &objects) const;
+    // Makes undoing and redoing this journal leave the values that the given one changed
+    // as they are now. False when it cannot: the given journal inserts or deletes, or this
+    // one inserts or deletes an object whose values the given one changed.
+    bool keepAsGiven(const ChangeJournal &given);
 
     // Both return what the step did to the graph, for objectsDidChange().
     ObjectsChange undo();
@@ -45,6 +49,10 @@ private:
         StoreValue value;
     };
     void apply(Entry &entry, bool forward);
+    static bool isInsertOrDelete(const Entry &entry) { return entry.kind == Insert || entry.kind == Delete; }
+    // Whether the entries change the same value: a property of one object (for a keyed
+    // property, such as a language's comment, of the same key).
+    static bool changeSameValue(const Entry &a, const Entry &b);
     ObjectsChange changeOfLastApply(bool forward) const;
 
     PersistentStoreCoordinator *m_coordinator;

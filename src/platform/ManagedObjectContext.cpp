@@ -238,6 +238,8 @@ void ManagedObjectContext::announce(
 {
     if (change.isEdit()) {
         if (m_undoDisabledDepth > 0) {
+            if (m_beyondUndo && journal)
+                keepInUndoHistory(*journal);
             forgetUndoHistoryReaching(change.deleted);
             noteChangeWithoutUndo();
         } else {
@@ -266,6 +268,14 @@ void ManagedObjectContext::performWithoutUndo(const std::function<void()> &work,
     processPendingChanges();
     --m_undoDisabledDepth;
     m_unsavedWithoutUndo = wasUnsaved;
+}
+
+void ManagedObjectContext::performBeyondUndo(const std::function<void()> &work)
+{
+    processPendingChanges();
+    const bool wasBeyondUndo = std::exchange(m_beyondUndo, true);
+    performWithoutUndo(work);
+    m_beyondUndo = wasBeyondUndo;
 }
 
 void ManagedObjectContext::holdAnnouncements()
@@ -438,15 +448,30 @@ void ManagedObjectContext::forgetUndoHistoryReaching(const QList<ManagedObject *
         return;
     const QSet<ManagedObject *> gone(deleted.cbegin(), deleted.cend());
     for (int index = 0; index < m_undoStack->count(); ++index) {
-        if (!static_cast<const UndoStep *>(m_undoStack->command(index))->refersToAny(gone))
-            continue;
-        const bool saved = m_undoStack->isClean();
-        m_undoStack->clear();
-        if (!saved)
-            m_undoStack->resetClean();
-        emit undoHistoryCleared();
-        return;
+        if (static_cast<const UndoStep *>(m_undoStack->command(index))->refersToAny(gone)) {
+            clearUndoHistory();
+            return;
+        }
     }
+}
+
+void ManagedObjectContext::keepInUndoHistory(const ChangeJournal &given)
+{
+    for (int index = 0; index < m_undoStack->count(); ++index) {
+        if (!static_cast<UndoStep *>(m_undoStack->command(index))->keepAsGiven(given)) {
+            clearUndoHistory();
+            return;
+        }
+    }
+}
+
+void ManagedObjectContext::clearUndoHistory()
+{
+    const bool saved = m_undoStack->isClean();
+    m_undoStack->clear();
+    if (!saved)
+        m_undoStack->resetClean();
+    emit undoHistoryCleared();
 }
 
 void ManagedObjectContext::markDisplayChanged(ManagedObject *object)

@@ -90,6 +90,12 @@ public:
     // others but leave no undo step. Unsaved changes leave no index of the stack clean.
     void performWithoutUndo(
         const std::function<void()> &work, ChangesWithoutUndo changes = ChangesWithoutUndo::MatchDisk);
+    // The same for values the graph takes from disk for good (a save keeping another
+    // program's change of a text): undoing or redoing a step of the history leaves them
+    // as the work left them. Where a step cannot (the work inserts or deletes, or a step
+    // inserts or deletes an object the work changed), the history is cleared and
+    // undoHistoryCleared() tells why.
+    void performBeyondUndo(const std::function<void()> &work);
     bool hasChanges() const;
     // Lends the main context to a thread that fills the store (loading) while this
     // thread stays away from the graph: until releaseAnnouncements() nothing is announced
@@ -166,6 +172,9 @@ private:
     // Clears the history when a step refers to one of the objects, which are about to
     // be freed; a document with unsaved changes stays unsaved.
     void forgetUndoHistoryReaching(const QList<ManagedObject *> &deleted);
+    // Makes every step leave what the journal changed as it is (performBeyondUndo()).
+    void keepInUndoHistory(const ChangeJournal &given);
+    void clearUndoHistory();
     // The coordinator goes away first: forget the graph.
     void disconnectFromCoordinator();
 
@@ -180,6 +189,7 @@ private:
     QString m_undoActionName;
     int m_undoDisabledDepth = 0;
     bool m_unsavedWithoutUndo = false;
+    bool m_beyondUndo = false;
     bool m_announcementsHeld = false;
     ObjectsChange m_closedHeldChange;
     std::unique_ptr<ChangeJournal> m_closedHeldJournal;

@@ -35,6 +35,11 @@ const UndoCommand *UndoStack::command(int index) const
     return index >= 0 && index < count() ? m_commands[size_t(index)].get() : nullptr;
 }
 
+UndoCommand *UndoStack::command(int index)
+{
+    return index >= 0 && index < count() ? m_commands[size_t(index)].get() : nullptr;
+}
+
 QString UndoStack::text(int index) const
 {
     const UndoCommand *found = command(index);

@@ -28,6 +28,7 @@ public:
     int index() const { return m_index; }
     // nullptr outside 0..count()-1.
     const UndoCommand *command(int index) const;
+    UndoCommand *command(int index);
     // Empty outside 0..count()-1.
     QString text(int index) const;
     bool canUndo() const { return m_index > 0; }

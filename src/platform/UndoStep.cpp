@@ -27,3 +27,8 @@ bool UndoStep::refersToAny(const QSet<ManagedObject *> &objects) const
 {
     return m_journal->refersToAny(objects);
 }
+
+bool UndoStep::keepAsGiven(const ChangeJournal &given)
+{
+    return m_journal->keepAsGiven(given);
+}

@@ -22,6 +22,8 @@ public:
     void redo() override;
 
     bool refersToAny(const QSet<ManagedObject *> &objects) const;
+    // See ChangeJournal::keepAsGiven().
+    bool keepAsGiven(const ChangeJournal &given);
 
 private:
     ManagedObjectContext *m_context;

@@ -71,17 +71,19 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
             continue;
         present.insert({ file, language });
         const StringsFileEdits edits { m_tracker.edits(file, language), m_tracker.savedHash(file, language),
-            [&, file, language](const StringsEntryEdit &edit) { return m_resolveConflict(file, language, edit); } };
+            [&, file, language](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+                return m_resolveConflict(file, language, edit, clashes);
+            } };
         if (edits.edits.isEmpty())
             continue;
         // The block header is the header of the block's statements, as a file's header is of its own.
         const StringsFileLayout layout(block.in(text).toString(),
             block.hasHeader ? StringsStatementParser::FileHeader::FirstComment
                             : StringsStatementParser::FileHeader::Ignore);
-        bool changedOnDisk = false;
-        patch.replace(block.span.start, block.span.end,
-            XRStringsFileWriter::editedText(layout, edits, unicodeSequencesDecoded, changedOnDisk));
-        m_metChangesOnDisk = m_metChangesOnDisk || changedOnDisk;
+        const XRStringsFileWriter::EditedText edited
+            = XRStringsFileWriter::editedText(layout, edits, unicodeSequencesDecoded);
+        patch.replace(block.span.start, block.span.end, edited.text);
+        m_metChangesOnDisk = m_metChangesOnDisk || edited.changedOnDisk;
     }
     QString edited = patch.appliedTo(text);
     const QString appended = appendedBlocks(present);

@@ -20,8 +20,8 @@ class ManagedObjectContext;
 class TranslationStringsFileEdits
 {
 public:
-    using ConflictResolver
-        = std::function<StringsFileEdits::Choice(File *file, Language *language, const StringsEntryEdit &edit)>;
+    using ConflictResolver = std::function<StringsFileEdits::Choice(
+        File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)>;
 
     // documentPath names the file that a text without headers is read into.
     TranslationStringsFileEdits(ManagedObjectContext *context, FileEditTracker &tracker, QString documentPath,

@@ -19,9 +19,11 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/TextFile.h"
 #include "project/AlertPresenter.h"
+#include "project/DiskEntryAdoption.h"
 #include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
 #include "project/ReadProgress.h"
+#include "project/SaveConflictQuestion.h"
 #include "project/TranslationStringsFileEdits.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
@@ -243,7 +245,9 @@ bool XRLocalizationController::writeStringsFile(
     File *file, Language *language, XRStringsFileWriter &writer, Error *error)
 {
     StringsFileEdits edits { m_editTracker->edits(file, language), m_editTracker->savedHash(file, language),
-        [=, this](const StringsEntryEdit &edit) { return askAboutConflict(file, language, edit); } };
+        [=, this](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+            return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
+        } };
     const bool exists = QFileInfo::exists(file->absolutePathForLanguage(language));
     // Nothing changed in the language since the file was read or written.
     if (exists && edits.edits.isEmpty())
@@ -255,10 +259,23 @@ bool XRLocalizationController::writeStringsFile(
     m_document->ignoreNextChangeOfFile(file, language);
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {
+        // What the file kept of another program's changes is the store's too, and no edit.
+        m_editTracker->setPaused(true);
+        DiskEntryAdoption::adopt(m_document->managedObjectContext(), file, language, writer.keptFromDisk());
+        m_editTracker->setPaused(false);
         m_editTracker->fileWasWritten(file, language, writer.writtenHash());
         m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
     }
     return written;
+}
+
+bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *language) const
+{
+    const std::optional<size_t> known = m_editTracker->savedHash(file, language);
+    if (!known)
+        return false;
+    const std::optional<TextFile> current = TextFile::read(file->absolutePathForLanguage(language));
+    return current && StringsFileEdits::contentHash(current->text()) == *known;
 }
 
 bool XRLocalizationController::mayCreateAgain(File *file, Language *language)
@@ -272,31 +289,14 @@ bool XRLocalizationController::mayCreateAgain(File *file, Language *language)
     return presenter->runModal(alert).buttonIndex == 1;
 }
 
-StringsFileEdits::Choice XRLocalizationController::askAboutConflict(
-    File *file, Language *language, const StringsEntryEdit &edit)
-{
-    AlertPresenter *presenter = m_document->alertPresenter();
-    if (!presenter)
-        return StringsFileEdits::Choice::Cancel;
-    const QString key = edit.before ? edit.before->key : edit.after ? edit.after->key : QString();
-    const Alert alert {
-        tr("Another program changed the key \u201c%1\u201d of %2 (%3).").arg(key, file->path(), language->name()),
-        tr("You changed it too. Keep your change, or use the file's as it is on disk?"),
-        { tr("Keep Mine"), tr("Use Theirs"), tr("Cancel") }, {}
-    };
-    switch (presenter->runModal(alert).buttonIndex) {
-    case 0:
-        return StringsFileEdits::Choice::KeepMine;
-    case 1:
-        return StringsFileEdits::Choice::UseTheirs;
-    default:
-        return StringsFileEdits::Choice::Cancel;
-    }
-}
-
 bool XRLocalizationController::isUnreadFileError(const Error &error)
 {
     return error.domain() == ErrorDomain && error.code() == UnreadFileNotWrittenError;
+}
+
+bool XRLocalizationController::isCancelledByUser(const Error &error)
+{
+    return error.domain() == XRStringsFileWriter::ErrorDomain && error.code() == XRStringsFileWriter::CancelledError;
 }
 
 bool XRLocalizationController::isWrittenDespite(const Error &error)
@@ -323,8 +323,9 @@ bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Err
 TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
 {
     return TranslationStringsFileEdits(m_document->managedObjectContext(), *m_editTracker,
-        m_document->projectDirectoryPath(), [this](File *file, Language *language, const StringsEntryEdit &edit) {
-            return askAboutConflict(file, language, edit);
+        m_document->projectDirectoryPath(),
+        [this](File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+            return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
         });
 }
 

@@ -79,9 +79,13 @@ public:
     // another program had changed since it was read or written.
     bool lastWriteMetChangesOnDisk() const { return m_lastWriteMetChangesOnDisk; }
     FileEditTracker &editTracker() const { return *m_editTracker; }
+    // Whether the file holds exactly the text last read from it or written to it.
+    bool holdsTextLastReadOrWritten(File *file, Language *language) const;
     // Whether a failed writeFile() still put its text on disk: a re-encoding notice.
     static bool isWrittenDespite(const Error &error);
     static bool isUnreadFileError(const Error &error);
+    // Whether a write stopped because the user cancelled a question: no failure to report.
+    static bool isCancelledByUser(const Error &error);
 
     // Reads the document's own translation .strings file.
     bool parseStringsFileWithPath(const QString &path, Error *error);
@@ -120,7 +124,6 @@ private:
     static Error goneFileError(File *file, Language *language);
     // Asks whether a file that another program deleted since it was read is made again.
     bool mayCreateAgain(File *file, Language *language);
-    StringsFileEdits::Choice askAboutConflict(File *file, Language *language, const StringsEntryEdit &edit);
     TranslationStringsFileEdits translationFileEdits();
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     void beginImportSheet(

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = writeText(dir,
             QStringLiteral("/*\n   @LANGUAGE de \n   @DIRECTORY App \n   @FILE "
-                           "Localizable.strings \n*/\n\n/* ignored */\n"
+                           "Localizable.strings \n*/\n\n/* Save button */\n"
                            "\"b\" = \"erst\";\n\"b\" = \"B auf Deutsch\";\n"
                            "\"a\" = \"Ä neu\";\n\"c\" = \"C\";\n"));
         XRTranslationStringsFileImportReader reader;
@@ -210,7 +210,10 @@ private Q_SLOTS:
         QCOMPARE(tokens.size(), 3);
         QCOMPARE(StringsTestProject::text(tokens[0], de), QStringLiteral("Ä neu"));
         QCOMPARE(StringsTestProject::text(tokens[1], de), QStringLiteral("B auf Deutsch"));
-        QCOMPARE(tokens[1]->comments(), QString());
+        // The comment the file carries is de's; en keeps its own (none).
+        QCOMPARE(tokens[1]->commentForLanguage(de), QStringLiteral("Save button"));
+        QCOMPARE(tokens[1]->commentForLanguage(project.language(QStringLiteral("en"))), QString());
+        QCOMPARE(tokens[0]->comments(), QString());
         QCOMPARE(tokens[2]->name(), QStringLiteral("c"));
         QCOMPARE(StringsTestProject::text(tokens[2], de), QStringLiteral("C"));
         // Only the key the project lacked is told, once, pointing at the new key.

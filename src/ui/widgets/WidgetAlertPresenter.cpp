@@ -70,6 +70,7 @@ void WidgetAlertPresenter::beginSheet(const Alert &alert, SheetDidEnd didEnd)
     QMessageBox *box = messageBox(alert, m_window);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addActions(m_sheetActions);
     m_sheet = box;
     QObject::connect(box, &QMessageBox::finished, box, [box, didEnd] { didEnd(response(*box)); });
     box->open();

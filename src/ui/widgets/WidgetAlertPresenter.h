@@ -2,10 +2,12 @@
 
 #include "project/AlertPresenter.h"
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 class Error;
+class QAction;
 class QMessageBox;
 
 // Asks the core's questions in message boxes: modal ones for the application, sheets
@@ -15,6 +17,10 @@ class WidgetAlertPresenter : public AlertPresenter
 public:
     // Sheets go on the window; without one every question is application-modal.
     explicit WidgetAlertPresenter(QWidget *window = nullptr) : m_window(window) { }
+
+    // Commands whose shortcuts still work while a sheet is on screen (Save, which then
+    // waits for the sheet's answer).
+    void setSheetActions(const QList<QAction *> &actions) { m_sheetActions = actions; }
 
     Response runModal(const Alert &alert) override;
     void beginSheet(const Alert &alert, SheetDidEnd didEnd) override;
@@ -31,4 +37,5 @@ public:
 private:
     QPointer<QWidget> m_window;
     QPointer<QMessageBox> m_sheet;
+    QList<QAction *> m_sheetActions;
 };

@@ -37,6 +37,8 @@ DocumentWindowController::DocumentWindowController(
     connect(m_loadingSheet, &LoadingSheet::cancelRequested, this, [this] { m_document.cancelLoading(); });
     m_document.setWindow(this);
     m_document.setAlertPresenter(m_alertPresenter.get());
+    // A Save chosen while a question about a changed file is up goes on after its answer.
+    m_alertPresenter->setSheetActions({ m_window->action(DocumentCommand::SaveDocument) });
     updateWindowTitle();
 }
 

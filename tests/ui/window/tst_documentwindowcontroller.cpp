@@ -9,6 +9,7 @@
 #include "ui/frame/XRDocumentWindow.h"
 #include "ui/window/DocumentWindowController.h"
 #include "ui/window/DocumentWindowDisplay.h"
+#include "ui/window/DocumentWindowLayout.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -75,6 +76,7 @@ private slots:
     void navigationWidthOutlivesTheWindow();
     void firstNavigationWidthShowsTheFileNames_data();
     void firstNavigationWidthShowsTheFileNames();
+    void saveWhileAskedAboutAChangedFileGoesOnAfterTheAnswer();
 };
 
 void DocumentWindowControllerTest::undoAndTitleFollowTheDocument()
@@ -263,6 +265,39 @@ void DocumentWindowControllerTest::firstNavigationWidthShowsTheFileNames()
     QVERIFY(window->navigationWidth() <= std::max(int(XRDocumentWindow::defaultNavigationWidth), window->width() / 3));
     if (!fits)
         QCOMPARE(window->navigationWidth(), window->width() / 3);
+}
+
+// Save pressed while the question about a file that another program changed is on
+// screen is not lost: it goes on once the question is answered.
+void DocumentWindowControllerTest::saveWhileAskedAboutAChangedFileGoesOnAfterTheAnswer()
+{
+    TestDefaults defaults;
+    QTemporaryDir folder;
+    UiTestProject::write(folder.path());
+    DerevireduvuZurevaDocument document;
+    DocumentWindowController controller(document, nullptr);
+    DocumentWindowLayout::layOut(controller);
+    document.setFileObservingLatency(std::chrono::milliseconds(50));
+    QVERIFY(document.prepareWithURL(QUrl::fromLocalFile(folder.path()), nullptr));
+    controller.window()->show();
+    controller.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(controller.window()));
+    DocumentTexts(document).edit(localizable, "hello", "de", "Servus");
+    QFile german(folder.filePath("de.lproj/Localizable.strings"));
+    QVERIFY(german.open(QIODevice::WriteOnly));
+    german.write("\"hello\" = \"Hello de\";\n\"bye\" = \"Ade\";\n");
+    german.close();
+
+    QMessageBox *question = nullptr;
+    QTRY_VERIFY((question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    QCOMPARE(question->text(), QStringLiteral("\"Localizable.strings\" (de) has been changed on disk."));
+    QTRY_VERIFY(question->isActiveWindow());
+    QTest::keySequence(question, QKeySequence::Save);
+    QCOMPARE(germanFile(folder), QByteArray("\"hello\" = \"Hello de\";\n\"bye\" = \"Ade\";\n"));
+    QCOMPARE(question->buttons().constFirst()->text(), QStringLiteral("Do Not Reload"));
+    question->buttons().constFirst()->click();
+    QCOMPARE(germanFile(folder), QByteArray("\"hello\" = \"Servus\";\n\"bye\" = \"Ade\";\n"));
+    QVERIFY(!controller.window()->isWindowModified());
 }
 
 QTEST_MAIN(DocumentWindowControllerTest)
