@@ -61,6 +61,7 @@ void TranslationStringsFileEdits::rememberText(const QString &text)
 QString TranslationStringsFileEdits::editedText(const QString &text)
 {
     m_metChangesOnDisk = false;
+    m_keptFromDisk.clear();
     const bool unicodeSequencesDecoded
         = ProjectDocumentInterface::projectOptionsOf(m_context->persistentStoreCoordinator()).convertUnicodeCharacters;
     TextPatch patch;
@@ -84,6 +85,8 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
             = XRStringsFileWriter::editedText(layout, edits, unicodeSequencesDecoded);
         patch.replace(block.span.start, block.span.end, edited.text);
         m_metChangesOnDisk = m_metChangesOnDisk || edited.changedOnDisk;
+        if (!edited.keptFromDisk.isEmpty())
+            m_keptFromDisk.append({ file, language, edited.keptFromDisk });
     }
     QString edited = patch.appliedTo(text);
     const QString appended = appendedBlocks(present);

@@ -35,6 +35,14 @@ public:
     QString editedText(const QString &text);
     // After editedText(): another program had changed a block that the edits touch.
     bool metChangesOnDisk() const { return m_metChangesOnDisk; }
+    // After editedText(): the edited entries each block holds otherwise than the store.
+    struct KeptFromDisk
+    {
+        File *file;
+        Language *language;
+        QList<StringsEntryOnDisk> entries;
+    };
+    const QList<KeptFromDisk> &keptFromDisk() const { return m_keptFromDisk; }
 
 private:
     using Owner = std::pair<File *, Language *>;
@@ -49,4 +57,5 @@ private:
     QString m_documentPath;
     ConflictResolver m_resolveConflict;
     bool m_metChangesOnDisk = false;
+    QList<KeptFromDisk> m_keptFromDisk;
 };

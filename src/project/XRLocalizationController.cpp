@@ -259,14 +259,20 @@ bool XRLocalizationController::writeStringsFile(
     m_document->ignoreNextChangeOfFile(file, language);
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {
-        // What the file kept of another program's changes is the store's too, and no edit.
-        m_editTracker->setPaused(true);
-        DiskEntryAdoption::adopt(m_document->managedObjectContext(), file, language, writer.keptFromDisk());
-        m_editTracker->setPaused(false);
+        adoptKeptFromDisk(file, language, writer.keptFromDisk());
         m_editTracker->fileWasWritten(file, language, writer.writtenHash());
         m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
     }
     return written;
+}
+
+void XRLocalizationController::adoptKeptFromDisk(
+    File *file, Language *language, const QList<StringsEntryOnDisk> &entries)
+{
+    // What the file kept of another program's changes is the store's too, and no edit.
+    m_editTracker->setPaused(true);
+    DiskEntryAdoption::adopt(m_document->managedObjectContext(), file, language, entries);
+    m_editTracker->setPaused(false);
 }
 
 bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *language) const
@@ -355,8 +361,11 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
     if ((!sameFile || text != current->text() || encoding != current->encoding())
         && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
         return false;
-    if (sameFile)
+    if (sameFile) {
+        for (const TranslationStringsFileEdits::KeptFromDisk &kept : edits.keptFromDisk())
+            adoptKeptFromDisk(kept.file, kept.language, kept.entries);
         edits.rememberText(text);
+    }
     return true;
 }
 

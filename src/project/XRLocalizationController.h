@@ -126,6 +126,8 @@ private:
     bool mayCreateAgain(File *file, Language *language);
     TranslationStringsFileEdits translationFileEdits();
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
+    // The store takes the entries a write kept from another program (DiskEntryAdoption).
+    void adoptKeptFromDisk(File *file, Language *language, const QList<StringsEntryOnDisk> &entries);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);

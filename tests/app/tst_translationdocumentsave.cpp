@@ -201,6 +201,31 @@ private Q_SLOTS:
             reopened.token("O.strings", "ok")->localizedStringForLanguage(reopened.language("de"))->localizedString(),
             QStringLiteral("Gut"));
     }
+
+    // "Use Theirs" makes the file's text the store's, as saved: undo leaves it.
+    void useTheirsPutsTheFilesTextIntoTheStore()
+    {
+        Session session;
+        QVERIFY(session.open(Translation));
+        session.set("L.strings", "hello", "de", "Moin");
+        QString theirs = Translation;
+        theirs.replace(QStringLiteral("\"Hallo\""), QStringLiteral("\"Servus\""));
+        session.folder.write(QStringLiteral("T.strings"), theirs);
+        session.alerts.enqueueAnswer(QStringLiteral("Use Theirs"));
+
+        QVERIFY(session.document.saveDocument());
+
+        QCOMPARE(session.alerts.shownAlerts().size(), 1);
+        QCOMPARE(session.text(), theirs);
+        const auto german
+            = [&] { return session.token("L.strings", "hello")->localizedStringForLanguage(session.language("de")); };
+        QCOMPARE(german()->localizedString(), QStringLiteral("Servus"));
+        QVERIFY(!session.document.isDocumentEdited());
+        session.context()->undoStack()->undo();
+        QCOMPARE(german()->localizedString(), QStringLiteral("Servus"));
+        QVERIFY(session.document.saveDocument());
+        QCOMPARE(session.text(), theirs);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTranslationDocumentSave)

@@ -631,6 +631,64 @@ private slots:
         }
     }
 
+    // Values a save took from disk for good: undo and redo of the steps before leave
+    // them, and take back the rest of those steps as usual.
+    void valuesBeyondUndoStayThroughUndoAndRedo()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        graph.helloDe->setLocalizedString(QStringLiteral("Servus"));
+        graph.byeEn->setLocalizedString(QStringLiteral("Ciao"));
+        graph.hello->setCommentForLanguage(graph.de, QStringLiteral("Gruß"));
+        context->processPendingChanges();
+        graph.hello->setComments(QStringLiteral("Mine"));
+        context->processPendingChanges();
+        QSignalSpy cleared(context, &ManagedObjectContext::undoHistoryCleared);
+
+        context->performBeyondUndo([&] {
+            graph.helloDe->setLocalizedString(QStringLiteral("Theirs"));
+            graph.hello->setCommentForLanguage(graph.de, QStringLiteral("Their comment"));
+        });
+
+        QCOMPARE(context->undoStack()->count(), 2);
+        context->undoStack()->undo();
+        context->undoStack()->undo();
+        QCOMPARE(graph.helloDe->localizedString(), QStringLiteral("Theirs"));
+        QCOMPARE(graph.hello->commentForLanguage(graph.de), QStringLiteral("Their comment"));
+        QCOMPARE(graph.hello->comments(), QString());
+        QCOMPARE(graph.byeEn->localizedString(), QStringLiteral("Bye"));
+        context->undoStack()->redo();
+        context->undoStack()->redo();
+        QCOMPARE(graph.helloDe->localizedString(), QStringLiteral("Theirs"));
+        QCOMPARE(graph.hello->commentForLanguage(graph.de), QStringLiteral("Their comment"));
+        QCOMPARE(graph.hello->commentForLanguage(graph.en), QStringLiteral("Mine"));
+        QCOMPARE(graph.byeEn->localizedString(), QStringLiteral("Ciao"));
+        QCOMPARE(cleared.size(), 0);
+    }
+
+    // A step that cannot leave such a value (it brings in or takes out its object), or
+    // work that inserts or deletes, ends the history instead.
+    void valuesBeyondUndoEndAHistoryThatCannotKeepThem()
+    {
+        StoreFixture store;
+        Graph graph(store);
+        ManagedObjectContext *context = store.main();
+        LocalizedString *added = Graph::text(QStringLiteral("Tschüss"), graph.bye, graph.de, context);
+        context->processPendingChanges();
+        QSignalSpy cleared(context, &ManagedObjectContext::undoHistoryCleared);
+
+        context->performBeyondUndo([&] { added->setLocalizedString(QStringLiteral("Ade")); });
+        QCOMPARE(cleared.size(), 1);
+        QCOMPARE(context->undoStack()->count(), 0);
+
+        graph.helloEn->setLocalizedString(QStringLiteral("Hi"));
+        context->processPendingChanges();
+        context->performBeyondUndo([&] { context->deleteObject(added); });
+        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(graph.helloEn->localizedString(), QStringLiteral("Hi"));
+    }
+
     // Loading and reloading: announced like edits, but no undo step; the pending edit
     // before them is a step of its own.
     void changesWithoutUndoAreAnnouncedButLeaveNoStep()
