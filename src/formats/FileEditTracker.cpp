@@ -20,24 +20,59 @@ FileEditTracker::~FileEditTracker()
 
 void FileEditTracker::fileWasRead(const File *file, const Language *language, std::optional<size_t> hash)
 {
-    m_states[{ file->objectID(), language->objectID() }] = FileLanguageState { hash, {} };
+    const FileLanguage pair { file->objectID(), language->objectID() };
+    m_states[pair] = FileLanguageState { hash, {} };
+    m_reads[pair] = ReadState { {}, std::nullopt, !hash };
 }
 
-void FileEditTracker::fileWasWritten(const File *file, const Language *language, size_t hash)
+void FileEditTracker::fileWasWritten(
+    const File *file, const Language *language, size_t hash, const QString &before, bool changedOnDisk)
 {
-    fileWasRead(file, language, hash);
+    const FileLanguage pair { file->objectID(), language->objectID() };
+    ReadState &read = m_reads[pair];
+    // Undoing every edit gives back the text read only while nobody else wrote the file.
+    if (changedOnDisk)
+        read.lost = true;
+    else if (!read.text && !read.lost)
+        read.text = before;
+    m_states[pair] = FileLanguageState { hash, {} };
 }
 
 void FileEditTracker::forgetFile(const File *file)
 {
-    for (const Language *language : file->languages())
+    for (const Language *language : file->languages()) {
         m_states.remove({ file->objectID(), language->objectID() });
+        m_reads.remove({ file->objectID(), language->objectID() });
+    }
+}
+
+std::optional<QString> FileEditTracker::textAsRead(const File *file, const Language *language) const
+{
+    const auto read = m_reads.constFind({ file->objectID(), language->objectID() });
+    if (read == m_reads.cend() || read->lost || !read->text)
+        return std::nullopt;
+    const bool asRead = std::all_of(read->changed.cbegin(), read->changed.cend(),
+        [&](const ChangedKey &key) { return entryNow(key, file, language) == key.before; });
+    return asRead ? read->text : std::nullopt;
 }
 
 std::optional<size_t> FileEditTracker::savedHash(const File *file, const Language *language) const
 {
     const auto state = m_states.constFind({ file->objectID(), language->objectID() });
     return state == m_states.cend() ? std::nullopt : state->hash;
+}
+
+StringsFileEdits FileEditTracker::fileEdits(const File *file, const Language *language)
+{
+    return { edits(file, language), savedHash(file, language), {}, forms(file, language), textAsRead(file, language) };
+}
+
+StringsEntryForms *FileEditTracker::forms(const File *file, const Language *language)
+{
+    std::shared_ptr<StringsEntryForms> &forms = m_forms[{ file->objectID(), language->objectID() }];
+    if (!forms)
+        forms = std::make_shared<StringsEntryForms>();
+    return forms.get();
 }
 
 std::optional<StringsEntry> FileEditTracker::entryOf(const Token *token, const Language *language)
@@ -70,14 +105,20 @@ void FileEditTracker::capture(const Token *token, const Language *language)
 {
     if (!token->file())
         return;
-    FileLanguageState &state = m_states[{ token->file()->objectID(), language->objectID() }];
-    // Only the first change since the file was read or written sees what the file holds.
-    const ObjectID id = token->objectID();
-    if (state.changed.contains(id))
-        return;
+    const FileLanguage pair { token->file()->objectID(), language->objectID() };
+    FileLanguageState &state = m_states[pair];
     if (state.changed.isEmpty() && m_firstEdit)
         m_firstEdit(token->file(), language);
-    state.changed.insert(id, ChangedKey { id, token->index(), entryOf(token, language) });
+    capture(state.changed, token, language);
+    capture(m_reads[pair].changed, token, language);
+}
+
+void FileEditTracker::capture(QHash<ObjectID, ChangedKey> &changed, const Token *token, const Language *language)
+{
+    // Only the first change since the file was read or written sees what the file holds.
+    const ObjectID id = token->objectID();
+    if (!changed.contains(id))
+        changed.insert(id, ChangedKey { id, token->index(), entryOf(token, language) });
 }
 
 const Token *FileEditTracker::tokenWithID(const ObjectID &id) const
@@ -92,9 +133,7 @@ StringsEntryEdits FileEditTracker::edits(const File *file, const Language *langu
         return {};
     StringsEntryEdits edits;
     for (const ChangedKey &key : state->changed) {
-        const Token *token = tokenWithID(key.token);
-        std::optional<StringsEntry> after
-            = token && token->file() == file ? entryOf(token, language) : std::optional<StringsEntry>();
+        std::optional<StringsEntry> after = entryNow(key, file, language);
         if (after == key.before)
             continue;
         const qsizetype occurrence = key.before ? this->occurrence(file, language, *state, key) : 0;
@@ -103,6 +142,13 @@ StringsEntryEdits FileEditTracker::edits(const File *file, const Language *langu
     std::sort(edits.begin(), edits.end(),
         [](const StringsEntryEdit &a, const StringsEntryEdit &b) { return a.order < b.order; });
     return edits;
+}
+
+std::optional<StringsEntry> FileEditTracker::entryNow(
+    const ChangedKey &key, const File *file, const Language *language) const
+{
+    const Token *token = tokenWithID(key.token);
+    return token && token->file() == file ? entryOf(token, language) : std::nullopt;
 }
 
 qsizetype FileEditTracker::occurrence(

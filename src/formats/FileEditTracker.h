@@ -1,12 +1,15 @@
 #pragma once
 
 #include "formats/StringsEntryEdit.h"
+#include "formats/StringsEntryForms.h"
+#include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
 #include "platform/StoreChangeObserver.h"
 
 #include <QHash>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class File;
@@ -38,11 +41,17 @@ public:
     // The file now holds what the store holds for the language; hash: of its text, none
     // when there was no file.
     void fileWasRead(const File *file, const Language *language, std::optional<size_t> hash);
-    void fileWasWritten(const File *file, const Language *language, size_t hash);
+    // The same after a save; before: the text the file held until then, which another
+    // program had changed when changedOnDisk.
+    void fileWasWritten(
+        const File *file, const Language *language, size_t hash, const QString &before, bool changedOnDisk);
     // Forgets every language of the file (it is read again).
     void forgetFile(const File *file);
 
     std::optional<size_t> savedHash(const File *file, const Language *language) const;
+    // What a save of the language's file applies (no conflict question set).
+    StringsFileEdits fileEdits(const File *file, const Language *language);
+
     // The keys whose entry in the language's file differs from the store now, in the
     // order of the keys in the File.
     StringsEntryEdits edits(const File *file, const Language *language) const;
@@ -65,9 +74,28 @@ private:
         std::optional<size_t> hash;
         QHash<ObjectID, ChangedKey> changed;
     };
+    // Since the file was read, across saves.
+    struct ReadState
+    {
+        QHash<ObjectID, ChangedKey> changed;
+        // Kept at the first save: the text the file held when read.
+        std::optional<QString> text;
+        // No file was read, or another program wrote it since.
+        bool lost = false;
+    };
     using FileLanguage = std::pair<ObjectID, ObjectID>;
 
     void capture(const Token *token, const Language *language);
+    static void capture(QHash<ObjectID, ChangedKey> &changed, const Token *token, const Language *language);
+    // What saves of the language's file replaced, kept for the document's life: an
+    // entry that comes back (an undo) is written as it was, where it stood.
+    StringsEntryForms *forms(const File *file, const Language *language);
+    // The text the file held when it was read, once the store holds again what was read
+    // then (every edit since undone); none otherwise, or when another program wrote the
+    // file since.
+    std::optional<QString> textAsRead(const File *file, const Language *language) const;
+    // The entry the changed key has in the store now.
+    std::optional<StringsEntry> entryNow(const ChangedKey &key, const File *file, const Language *language) const;
     // How many entries of the key stand before the changed one in the file as it was.
     qsizetype occurrence(
         const File *file, const Language *language, const FileLanguageState &state, const ChangedKey &key) const;
@@ -75,6 +103,9 @@ private:
 
     PersistentStoreCoordinator *m_coordinator;
     QHash<FileLanguage, FileLanguageState> m_states;
+    QHash<FileLanguage, ReadState> m_reads;
+    // Apart from the states, which each read or write starts anew.
+    QHash<FileLanguage, std::shared_ptr<StringsEntryForms>> m_forms;
     bool m_paused = false;
     std::function<void(const File *file, const Language *language)> m_firstEdit;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ObjectID.h"
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,10 @@ struct StringsEntry
     QString comment;
 
     friend bool operator==(const StringsEntry &, const StringsEntry &) = default;
+    friend size_t qHash(const StringsEntry &entry, size_t seed = 0)
+    {
+        return qHashMulti(seed, entry.key, entry.value, entry.comment);
+    }
 };
 
 // What the user changed of one key in one language's file since the file was last read

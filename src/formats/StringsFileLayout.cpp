@@ -20,7 +20,7 @@ bool spansLines(QStringView text)
 } // namespace
 
 StringsFileLayout::StringsFileLayout(QString text, StringsStatementParser::FileHeader fileHeader)
-    : m_text(std::move(text))
+    : m_text(std::move(text)), m_fileHeader(fileHeader)
 {
     const qsizetype lineBreak
         = std::find_if(m_text.begin(), m_text.end(), StringsTokenText::isLineBreak) - m_text.begin();
@@ -61,9 +61,6 @@ void StringsFileLayout::addEntry(const StringsStatement &statement)
     }
     entry.ownComments = statement.comments;
     entry.innerComments = statement.innerComments;
-    const auto spanning = [this](const StringsComment &comment) { return spansLines(comment.content(m_text)); };
-    entry.commentSpansLines = std::any_of(entry.ownComments.cbegin(), entry.ownComments.cend(), spanning)
-        || std::any_of(entry.innerComments.cbegin(), entry.innerComments.cend(), spanning);
     entry.keyStart = statement.key.start;
     entry.keyEnd = statement.key.end;
     entry.valueStart = statement.value.start;
@@ -81,6 +78,19 @@ int StringsFileLayout::lineBreaksBetweenEntries() const
     while (to < m_text.size() && m_text[to].isSpace())
         ++to;
     return int(std::max<qsizetype>(StringsTokenText::linebreaksInRange(m_text, from, to - from), 1));
+}
+
+qsizetype StringsFileLayout::whiteSpaceEnd(qsizetype position) const
+{
+    while (position < m_text.size() && m_text[position].isSpace())
+        ++position;
+    return position;
+}
+
+StringsEntry StringsFileLayout::entry(qsizetype index, bool convertUnicode) const
+{
+    const Entry &entry = m_entries.at(index);
+    return { key(entry, convertUnicode), value(entry, convertUnicode), comment(entry) };
 }
 
 QString StringsFileLayout::key(const Entry &entry, bool convertUnicode) const
@@ -103,6 +113,67 @@ QString StringsFileLayout::comment(const Entry &entry) const
     for (const StringsComment &part : entry.innerComments)
         StringsTokenText::appendCommentLine(comment, part.content(m_text));
     return comment;
+}
+
+bool StringsFileLayout::commentsChangeWhenFirst(const Entry &entry) const
+{
+    // Only a file whose header is found among its first comments sets comments apart there.
+    return m_fileHeader == StringsStatementParser::FileHeader::Detect
+        && commentsChangeWhenFirst(m_text, entry, m_headerEnd >= 0);
+}
+
+bool StringsFileLayout::commentsChangeWhenFirst(const QString &entryText) const
+{
+    if (m_fileHeader != StringsStatementParser::FileHeader::Detect)
+        return false;
+    const StringsFileLayout alone(entryText, StringsStatementParser::FileHeader::Ignore);
+    return alone.entries().size() != 1
+        || commentsChangeWhenFirst(alone.text(), alone.entries().first(), m_headerEnd >= 0);
+}
+
+bool StringsFileLayout::commentsChangeWhenFirst(QStringView text, const Entry &entry, bool hasHeader)
+{
+    const QList<StringsComment> &comments = entry.ownComments;
+    for (qsizetype i = 0; i < comments.size(); ++i) {
+        const qsizetype next = i + 1 < comments.size() ? comments[i + 1].span.start : entry.keyStart;
+        if ((!hasHeader && spansLines(comments[i].content(text)))
+            || StringsTokenText::linebreaksInRange(text, comments[i].span.end, next - comments[i].span.end) >= 2)
+            return true;
+    }
+    return false;
+}
+
+QHash<QString, QList<qsizetype>> StringsFileLayout::entriesWithKeys(
+    const QSet<QString> &keys, bool convertUnicode) const
+{
+    // Length and first character turn most other keys away without unescaping or hashing them.
+    const auto fingerprint
+        = [](QStringView key) { return quint64(key.size()) << 16 | (key.isEmpty() ? 0 : key[0].unicode()); };
+    QSet<quint64> fingerprints;
+    for (const QString &key : keys)
+        fingerprints.insert(fingerprint(key));
+    QHash<QString, QList<qsizetype>> found;
+    for (qsizetype index = 0; index < m_entries.size() && !keys.isEmpty(); ++index) {
+        const QStringView raw = rawKey(m_entries[index]);
+        if (!raw.isNull() && !fingerprints.contains(fingerprint(raw)))
+            continue;
+        // Most keys need no unescaping: they are looked up without a copy.
+        const QString key
+            = raw.isNull() ? this->key(m_entries[index], convertUnicode) : QString::fromRawData(raw.data(), raw.size());
+        const auto wanted = keys.constFind(key);
+        if (wanted != keys.cend())
+            found[*wanted].append(index);
+    }
+    return found;
+}
+
+QStringView StringsFileLayout::rawKey(const Entry &entry) const
+{
+    const QStringView raw = slice(entry.keyStart, entry.keyEnd);
+    const bool quoted = raw.size() >= 2 && raw.front() == u'"' && raw.back() == u'"';
+    if (!quoted || raw.contains(u'\\'))
+        return {};
+    return raw.sliced(1, raw.size() - 2);
 }
 
 QStringView StringsFileLayout::indentationAt(qsizetype position) const

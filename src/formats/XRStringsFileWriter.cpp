@@ -3,7 +3,9 @@
 #include "formats/StringsFileLayout.h"
 #include "formats/StringsFilePatch.h"
 #include "formats/StringsLayoutCache.h"
+#include "formats/StringsStatementParser.h"
 #include "formats/StringsTokenText.h"
+#include "formats/TextPatch.h"
 #include "formats/XRStringsFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -28,20 +30,22 @@ const QString XRStringsFileWriter::PreviousEncodingKey = QStringLiteral("XRStrin
 namespace {
 
 // Without a header, the first statement's comment is written as a first comment in a
-// file, so that it does not read back as the header.
+// file, so that it does not read as the header.
 QString withoutHeaderLikeComment(const QString &statements)
 {
-    // Written as keyComment() writes it: "/* comment */", or between quotes where it opens with "@".
-    const bool quoted = statements.startsWith(QLatin1String("/*\""));
-    if (!quoted && !statements.startsWith(QLatin1String("/* ")))
+    StringsStatementParser parser(statements, StringsStatementParser::FileHeader::Ignore);
+    if (!parser.next() || parser.statement().comments.isEmpty())
         return statements;
-    // The comment's own "*/" are broken up: the first one found closes it.
-    const qsizetype end = statements.indexOf(quoted ? QLatin1String("\"*/\n") : QLatin1String(" */\n"));
-    if (end < 0)
-        return statements;
-    return StringsCommentText::keyComment(
-               QStringView(statements).sliced(3, end - 3), StringsCommentText::Placement::FirstInFile, u"\n")
-        + QStringView(statements).sliced(end + 3).toString();
+    const StringsStatement &first = parser.statement();
+    QString comment;
+    for (const StringsComment &part : first.comments)
+        StringsTokenText::appendCommentLine(comment, part.content(statements));
+    const StringsCommentText::FirstKeyComment placed = StringsCommentText::firstKeyComment(comment, u"\n");
+    TextPatch patch;
+    patch.replace(first.comments.first().span.start, first.key.start,
+        placed.beforeKey.isEmpty() ? QString() : placed.beforeKey + u'\n');
+    patch.insert(first.key.end, placed.behindKey);
+    return patch.appliedTo(statements);
 }
 
 ProjectOptions optionsOf(const ManagedObject *object)
@@ -86,6 +90,7 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
     }
     m_changedOnDisk = false;
     m_keptFromDisk.clear();
+    m_textFound.clear();
     m_parsed.reset();
     Error readError;
     std::optional<TextFile> current;
@@ -101,6 +106,8 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(readError));
         return Error::set(error, failure);
     }
+    if (current)
+        m_textFound = current->text();
     try {
         const std::optional<QString> text = textToWrite(file, language, current ? &current->text() : nullptr);
         if (!text && current)
@@ -135,11 +142,15 @@ int XRStringsFileWriter::errorCodeOf(const Exception &exception)
 XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
     const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded)
 {
-    StringsFilePatch patch(layout, unicodeSequencesDecoded);
+    StringsFilePatch patch(layout, unicodeSequencesDecoded, fileEdits.forms);
     StringsEntryEdits edits = fileEdits.edits;
     QList<qsizetype> entries = patch.entriesOf(edits);
     EditedText edited;
     edited.changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
+    if (fileEdits.textAsRead && !edited.changedOnDisk) {
+        edited.text = *fileEdits.textAsRead;
+        return edited;
+    }
     for (qsizetype i = 0; i < edits.size(); ++i) {
         StringsEntryEdit &edit = edits[i];
         if (!edited.changedOnDisk) {
@@ -189,14 +200,15 @@ std::optional<QString> XRStringsFileWriter::generatedText(File *file, Language *
 bool XRStringsFileWriter::writeText(
     const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error)
 {
-    // A new file is written in UTF-8; only a file that had another encoding changes it.
+    // A new file is written in UTF-8; a file keeps its encoding, a legacy 8-bit one as
+    // long as it holds every character, so that the entries nobody edited keep their bytes.
     TextEncoding encoding = current ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
-    const bool encodingChanged = current && encoding.scheme() != TextEncoding::Scheme::Utf8 && !encoding.isUtf16();
+    m_writtenHash = StringsFileEdits::contentHash(text);
+    if (current && current->text() == text)
+        return true;
+    const bool encodingChanged = !encoding.canEncode(text);
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
-    m_writtenHash = StringsFileEdits::contentHash(text);
-    if (!encodingChanged && current && current->text() == text)
-        return true;
 
     const QString path = file->absolutePathForLanguage(language);
     Error writeError;
@@ -250,8 +262,7 @@ QString XRStringsFileWriter::fileContentWithTokens(const QList<Token *> &tokens,
     content.reserve(sorted.size() * 96);
     for (const Token *token : std::as_const(sorted)) {
         // Each language's file carries its own comment of the key.
-        const QString comment = StringsCommentText::keyComment(
-            token->commentForLanguage(language), StringsCommentText::Placement::AfterHeaderOrStatement, u"\n");
+        const QString comment = StringsCommentText::keyComment(token->commentForLanguage(language), u"\n");
         auto appendStatement = [&](const LocalizedString *text) {
             if (!comment.isEmpty())
                 content += comment + QLatin1Char('\n');

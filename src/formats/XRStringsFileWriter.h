@@ -60,6 +60,8 @@ public:
     const QList<StringsEntryOnDisk> &keptFromDisk() const { return m_keptFromDisk; }
     // After a successful writeFile: the content hash of the text now on disk.
     size_t writtenHash() const { return m_writtenHash; }
+    // After writeFile: the text the file held before; empty when there was none.
+    const QString &textFound() const { return m_textFound; }
 
     // The statements of the tokens that pass the type's filter.
     virtual QString fileContentWithTokens(const QList<Token *> &tokens, Language *language,
@@ -115,4 +117,5 @@ private:
     bool m_changedOnDisk = false;
     QList<StringsEntryOnDisk> m_keptFromDisk;
     size_t m_writtenHash = 0;
+    QString m_textFound;
 };

@@ -67,13 +67,16 @@ QString LocalizableStringTable::stringsFileText() const
         return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, m_shouldDecodeUnicodeSequences);
     };
     QString text;
-    auto placement = StringsCommentText::Placement::FirstInFile;
     for (const LocalizableStringEntry &entry : m_entries) {
         const QString comment = entry.comments.isEmpty() ? QStringLiteral("No comment provided by engineer.")
                                                          : entry.comments.join(QStringLiteral("\n   "));
-        text += StringsCommentText::keyComment(comment, placement, u"\n");
-        text += QStringLiteral("\n\"%1\" = \"%2\";\n\n").arg(escaped(entry.key), escaped(entry.value));
-        placement = StringsCommentText::Placement::AfterHeaderOrStatement;
+        // The table has no header: its first comment must not read as one.
+        const StringsCommentText::FirstKeyComment first = text.isEmpty()
+            ? StringsCommentText::firstKeyComment(comment, u"\n")
+            : StringsCommentText::FirstKeyComment { StringsCommentText::keyComment(comment, u"\n"), {} };
+        if (!first.beforeKey.isEmpty())
+            text += first.beforeKey + u'\n';
+        text += QStringLiteral("\"%1\"%2 = \"%3\";\n\n").arg(escaped(entry.key), first.behindKey, escaped(entry.value));
     }
     return text;
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace StringsCommentText {
 
@@ -38,17 +39,20 @@ QString enclosed(QStringView body)
     return QStringLiteral("/* ") + body.toString() + QStringLiteral(" */");
 }
 
-// One comment per line, the empty lines left out.
-QString commentPerLine(QStringView body, QStringView lineEnd, QStringView indentation)
+// One comment per line, when those read back as the body: the reader trims each and
+// joins them with line feeds, so every line break must be one, and no line empty or
+// indented.
+std::optional<QString> commentPerLine(QStringView body, QStringView lineEnd, QStringView indentation)
 {
     QStringList comments;
     qsizetype lineStart = 0;
     for (qsizetype i = 0; i <= body.size(); ++i) {
         if (i < body.size() && !isLineBreak(body[i]))
             continue;
-        const QStringView line = body.sliced(lineStart, i - lineStart).trimmed();
-        if (!line.isEmpty())
-            comments.append(enclosed(line));
+        const QStringView line = body.sliced(lineStart, i - lineStart);
+        if ((i < body.size() && body[i] != u'\n') || line.isEmpty() || line.trimmed() != line)
+            return std::nullopt;
+        comments.append(enclosed(line));
         lineStart = i + 1;
     }
     return comments.join(lineEnd.toString() + indentation.toString());
@@ -56,16 +60,26 @@ QString commentPerLine(QStringView body, QStringView lineEnd, QStringView indent
 
 } // namespace
 
-QString keyComment(QStringView comment, Placement placement, QStringView lineEnd, QStringView indentation)
+QString keyComment(QStringView comment, QStringView lineEnd)
 {
     QString body = bodyText(comment);
     if (body.isEmpty())
         return {};
-    if (placement == Placement::FirstInFile && spansLines(body))
-        return commentPerLine(body, lineEnd, indentation);
     if (lineEnd != u"\n")
         body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd.toString());
     return enclosed(body);
+}
+
+FirstKeyComment firstKeyComment(QStringView comment, QStringView lineEnd, QStringView indentation)
+{
+    const QString body = bodyText(comment);
+    if (body.isEmpty())
+        return {};
+    if (!spansLines(body))
+        return { enclosed(body), {} };
+    if (std::optional<QString> perLine = commentPerLine(body, lineEnd, indentation))
+        return { *perLine, {} };
+    return { {}, u' ' + enclosed(body) };
 }
 
 QString headerComment(QStringView header, QStringView lineEnd)

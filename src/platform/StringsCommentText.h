@@ -19,16 +19,25 @@ QString withCommentEndsBroken(QStringView text);
 // at its ends stay, with its comment ends broken up.
 QString bodyText(QStringView comment);
 
-// Where a key's comment goes: the first comment before the first statement of a file
-// without header reads as the header when it spans lines.
-enum class Placement { AfterHeaderOrStatement, FirstInFile };
+// "/* comment */" with the comment's line feeds written as lineEnd, for a comment that
+// stands behind the header or a statement; empty for an empty comment. A comment that
+// opens with "@" is written as /*"comment"*/, so that it never reads as a translation
+// file's block header (the reader drops the quotes).
+QString keyComment(QStringView comment, QStringView lineEnd);
 
-// "/* comment */" with the comment's line feeds written as lineEnd; empty for an empty
-// comment. A comment that opens with "@" is written as /*"comment"*/, so that it never
-// reads as a translation file's block header (the reader drops the quotes). FirstInFile writes a comment that spans
-// lines as one comment per line (the reader joins them with line feeds), each further line behind lineEnd and
-// indentation.
-QString keyComment(QStringView comment, Placement placement, QStringView lineEnd, QStringView indentation = {});
+// A key's comment where it would stand first in a file without header, where a comment
+// spanning lines reads as the header: one comment per line before the key where those
+// read back as the comment (the reader joins them with line feeds), else one comment
+// behind the key, inside the statement, where none reads as the header, so that line
+// ends, empty and indented lines come back as they were. Both empty for an empty comment.
+struct FirstKeyComment
+{
+    // The comments, each further line behind lineEnd and indentation.
+    QString beforeKey;
+    // " /* comment */", to stand right behind the key.
+    QString behindKey;
+};
+FirstKeyComment firstKeyComment(QStringView comment, QStringView lineEnd, QStringView indentation = {});
 
 // "/* header */", over two lines when the header holds one, so that it reads back as the
 // header; empty for an empty header.

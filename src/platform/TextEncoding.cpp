@@ -1,11 +1,13 @@
 #include "platform/TextEncoding.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 QStringConverter::Encoding converterEncoding(TextEncoding::Scheme scheme)
@@ -87,20 +89,56 @@ constexpr std::array<char16_t, 128> macRomanHigh = {
 };
 // clang-format on
 
+char16_t eightBitCharacter(unsigned char byte, TextEncoding::Scheme scheme)
+{
+    if (byte < 0x80)
+        return byte;
+    if (scheme == TextEncoding::Scheme::MacRoman)
+        return macRomanHigh[byte - 0x80];
+    return byte <= 0x9F ? windows1252High[byte - 0x80] : byte;
+}
+
 QString decodeEightBit(QByteArrayView bytes, TextEncoding::Scheme scheme)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            *out++ = QChar(byte);
-        else if (scheme == TextEncoding::Scheme::MacRoman)
-            *out++ = QChar(macRomanHigh[byte - 0x80]);
-        else
-            *out++ = byte <= 0x9F ? QChar(windows1252High[byte - 0x80]) : QChar(byte);
-    }
+    for (const char c : bytes)
+        *out++ = QChar(eightBitCharacter(static_cast<unsigned char>(c), scheme));
     return text;
+}
+
+// The byte of each character an 8-bit encoding decodes to: every byte decodes to a
+// character of its own, so the bytes read come back unchanged.
+const QHash<char16_t, char> &eightBitBytes(TextEncoding::Scheme scheme)
+{
+    static const auto bytesOf = [](TextEncoding::Scheme eightBit) {
+        QHash<char16_t, char> bytes;
+        for (int byte = 0; byte < 256; ++byte)
+            bytes.insert(eightBitCharacter(static_cast<unsigned char>(byte), eightBit), static_cast<char>(byte));
+        return bytes;
+    };
+    static const QHash<char16_t, char> macRoman = bytesOf(TextEncoding::Scheme::MacRoman);
+    static const QHash<char16_t, char> windows = bytesOf(TextEncoding::Scheme::Windows1252);
+    return scheme == TextEncoding::Scheme::MacRoman ? macRoman : windows;
+}
+
+// Nothing when a character has no byte in the encoding.
+std::optional<QByteArray> encodeEightBit(QStringView text, TextEncoding::Scheme scheme)
+{
+    const QHash<char16_t, char> &bytesOf = eightBitBytes(scheme);
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            *out++ = char(c.unicode());
+            continue;
+        }
+        const auto byte = bytesOf.constFind(c.unicode());
+        if (byte == bytesOf.cend())
+            return std::nullopt;
+        *out++ = *byte;
+    }
+    return bytes;
 }
 } // namespace
 
@@ -145,10 +183,19 @@ QByteArray TextEncoding::bom() const
     return {};
 }
 
+bool TextEncoding::canEncode(QStringView text) const
+{
+    if (!isEightBit())
+        return true;
+    const QHash<char16_t, char> &bytes = eightBitBytes(m_scheme);
+    return std::all_of(
+        text.begin(), text.end(), [&bytes](QChar c) { return c.unicode() < 0x80 || bytes.contains(c.unicode()); });
+}
+
 QByteArray TextEncoding::encode(const QString &text) const
 {
-    if (!isWritable())
-        return {};
+    if (isEightBit())
+        return encodeEightBit(text, m_scheme).value_or(QByteArray());
     QStringEncoder encoder(converterEncoding(m_scheme));
     QByteArray bytes = encoder.encode(text);
     return m_hasBom ? bom() + bytes : bytes;
@@ -156,8 +203,10 @@ QByteArray TextEncoding::encode(const QString &text) const
 
 bool TextEncoding::write(QIODevice &device, QStringView text) const
 {
-    if (!isWritable())
-        return false;
+    if (isEightBit()) {
+        const std::optional<QByteArray> bytes = encodeEightBit(text, m_scheme);
+        return bytes && device.write(*bytes) == bytes->size();
+    }
     if (m_hasBom) {
         const QByteArray mark = bom();
         if (device.write(mark) != mark.size())
@@ -183,7 +232,7 @@ bool TextEncoding::write(QIODevice &device, QStringView text) const
 
 QString TextEncoding::decode(QByteArrayView bytes) const
 {
-    if (!isWritable())
+    if (isEightBit())
         return decodeEightBit(bytes, m_scheme);
     // A U+FEFF at the start of the content is text (the mark was taken off before).
     QStringDecoder decoder(converterEncoding(m_scheme), QStringConverter::Flag::ConvertInitialBom);

@@ -17,17 +17,19 @@ public:
     Scheme scheme() const { return m_scheme; }
     bool hasBom() const { return m_hasBom; }
     bool isUtf16() const { return m_scheme == Scheme::Utf16LE || m_scheme == Scheme::Utf16BE; }
-    // The 8-bit encodings are only read: such files are written back in a Unicode encoding.
-    bool isWritable() const { return m_scheme != Scheme::Windows1252 && m_scheme != Scheme::MacRoman; }
+    bool isEightBit() const { return m_scheme == Scheme::Windows1252 || m_scheme == Scheme::MacRoman; }
+    // Whether every character of the text has bytes in the encoding: always for Unicode,
+    // for an 8-bit encoding only the 256 characters its bytes decode to.
+    bool canEncode(QStringView text) const;
     QString name() const;
 
     // The byte order mark of the scheme, whether or not this encoding writes one.
     QByteArray bom() const;
-    // The text's bytes, with the mark when hasBom(); empty for an 8-bit encoding.
+    // The text's bytes, with the mark when hasBom(); empty when !canEncode(text).
     QByteArray encode(const QString &text) const;
     // Writes the text's bytes as encode() gives them, a piece at a time, so that a large
     // text is never held a second time in full and the bytes are still in the cache when
-    // the system copies them. False when the device fails or for an 8-bit encoding.
+    // the system copies them. False when the device fails or !canEncode(text).
     bool write(QIODevice &device, QStringView text) const;
     // The text of bytes that carry no mark.
     QString decode(QByteArrayView bytes) const;

@@ -295,7 +295,7 @@ TextFile TextFile::decode(QByteArrayView bytes)
 bool TextFile::write(
     const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error *error)
 {
-    if (!encoding.isWritable())
+    if (!encoding.canEncode(text))
         return Error::set(error,
             fileError(ErrorCode::UnwritableEncoding, path,
                 QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.").arg(path, encoding.name())));

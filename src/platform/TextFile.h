@@ -11,8 +11,8 @@
 // when zero bytes gather on one side of the code units, as the
 // ASCII characters of a .strings file make them; strictly valid UTF-8; else an 8-bit
 // encoding, which decodes every byte: MacRoman, or Windows-1252 when the bytes make
-// sense only there. The 8-bit encodings are never written: callers write such text
-// in a Unicode encoding instead.
+// sense only there. Either guess gives each byte a character of its own, so a text
+// written back in it keeps the bytes of every character it read.
 class TextFile
 {
 public:
@@ -49,7 +49,7 @@ public:
     static TextFile decode(QByteArrayView bytes);
     // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
     // with a byte order mark exactly when the encoding has one; only within the scope.
-    // Fails for an 8-bit encoding.
+    // Fails when the encoding cannot hold a character of the text (an 8-bit one).
     static bool write(const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding,
         Error *error = nullptr);
     // Replaces the file atomically with bytes encoded elsewhere.

@@ -71,10 +71,10 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
         if (!file || present.contains({ file, language }))
             continue;
         present.insert({ file, language });
-        const StringsFileEdits edits { m_tracker.edits(file, language), m_tracker.savedHash(file, language),
-            [&, file, language](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
-                return m_resolveConflict(file, language, edit, clashes);
-            } };
+        StringsFileEdits edits = m_tracker.fileEdits(file, language);
+        edits.resolveConflict = [&, file, language](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+            return m_resolveConflict(file, language, edit, clashes);
+        };
         if (edits.edits.isEmpty())
             continue;
         // The block header is the header of the block's statements, as a file's header is of its own.

@@ -244,10 +244,10 @@ bool XRLocalizationController::writeFile(File *file, Language *language, Error *
 bool XRLocalizationController::writeStringsFile(
     File *file, Language *language, XRStringsFileWriter &writer, Error *error)
 {
-    StringsFileEdits edits { m_editTracker->edits(file, language), m_editTracker->savedHash(file, language),
-        [=, this](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
-            return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
-        } };
+    StringsFileEdits edits = m_editTracker->fileEdits(file, language);
+    edits.resolveConflict = [=, this](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+        return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
+    };
     const bool exists = QFileInfo::exists(file->absolutePathForLanguage(language));
     // Nothing changed in the language since the file was read or written.
     if (exists && edits.edits.isEmpty())
@@ -260,7 +260,7 @@ bool XRLocalizationController::writeStringsFile(
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {
         adoptKeptFromDisk(file, language, writer.keptFromDisk());
-        m_editTracker->fileWasWritten(file, language, writer.writtenHash());
+        m_editTracker->fileWasWritten(file, language, writer.writtenHash(), writer.textFound(), writer.changedOnDisk());
         m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
     }
     return written;
@@ -352,11 +352,9 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
                     { Error::FilePathKey, readPath } }));
     }
     m_lastWriteMetChangesOnDisk = edits.metChangesOnDisk();
-    // UTF-8 and UTF-16 stay as they were; any other encoding becomes UTF-8.
+    // The encoding stays; a legacy 8-bit one only while it holds every character.
     const TextEncoding encoding
-        = current->encoding().scheme() == TextEncoding::Scheme::Utf8 || current->encoding().isUtf16()
-        ? current->encoding()
-        : TextEncoding(TextEncoding::Scheme::Utf8);
+        = current->encoding().canEncode(text) ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
     if ((!sameFile || text != current->text() || encoding != current->encoding())
         && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))

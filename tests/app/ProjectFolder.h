@@ -17,13 +17,14 @@ public:
     QString path() const { return m_dir.filePath(QStringLiteral("App")); }
     QString pathOf(const QString &relativePath) const { return path() + QLatin1Char('/') + relativePath; }
 
-    void write(const QString &relativePath, const QString &text) const
+    void write(const QString &relativePath, const QString &text) const { writeBytes(relativePath, text.toUtf8()); }
+    void writeBytes(const QString &relativePath, const QByteArray &bytes) const
     {
         const QString target = pathOf(relativePath);
         QDir().mkpath(QFileInfo(target).path());
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        file.write(bytes);
     }
     void writeStrings(const QString &language, const QString &file, const QList<QPair<QString, QString>> &pairs) const
     {

@@ -146,7 +146,7 @@ private Q_SLOTS:
             << false << QStringLiteral("/* A */\n\"a\" = \"1\";\n\n/* B\n   more */\n\"b\" = \"2\";\n")
             << QStringLiteral("\"a\" = \"eins\";\n\"b\" = \"zwei\";\n")
             << Edit([](const Project &p) { p.context->deleteObject(p.token("a")); })
-            << QStringLiteral("/* B */\n/* more */\n\"b\" = \"2\";\n") << QStringLiteral("\"b\" = \"zwei\";\n");
+            << QStringLiteral("\"b\" /* B\n   more */ = \"2\";\n") << QStringLiteral("\"b\" = \"zwei\";\n");
         QTest::newRow("repeated key, second one changed")
             << false << QStringLiteral("\"k\" = \"1\";\n\"k\" = \"2\";\n")
             << QStringLiteral("\"k\" = \"1\";\n\"k\" = \"2\";\n") << Edit([](const Project &p) {

@@ -87,7 +87,8 @@ void writeFixture(const ProjectFolder &folder)
 
 // Random edits, undos, redos and saves on a small project in three encodings with an
 // unreadable language: after every save each file reads back as the store holds it,
-// and entries of keys nobody touched since the last save are as they were.
+// and entries of keys nobody touched since the last save are as they were; once every
+// edit is undone, a save gives back the files as they were opened.
 class TestRandomizedEdits : public QObject
 {
     Q_OBJECT
@@ -186,7 +187,9 @@ private Q_SLOTS:
         TestDefaults defaults;
         ProjectFolder folder;
         writeFixture(folder);
-        const QByteArray french = folder.read(QStringLiteral("fr.lproj/L.strings"));
+        QMap<QString, QByteArray> opened;
+        for (const QString &language : Readable + QStringList { QStringLiteral("fr") })
+            opened.insert(language, folder.read(language + QStringLiteral(".lproj/L.strings")));
         OpenedFolder open(folder);
         QVERIFY(open.opened);
         Run run { open, QRandomGenerator(seed), 0, {} };
@@ -210,9 +213,16 @@ private Q_SLOTS:
                 }
                 previous.insert(language, onDisk);
             }
-            QCOMPARE(folder.read(QStringLiteral("fr.lproj/L.strings")), french);
+            QCOMPARE(folder.read(QStringLiteral("fr.lproj/L.strings")), opened.value(QStringLiteral("fr")));
             run.touched.clear();
         }
+
+        // Every edit undone, the files are byte for byte the ones opened.
+        while (open.context()->undoStack()->canUndo())
+            open.context()->undoStack()->undo();
+        open.document.saveDocument();
+        for (auto language = opened.cbegin(); language != opened.cend(); ++language)
+            QCOMPARE(folder.read(language.key() + QStringLiteral(".lproj/L.strings")), language.value());
     }
 };
 

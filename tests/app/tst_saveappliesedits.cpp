@@ -8,6 +8,7 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
 #include "project/LoggingObject.h"
 
@@ -43,12 +44,14 @@ struct Session
         change();
         context()->processPendingChanges();
     }
-    qsizetype infoCount()
+    qsizetype countOf(LoggingObject::LoggingType type)
     {
         const QList<LoggingObject> entries = window.log().entries();
-        return std::count_if(entries.begin(), entries.end(),
-            [](const LoggingObject &entry) { return entry.loggingType() == LoggingObject::LoggingType::Info; });
+        return std::count_if(
+            entries.begin(), entries.end(), [type](const LoggingObject &entry) { return entry.loggingType() == type; });
     }
+    qsizetype infoCount() { return countOf(LoggingObject::LoggingType::Info); }
+    qsizetype warningCount() { return countOf(LoggingObject::LoggingType::Warning); }
 
     DerevireduvuZurevaDocument document;
     HeadlessDocumentWindow window;
@@ -220,6 +223,115 @@ private Q_SLOTS:
             s.edit([&] { s.context()->deleteObject(first); });
             s.document.saveDocument();
         }) << QStringLiteral("/* two */\n\"k\" = \"2\";\n") << QString();
+    }
+
+    // Each row reproduces a save that did not give back the file's own bytes: an undone
+    // edit, an entry that comes to stand first, a legacy encoding.
+    void saveGivesBackTheFilesOwnBytes_data()
+    {
+        QTest::addColumn<QByteArray>("en");
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QByteArray>("savedEn");
+        QTest::addColumn<QByteArray>("savedDe");
+
+        const QByteArray abc = "\"a\" = \"1\";\n\"b\" = \"2\";\n\"c\" = \"3\";\n";
+        const auto setText = [](Session &s, const char *key, const char *language, const char *text) {
+            s.document.edits().setText(s.token(key), s.language(language), QString::fromUtf8(text));
+        };
+        QTest::newRow("a text taken away, Save, Undo, Save: the entry is back where it stood")
+            << abc << abc << Steps([=](Session &s) {
+                   setText(s, "b", "en", "");
+                   s.document.saveDocument();
+                   QCOMPARE(s.folder.read(En), QByteArray("\"a\" = \"1\";\n\"c\" = \"3\";\n"));
+                   s.context()->undoStack()->undo();
+                   s.document.saveDocument();
+               })
+            << abc << abc;
+        QTest::newRow("a text taken away and another edited, Save, Undo the first: back where it stood")
+            << abc << abc << Steps([=](Session &s) {
+                   setText(s, "c", "en", "C");
+                   setText(s, "b", "en", "");
+                   s.document.saveDocument();
+                   s.context()->undoStack()->undo();
+                   s.document.saveDocument();
+               })
+            << QByteArray("\"a\" = \"1\";\n\"b\" = \"2\";\n\"c\" = \"C\";\n") << abc;
+        const QByteArray menu
+            = QStringLiteral("/* L.strings\n   header */\n\n/*\n Menu item title\n   Print panel setting\n */\n"
+                             "\"print\" = \"Print\";\n\n/* Other */\n\"copy\" = \"Copy\";\n")
+                  .toUtf8();
+        const QByteArray menuUtf16 = TextEncoding(TextEncoding::Scheme::Utf16LE, true).encode(QString::fromUtf8(menu));
+        QTest::newRow("a comment edit, Save, Undo, Save in UTF-16: the comment keeps its form")
+            << menuUtf16 << menu << Steps([](Session &s) {
+                   s.document.edits().setComment(s.token("print"), QStringLiteral("Edited"));
+                   s.document.saveDocument();
+                   s.context()->undoStack()->undo();
+                   s.document.saveDocument();
+               })
+            << menuUtf16 << menu;
+        const QByteArray bare = "open = \"Open\\U2026\";\n// Toolbar\nquit = \"Quit\";\n";
+        QTest::newRow("a bare key renamed and its comment edited, Save, Undo, Save: written as it was")
+            << bare << bare << Steps([](Session &s) {
+                   s.document.edits().renameToken(s.token("open"), QStringLiteral("opened"));
+                   s.document.edits().setComment(s.token("quit"), QStringLiteral("Edited"));
+                   s.document.saveDocument();
+                   s.context()->undoStack()->undo();
+                   s.context()->undoStack()->undo();
+                   s.document.saveDocument();
+               })
+            << bare << bare;
+        const QByteArray sections = "\"a\" = \"1\";\n/* Section */\n\n/* Title */\n\"b\" = \"2\";\n";
+        QTest::newRow("first key deleted: the next key keeps its comments; Undo, Save: as it was")
+            << sections << sections << Steps([](Session &s) {
+                   s.document.edits().deleteTokens({ s.token("a") });
+                   s.document.saveDocument();
+                   QCOMPARE(s.folder.read(De), QByteArray("/* Section */\n/* Title */\n\"b\" = \"2\";\n"));
+                   s.context()->undoStack()->undo();
+                   s.document.saveDocument();
+               })
+            << sections << sections;
+        QTest::newRow("a comment of CR line ends written first in a file keeps them") << QByteArray(
+            "\"a\" = \"1\";\n") << QByteArray("\"a\" = \"1\";\n") << Steps([](Session &s) {
+            s.document.edits().setComment(s.token("a"), QStringLiteral("x\ry\r\rz"));
+            s.document.saveDocument();
+        }) << QByteArray("\"a\" /* x\ry\r\rz */ = \"1\";\n") << QByteArray("\"a\" /* x\ry\r\rz */ = \"1\";\n");
+        // Latin-1, read as MacRoman (0x81 0x8D read better so): either way each byte comes back.
+        const QByteArray latin1 = "\"bye\" = \"Tsch\xfcss \x81\x8d\";\n\"hi\" = \"Hallo\";\n";
+        QTest::newRow("a legacy 8-bit file: an edit of another key keeps the entry's bytes")
+            << abc << latin1 << Steps([=](Session &s) {
+                   setText(s, "hi", "de", "Servus");
+                   const qsizetype warnings = s.warningCount();
+                   s.document.saveDocument();
+                   QCOMPARE(s.warningCount() - warnings, 0);
+               })
+            << abc << QByteArray("\"bye\" = \"Tsch\xfcss \x81\x8d\";\n\"hi\" = \"Servus\";\n");
+        const QByteArray windows1252 = "\"bye\" = \"Tsch\xfc\xdf\";\n\"hi\" = \"Hallo\";\n";
+        QTest::newRow("a legacy 8-bit file becomes UTF-8 when an edit needs it, with the warning")
+            << abc << windows1252 << Steps([=](Session &s) {
+                   setText(s, "hi", "de", "\u2713");
+                   const qsizetype warnings = s.warningCount();
+                   s.document.saveDocument();
+                   QCOMPARE(s.warningCount() - warnings, 1);
+               })
+            << abc << QStringLiteral("\"bye\" = \"Tschüß\";\n\"hi\" = \"\u2713\";\n").toUtf8();
+    }
+
+    void saveGivesBackTheFilesOwnBytes()
+    {
+        QFETCH(QByteArray, en);
+        QFETCH(QByteArray, de);
+        QFETCH(Steps, steps);
+        TestDefaults defaults;
+        Session session;
+        session.folder.writeBytes(En, en);
+        session.folder.writeBytes(De, de);
+        QVERIFY(session.document.prepareWithURL(QUrl::fromLocalFile(session.folder.path()), nullptr));
+
+        steps(session);
+
+        QTEST(session.folder.read(En), "savedEn");
+        QTEST(session.folder.read(De), "savedDe");
     }
 
     void saveKeepsWhatTheUserDidNotChange()

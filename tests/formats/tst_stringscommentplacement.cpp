@@ -82,11 +82,36 @@ private Q_SLOTS:
 
         const QList<std::pair<const char *, QString>> lineBreaks { { "CR", u"\r"_s }, { "VT", u"\v"_s },
             { "FF", u"\f"_s }, { "NEL", u"\u0085"_s }, { "LS", u"\u2028"_s }, { "PS", u"\u2029"_s } };
+        // A first comment that spans lines would read as the header: one comment per
+        // line reads back as line feeds only, so any other comment goes inside the statement.
         for (const auto &[name, lineBreak] : lineBreaks) {
-            QTest::addRow("edited first comment with %s stays the key's", name)
-                << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, u"x"_s + lineBreak + u"y"_s)
-                << QByteArray("/* x */\n/* y */\n\"a\" = \"1\";\n") << QString() << QStringList { u"a: x\ny"_s };
+            const QString comment = u"x"_s + lineBreak + u"y"_s;
+            QTest::addRow("edited first comment with %s stays the key's, line ends kept", name)
+                << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, comment)
+                << (u"\"a\" /* "_s + comment + u" */ = \"1\";\n"_s).toUtf8() << QString()
+                << QStringList { u"a: "_s + comment };
         }
+        QTest::newRow("edited first comment of lines stays one comment per line")
+            << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, u"x\ny"_s)
+            << QByteArray("/* x */\n/* y */\n\"a\" = \"1\";\n") << QString() << QStringList { u"a: x\ny"_s };
+        QTest::newRow("edited first comment keeps its empty and indented lines")
+            << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, u"Title\n\n   more"_s)
+            << QByteArray("\"a\" /* Title\n\n   more */ = \"1\";\n") << QString()
+            << QStringList { u"a: Title\n\n   more"_s };
+        const Edit deleteA = [](StringsTestProject &project, File *file) {
+            project.context()->deleteObject(tokenNamed(file, u"a"_s));
+        };
+        QTest::newRow("first key deleted: a comment parted by a blank line stays the next key's")
+            << QByteArray("\"a\" = \"1\";\n/* Section */\n\n/* Title */\n\"b\" = \"2\";\n") << deleteA
+            << QByteArray("/* Section */\n/* Title */\n\"b\" = \"2\";\n") << QString()
+            << QStringList { u"b: Section\nTitle"_s };
+        QTest::newRow("first key deleted: the next key's comment keeps its CR line end")
+            << QByteArray("\"a\" = \"1\";\n/* x\ry */\n\"b\" = \"2\";\n") << deleteA
+            << QByteArray("\"b\" /* x\ry */ = \"2\";\n") << QString() << QStringList { u"b: x\ry"_s };
+        QTest::newRow("first key deleted under a header: a comment parted by a blank line stays the key's")
+            << QByteArray("/* Header\n */\n\n\"a\" = \"1\";\n/* Section */\n\n/* Title\n   more */\n\"b\" = \"2\";\n")
+            << deleteA << QByteArray("/* Header\n */\n\n/* Section\nTitle\n   more */\n\"b\" = \"2\";\n") << u"Header"_s
+            << QStringList { u"b: Section\nTitle\n   more"_s };
         QTest::newRow("comment before the header is the file's, not the key's")
             << QByteArray("// lint: off\n/* Title\n   App */\n/* c */\n\"k\" = \"v\";\n") << commentOf(u"k"_s, u"new"_s)
             << QByteArray("// lint: off\n/* Title\n   App */\n/* new */\n\"k\" = \"v\";\n") << u"Title\n   App"_s
@@ -129,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(reader.readFile(file, project.language(De)));
         FileEditTracker tracker(project.context()->persistentStoreCoordinator());
         edit(project, file);
-        StringsFileEdits edits { tracker.edits(file, project.language(De)), {}, {} };
+        StringsFileEdits edits { .edits = tracker.edits(file, project.language(De)) };
         XRStringsFileWriter writer;
         writer.setEdits(&edits);
         Error error;
@@ -150,9 +175,12 @@ private Q_SLOTS:
         QTest::newRow("one-line header stays the header")
             << u"\n   Localizable.strings\n"_s << QString()
             << QByteArray("/* Localizable.strings\n */\n\n\"a\" = \"1\";\n\n") << QStringList { u"a: "_s };
-        QTest::newRow("first comment spanning lines without header stays the key's")
-            << QString() << u"x\u2028y\r\nz"_s << QByteArray("/* x */\n/* y */\n/* z */\n\"a\" = \"1\";\n\n")
+        QTest::newRow("first comment of lines without header stays the key's")
+            << QString() << u"x\ny\nz"_s << QByteArray("/* x */\n/* y */\n/* z */\n\"a\" = \"1\";\n\n")
             << QStringList { u"a: x\ny\nz"_s };
+        QTest::newRow("first comment with other line ends without header keeps them")
+            << QString() << u"x\u2028y\r\nz"_s << QByteArray("\"a\" /* x\u2028y\r\nz */ = \"1\";\n\n")
+            << QStringList { u"a: x\u2028y\r\nz"_s };
     }
 
     void newFilesKeepHeaderAndComments()
@@ -185,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const ReadBack again = readBack(written.readAll());
         QCOMPARE(again.header, QString());
-        QCOMPARE(again.keys, (QStringList { u"a: first use\nsecond use"_s, u"b: one\n   two"_s }));
+        QCOMPARE(again.keys, (QStringList { u"a: first use\n   second use"_s, u"b: one\n   two"_s }));
     }
 };
 

@@ -46,7 +46,7 @@ private:
     static StringsFileEdits valueEdit(
         const QString &key, const QString &before, const QString &after, const QString &comment = {})
     {
-        return { { { StringsEntry { key, before, comment }, 0, StringsEntry { key, after, comment } } }, {}, {} };
+        return { .edits = { { StringsEntry { key, before, comment }, 0, StringsEntry { key, after, comment } } } };
     }
 
     // A file as the writer writes it, so that reading and writing gives the same bytes.
@@ -122,19 +122,30 @@ private Q_SLOTS:
             QByteArray("/* App\n   Deutsch von Anna */\n\n\"k\" = \"Jawohl\";\n\n"));
     }
 
-    void legacyEightBitFileIsRewrittenInUtf8()
+    void legacyEightBitFileKeepsItsBytesUntilAnEditNeedsUtf8()
     {
         TestDefaults defaults;
         StringsTestProject project;
         File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
         Language *de = project.language(QStringLiteral("de"));
-        project.writeBytes(file, QStringLiteral("de"), "\"Gr\xfc\xdf\x65\" = \"5 \x80\";\n\n");
+        project.writeBytes(file, QStringLiteral("de"), "\"Gr\xfc\xdf\x65\" = \"5 \x80\";\n\"k\" = \"\x81\";\n");
         QVERIFY(read(project, file, QStringLiteral("de")));
 
         XRStringsFileWriter writer;
         StringsFileEdits noEdits;
         writer.setEdits(&noEdits);
         Error error;
+        QVERIFY(writer.writeFile(file, de, &error));
+        QVERIFY(error.isNull());
+        StringsFileEdits fits = valueEdit(QStringLiteral("k"), QStringLiteral("\u0081"), QStringLiteral("süß"));
+        writer.setEdits(&fits);
+        QVERIFY(writer.writeFile(file, de, &error));
+        QVERIFY(error.isNull());
+        QCOMPARE(project.bytes(file, QStringLiteral("de")),
+            QByteArray("\"Gr\xfc\xdf\x65\" = \"5 \x80\";\n\"k\" = \"s\xfc\xdf\";\n"));
+
+        StringsFileEdits needsUtf8 = valueEdit(QStringLiteral("k"), QStringLiteral("süß"), QStringLiteral("✓"));
+        writer.setEdits(&needsUtf8);
         QVERIFY(!writer.writeFile(file, de, &error));
         QCOMPARE(error.domain(), XRStringsFileWriter::ErrorDomain);
         QCOMPARE(error.code(), 1);
@@ -142,10 +153,14 @@ private Q_SLOTS:
         QCOMPARE(error.userInfoValue(XRStringsFileReader::ErrorLanguageKey).value<Language *>(), de);
         QCOMPARE(
             error.userInfoValue(XRStringsFileWriter::PreviousEncodingKey).toString(), QStringLiteral("Windows-1252"));
-        QCOMPARE(project.bytes(file, QStringLiteral("de")), QStringLiteral("\"Grüße\" = \"5 €\";\n\n").toUtf8());
+        QCOMPARE(project.bytes(file, QStringLiteral("de")),
+            QStringLiteral("\"Grüße\" = \"5 €\";\n\"k\" = \"✓\";\n").toUtf8());
 
         // Now in UTF-8, the next save has nothing to report.
+        writer.setEdits(&noEdits);
+        error = Error();
         QVERIFY(writer.writeFile(file, de, &error));
+        QVERIFY(error.isNull());
     }
 
     void textsSurviveWriteAndRead_data()

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         applyEdit(project, file, quint8(script[i]), quint8(script[i + 1]));
 
     Language *language = project.language(De);
-    StringsFileEdits edits { tracker.edits(file, language), {}, {} };
+    StringsFileEdits edits { .edits = tracker.edits(file, language) };
     XRStringsFileWriter writer;
     writer.setEdits(&edits);
     if (!writer.writeFile(file, language))

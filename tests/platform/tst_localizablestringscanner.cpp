@@ -275,7 +275,7 @@ void TestLocalizableStringScanner::unicodeSequencesDecodeOnRequest_data()
                           << QStringLiteral("/* First */\n\"caf\\U00e9\" = \"caf\\U00e9\";\n\n"
                                             "/* Second */\n\"café\" = \"café\";\n\n");
     QTest::newRow("decoded, equal keys merged")
-        << true << QStringLiteral("/* First */\n/* Second */\n\"café\" = \"café\";\n\n");
+        << true << QStringLiteral("\"café\" /* First\n   Second */ = \"café\";\n\n");
 }
 
 void TestLocalizableStringScanner::unicodeSequencesDecodeOnRequest()

@@ -175,21 +175,42 @@ private Q_SLOTS:
         QCOMPARE(file.text(), text);
     }
 
-    void refusesToWriteWindows1252()
+    void eightBitEncodingsGiveEveryByteBack_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::newRow("MacRoman") << Scheme::MacRoman;
+        QTest::newRow("Windows-1252") << Scheme::Windows1252;
+    }
+
+    void eightBitEncodingsGiveEveryByteBack()
+    {
+        QFETCH(Scheme, scheme);
+        QByteArray everyByte(256, Qt::Uninitialized);
+        for (int byte = 0; byte < 256; ++byte)
+            everyByte[byte] = char(byte);
+        const TextEncoding encoding(scheme);
+        const QString text = encoding.decode(everyByte);
+        QVERIFY(encoding.canEncode(text));
+        QCOMPARE(encoding.encode(text), everyByte);
+    }
+
+    void writesAnEightBitEncodingOnlyWhereEveryCharacterFits()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Legacy.strings"));
-        QVERIFY(writeBytes(path, "caf\xE9"));
+        QVERIFY(writeBytes(path, "caf\xE9 \x81"));
         const auto file = TextFile::read(path);
         QVERIFY(file);
+        QCOMPARE(file->encoding().scheme(), Scheme::Windows1252);
         Error error;
-        QVERIFY(!TextFile::write(path, WriteScope::namedByUser(), file->text(), file->encoding(), &error));
+        QVERIFY2(TextFile::write(path, WriteScope::namedByUser(), file->text() + u"€"_s, file->encoding(), &error),
+            qPrintable(error.localizedDescription()));
+        QCOMPARE(readBytes(path), QByteArray("caf\xE9 \x81\x80"));
+
+        QVERIFY(!TextFile::write(path, WriteScope::namedByUser(), file->text() + u" 日"_s, file->encoding(), &error));
         QCOMPARE(error.code(), int(TextFile::ErrorCode::UnwritableEncoding));
         QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
-        QCOMPARE(readBytes(path), QByteArray("caf\xE9"));
-
-        QVERIFY(TextFile::write(path, WriteScope::namedByUser(), file->text(), TextEncoding(Scheme::Utf8), &error));
-        QCOMPARE(readBytes(path), QByteArray("caf\xC3\xA9"));
+        QCOMPARE(readBytes(path), QByteArray("caf\xE9 \x81\x80"));
     }
 
     void incompleteLastCharacter_data()

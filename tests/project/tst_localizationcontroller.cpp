@@ -140,7 +140,8 @@ private Q_SLOTS:
         document.write(QStringLiteral("en.lproj/L.strings"), QByteArray("\"k\" = \"Hi\";\n\n"));
         File *file = document.addFile(QStringLiteral("L.strings"), { QStringLiteral("de"), QStringLiteral("en") });
         QVERIFY(controller.parseFile(file, nullptr));
-        document.setText(file, QStringLiteral("k"), QStringLiteral("de"), QStringLiteral("Grüße!"));
+        // A character the file's 8-bit encoding has no byte for.
+        document.setText(file, QStringLiteral("k"), QStringLiteral("de"), QStringLiteral("Grüße ✓"));
         document.setText(file, QStringLiteral("k"), QStringLiteral("en"), QStringLiteral("Hello"));
 
         Error error;
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(error.code(), int(XRStringsFileWriter::EncodingChangedError));
         QVERIFY(XRLocalizationController::isWrittenDespite(error));
         QCOMPARE(
-            document.read(QStringLiteral("de.lproj/L.strings")), QStringLiteral("\"k\" = \"Grüße!\";\n\n").toUtf8());
+            document.read(QStringLiteral("de.lproj/L.strings")), QStringLiteral("\"k\" = \"Grüße ✓\";\n\n").toUtf8());
         QCOMPARE(document.read(QStringLiteral("en.lproj/L.strings")), QByteArray("\"k\" = \"Hello\";\n\n"));
         QCOMPARE(document.announced,
             (QStringList { document.pathOf("de.lproj/L.strings"), document.pathOf("en.lproj/L.strings") }));
