@@ -16,6 +16,10 @@ DiskCopy::DiskCopy(const QString &folder)
 
 QByteArray DiskCopy::bytes(const QString &path) const
 {
-    QFile file(m_copies.value(path));
+    // A file made since the copy was taken had no bytes.
+    const auto copy = m_copies.constFind(path);
+    if (copy == m_copies.cend())
+        return {};
+    QFile file(*copy);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -353,21 +353,20 @@ QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, 
         }
         written.append(language);
         if (m_localizationController->lastWriteMetChangesOnDisk())
-            logEditsAppliedToChangedFile(file, language);
+            logEditsAppliedToChangedFile(file->absolutePathForLanguage(language), file, language);
         if (!error.isNull())
             errors.append(error);
     }
     return written;
 }
 
-void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(File *file, Language *language)
+void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(const QString &path, File *file, Language *language)
 {
     LoggingObject entry;
     entry.setLoggingType(LoggingObject::LoggingType::Info);
     entry.setFile(file);
     entry.setLanguage(language);
-    entry.setMessage(tr("%1 was changed by another program; your edits were applied to it as it is now.")
-                         .arg(file->absolutePathForLanguage(language)));
+    entry.setMessage(tr("%1 was changed by another program; your edits were applied to it as it is now.").arg(path));
     window().log().addLoggingObjects({ entry });
 }
 

@@ -152,6 +152,9 @@ protected:
     // Stops watching and observing; runs once, from close() or destruction (where a
     // subclass's override no longer runs: its destructor calls it).
     virtual void cleanup();
+    // Says in the log that a save met the file changed by another program, and applied
+    // the user's edits to it as it was.
+    void logEditsAppliedToChangedFile(const QString &path, File *file = nullptr, Language *language = nullptr);
 
 private:
     void startObservingChanges();
@@ -182,7 +185,6 @@ private:
     // (when given) the languages of each File that reached the disk; returns the failures.
     QList<Error> writeMarkedFiles(const std::function<void(File *file, const QList<Language *> &written)> &didWrite);
     void showSaveFailures(const QList<Error> &failures);
-    void logEditsAppliedToChangedFile(File *file, Language *language);
     void observeFile(File *file);
     void startTrackingChanges();
 

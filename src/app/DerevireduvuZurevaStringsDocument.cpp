@@ -1,17 +1,18 @@
 #include "app/DerevireduvuZurevaStringsDocument.h"
 
-#include "formats/XRTranslationStringsFileWriter.h"
 #include "model/Language.h"
 #include "project/XRLocalizationController.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 bool DerevireduvuZurevaStringsDocument::saveToURL(const QUrl &url, Error *error)
 {
-    if (!QFileInfo::exists(projectDirectoryPath()))
-        return DerevireduvuZurevaTranslationDocument::saveToURL(url, error);
-    return localizationController().writeStringsDocument(projectDirectoryPath(), url.toLocalFile(), error);
+    XRLocalizationController &controller = localizationController();
+    if (!controller.writeStringsDocument(projectDirectoryPath(), url.toLocalFile(), error))
+        return false;
+    if (controller.lastWriteMetChangesOnDisk())
+        logEditsAppliedToChangedFile(projectDirectoryPath());
+    return true;
 }
 
 bool DerevireduvuZurevaStringsDocument::readTranslationFile(const QString &path, Error *error)
@@ -25,14 +26,4 @@ bool DerevireduvuZurevaStringsDocument::readTranslationFile(const QString &path,
 QString DerevireduvuZurevaStringsDocument::parseErrorDescription() const
 {
     return tr("Error parsing translation file.");
-}
-
-QString DerevireduvuZurevaStringsDocument::contentForFiles(
-    const QList<File *> &files, const QList<Language *> &languages) const
-{
-    XRTranslationStringsFileWriter writer;
-    QString content;
-    for (Language *language : languages)
-        content += writer.contentForFiles(files, nullptr, language, XRStringsFileWriter::ExportType::All);
-    return content;
 }

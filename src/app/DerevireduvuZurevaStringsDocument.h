@@ -3,8 +3,7 @@
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 
 // An open translation .strings file: the keys of several project files in blocks per
-// language. Save applies the user's edits to the blocks of the file as it is on disk;
-// a file gone from disk is written whole, one block per file and language.
+// language. Save applies the user's edits to the blocks of the file as it is on disk.
 class DerevireduvuZurevaStringsDocument : public DerevireduvuZurevaTranslationDocument
 {
     Q_OBJECT
@@ -18,5 +17,4 @@ public:
 protected:
     bool readTranslationFile(const QString &path, Error *error) override;
     QString parseErrorDescription() const override;
-    QString contentForFiles(const QList<File *> &files, const QList<Language *> &languages) const override;
 };

@@ -2,11 +2,9 @@
 
 #include "app/DocumentWindow.h"
 #include "model/File.h"
-#include "model/Language.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/PersistentStoreCoordinator.h"
-#include "platform/TextFile.h"
 #include "project/DocumentLog.h"
 #include "project/LoggingObject.h"
 #include "project/XRLocalizationController.h"
@@ -55,16 +53,4 @@ QList<Error> DerevireduvuZurevaTranslationDocument::saveCurrentFile()
     for (File *file : File::findAllFilesInContext(managedObjectContext()))
         file->setHasUnsavedChanges(false);
     return {};
-}
-
-bool DerevireduvuZurevaTranslationDocument::saveToURL(const QUrl &url, Error *error)
-{
-    ManagedObjectContext *context = managedObjectContext();
-    QList<Language *> languages = Language::findLanguagesInContext(context);
-    // The store returns the languages in the order they were made; the sort index fixes
-    // the order whatever the reading did.
-    std::stable_sort(languages.begin(), languages.end(),
-        [](const Language *a, const Language *b) { return a->languageSortIndex() < b->languageSortIndex(); });
-    const QString content = contentForFiles(File::findAllFilesInContext(context), languages);
-    return TextFile::write(url.toLocalFile(), WriteScope::namedByUser(), content, TextEncoding(), error);
 }

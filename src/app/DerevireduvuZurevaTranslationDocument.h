@@ -2,10 +2,8 @@
 
 #include "app/DerevireduvuZurevaDocument.h"
 
-class Language;
-
 // An open translation file (a translation .strings or an XLIFF file): reads the one file
-// into the store and saves the whole store back into it.
+// into the store and saves the user's edits into it (saveToURL, by kind).
 class DerevireduvuZurevaTranslationDocument : public DerevireduvuZurevaDocument
 {
     Q_OBJECT
@@ -22,14 +20,9 @@ public:
     QList<Error> writeProject() override;
     // Saves the file, edited or not; the error is logged and returned.
     QList<Error> saveCurrentFile();
-    // Writes the whole store into the file at the URL, atomically in UTF-8.
-    bool saveToURL(const QUrl &url, Error *error) override;
-    using DerevireduvuZurevaDocument::saveToURL;
 
 protected:
     // The kind's reader, filling the store from the file.
     virtual bool readTranslationFile(const QString &path, Error *error) = 0;
     virtual QString parseErrorDescription() const = 0;
-    // The text of the whole store; languages in the order they are saved in.
-    virtual QString contentForFiles(const QList<File *> &files, const QList<Language *> &languages) const = 0;
 };

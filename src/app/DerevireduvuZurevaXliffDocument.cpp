@@ -1,15 +1,16 @@
 #include "app/DerevireduvuZurevaXliffDocument.h"
 
 #include "app/DocumentWindow.h"
-#include "formats/XRStringsFileWriter.h"
+#include "formats/FileEditTracker.h"
 #include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
-#include "formats/XliffFileWriter.h"
 #include "formats/XmlDocumentText.h"
 #include "model/File.h"
+#include "platform/Exception.h"
 #include "platform/InputFile.h"
 #include "platform/TextFile.h"
 #include "project/DocumentLog.h"
+#include "project/SaveConflictQuestion.h"
 #include "project/XRLocalizationController.h"
 
 #include <QFileInfo>
@@ -18,70 +19,84 @@
 bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
 {
     const QString readPath = projectDirectoryPath();
-    if (!QFileInfo::exists(readPath)) {
-        if (!DerevireduvuZurevaTranslationDocument::saveToURL(url, error))
-            return false;
-        rememberSaved(url);
-        return true;
-    }
-    QString reason;
-    const std::optional<QByteArray> bytes = InputFile::readAll(readPath, reason);
+    bool gone = false;
+    const std::optional<QByteArray> bytes = bytesToEdit(readPath, gone, error);
     if (!bytes)
-        return Error::set(error, XliffFileReader::undecodableError(readPath, reason));
+        return false;
     QString undecodable;
     const std::optional<XmlDocumentText> document = XmlDocumentText::decode(*bytes, &undecodable);
     if (!document)
         return Error::set(error, XliffFileReader::undecodableError(readPath, undecodable));
+    // The saved bytes decoded when they were read; most saves find them on disk still.
+    const std::optional<XmlDocumentText> saved
+        = *bytes == m_savedBytes ? std::nullopt : XmlDocumentText::decode(m_savedBytes, nullptr);
 
-    XliffDocumentPatcher patcher(managedObjectContext());
-    const std::optional<QString> text = patcher.patched(document->text(), error);
+    XRLocalizationController &controller = localizationController();
+    XliffDocumentPatcher patcher(managedObjectContext(), controller.editTracker(),
+        [this](File *file, Language *language, const StringsEntryEdit &edit) {
+            return SaveConflictQuestion::ask(alertPresenter(), file, language, edit, StringsEntryMerge::Part::Value);
+        });
+    std::optional<QString> text;
+    try {
+        text = patcher.patched(document->text(), saved ? saved->text() : document->text(), error);
+    } catch (const Exception &exception) {
+        return Error::set(error, XRLocalizationController::notSavedError(readPath, exception));
+    }
     if (!text)
         return false;
     for (const Error &warning : patcher.warnings())
         window().log().logError(warning);
     const XmlDocumentText::Encoded encoded = document->encode(*text);
     const QString path = url.toLocalFile();
-    if ((encoded.bytes != *bytes || path != readPath)
+    if ((gone || encoded.bytes != *bytes || path != readPath)
         && !TextFile::writeBytes(path, WriteScope::namedByUser(), encoded.bytes, error))
         return false;
     if (!encoded.uncarriedCharacter.isNull())
         window().log().logError(document->reencodedWarning(path, encoded));
-    rememberSaved(url);
+    if (patcher.metChangesOnDisk())
+        logEditsAppliedToChangedFile(readPath);
+    if (path == readPath)
+        rememberSaved(encoded.bytes);
     return true;
 }
 
-void DerevireduvuZurevaXliffDocument::rememberSaved(const QUrl &url)
+std::optional<QByteArray> DerevireduvuZurevaXliffDocument::bytesToEdit(const QString &path, bool &gone, Error *error)
 {
-    // Units are found by the keys the file holds: those of the file just written.
-    if (url.toLocalFile() == projectDirectoryPath()) {
-        for (File *file : File::findAllFilesInContext(managedObjectContext()))
-            file->rememberSavedTokens();
+    gone = !QFileInfo::exists(path);
+    if (gone)
+        return localizationController().mayCreateDocumentAgain(path, error) ? std::optional(m_savedBytes)
+                                                                            : std::nullopt;
+    QString reason;
+    std::optional<QByteArray> bytes = InputFile::readAll(path, reason);
+    if (!bytes)
+        Error::set(error, XliffFileReader::undecodableError(path, reason));
+    return bytes;
+}
+
+void DerevireduvuZurevaXliffDocument::rememberSaved(const QByteArray &bytes)
+{
+    m_savedBytes = bytes;
+    // Units are found by the keys the file holds, and edits are those made from now on.
+    FileEditTracker &tracker = localizationController().editTracker();
+    const size_t hash = qHash(bytes);
+    for (File *file : File::findAllFilesInContext(managedObjectContext())) {
+        file->rememberSavedTokens();
+        for (const Language *language : file->languages())
+            tracker.fileWasRead(file, language, hash);
     }
 }
 
 bool DerevireduvuZurevaXliffDocument::readTranslationFile(const QString &path, Error *error)
 {
     // The reader numbers the languages as it meets them, the source language first.
-    if (!localizationController().parseXliffFileWithPath(path, error))
+    QByteArray bytes;
+    if (!localizationController().parseXliffFileWithPath(path, error, &bytes))
         return false;
-    for (File *file : File::findAllFilesInContext(managedObjectContext()))
-        file->rememberSavedTokens();
+    rememberSaved(bytes);
     return true;
 }
 
 QString DerevireduvuZurevaXliffDocument::parseErrorDescription() const
 {
     return tr("Error parsing XLIFF file.");
-}
-
-QString DerevireduvuZurevaXliffDocument::contentForFiles(
-    const QList<File *> &files, const QList<Language *> &languages) const
-{
-    const Language *source = languages.isEmpty() ? nullptr : languages.first();
-    const Language *target = languages.size() == 2 ? languages.last() : nullptr;
-    XliffFileWriter writer;
-    const QString content = writer.contentForFiles(files, source, target, int(XRStringsFileWriter::ExportType::All));
-    for (const Error &warning : writer.warnings())
-        window().log().logError(warning);
-    return content;
 }

@@ -2,10 +2,12 @@
 
 #include "app/DerevireduvuZurevaTranslationDocument.h"
 
-// An open XLIFF file. Saving changes only the units the user changed in the file it was
-// read from, in the encoding it declares; when that file is gone, the whole store is
-// written with its source language and, when it holds exactly two languages, its target
-// language.
+#include <QByteArray>
+
+#include <optional>
+
+// An open XLIFF file. Saving applies the user's edits to the units of the file as it is
+// on disk now, in the encoding it declares; what another program wrote there stays.
 class DerevireduvuZurevaXliffDocument : public DerevireduvuZurevaTranslationDocument
 {
     Q_OBJECT
@@ -19,9 +21,13 @@ public:
 protected:
     bool readTranslationFile(const QString &path, Error *error) override;
     QString parseErrorDescription() const override;
-    QString contentForFiles(const QList<File *> &files, const QList<Language *> &languages) const override;
 
 private:
-    // After a save to the document's own file, whose keys are now those of the store.
-    void rememberSaved(const QUrl &url);
+    // The bytes to apply the edits to: the file's on disk, or, where another program
+    // deleted it (gone), those last read or written, once the user agrees.
+    std::optional<QByteArray> bytesToEdit(const QString &path, bool &gone, Error *error);
+    // The file holds the store's keys as these bytes: the next save starts from them.
+    void rememberSaved(const QByteArray &bytes);
+
+    QByteArray m_savedBytes;
 };

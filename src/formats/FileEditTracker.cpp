@@ -6,6 +6,8 @@
 #include "model/Token.h"
 #include "platform/PersistentStoreCoordinator.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 FileEditTracker::FileEditTracker(PersistentStoreCoordinator *coordinator) : m_coordinator(coordinator)
@@ -118,7 +120,9 @@ void FileEditTracker::capture(QHash<ObjectID, ChangedKey> &changed, const Token 
     // Only the first change since the file was read or written sees what the file holds.
     const ObjectID id = token->objectID();
     if (!changed.contains(id))
-        changed.insert(id, ChangedKey { id, token->index(), entryOf(token, language) });
+        changed.insert(id,
+            ChangedKey { id, token->index(), entryOf(token, language),
+                token->hasSavedState() ? token->savedName() : QString() });
 }
 
 const Token *FileEditTracker::tokenWithID(const ObjectID &id) const
@@ -149,6 +153,33 @@ std::optional<StringsEntry> FileEditTracker::entryNow(
 {
     const Token *token = tokenWithID(key.token);
     return token && token->file() == file ? entryOf(token, language) : std::nullopt;
+}
+
+bool FileEditTracker::hasChanged(const File *file, const Language *language, const Token *token) const
+{
+    const auto state = m_states.constFind({ file->objectID(), language->objectID() });
+    return state != m_states.cend() && state->changed.contains(token->objectID());
+}
+
+QList<FileEditTracker::RemovedKey> FileEditTracker::removedKeys(const File *file) const
+{
+    // A removed key was noted in every language of its file: one of them tells.
+    QSet<ObjectID> seen;
+    QList<RemovedKey> removed;
+    for (const Language *language : file->languages()) {
+        const auto state = m_states.constFind({ file->objectID(), language->objectID() });
+        if (state == m_states.cend())
+            continue;
+        for (const ChangedKey &key : state->changed) {
+            if (key.savedName.isNull() || seen.contains(key.token))
+                continue;
+            seen.insert(key.token);
+            const Token *token = tokenWithID(key.token);
+            if (!token || token->file() != file)
+                removed.append({ key.savedName, key.order });
+        }
+    }
+    return removed;
 }
 
 qsizetype FileEditTracker::occurrence(

@@ -55,6 +55,17 @@ public:
     // The keys whose entry in the language's file differs from the store now, in the
     // order of the keys in the File.
     StringsEntryEdits edits(const File *file, const Language *language) const;
+    // Whether the key was changed in the language's file since the file was last read or
+    // written (changed back or not).
+    bool hasChanged(const File *file, const Language *language, const Token *token) const;
+    // Keys that the file held under a name of their own when it was last read or written
+    // (Token::savedName) and that left it since: that name and their index.
+    struct RemovedKey
+    {
+        QString savedName;
+        qint32 order = 0;
+    };
+    QList<RemovedKey> removedKeys(const File *file) const;
 
     void objectWillChange(ManagedObject *object) override;
 
@@ -68,6 +79,8 @@ private:
         ObjectID token;
         qint32 order = 0;
         std::optional<StringsEntry> before;
+        // Token::savedName then; null for a key without one.
+        QString savedName;
     };
     struct FileLanguageState
     {

@@ -139,6 +139,12 @@ int XRStringsFileWriter::errorCodeOf(const Exception &exception)
     return exception.userInfo().contains(QStringLiteral("cancelled")) ? CancelledError : WriteError;
 }
 
+Exception XRStringsFileWriter::cancelledException()
+{
+    return Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
+        { { QStringLiteral("cancelled"), true } });
+}
+
 XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
     const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded)
 {
@@ -166,8 +172,7 @@ XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
         if (merge.clashes() && fileEdits.resolveConflict) {
             const StringsFileEdits::Choice choice = fileEdits.resolveConflict(edit, merge.clashes());
             if (choice == StringsFileEdits::Choice::Cancel)
-                throw Exception(ErrorDomain, QCoreApplication::translate("XRStringsFileWriter", "Saving was cancelled"),
-                    { { QStringLiteral("cancelled"), true } });
+                throw cancelledException();
             if (choice == StringsFileEdits::Choice::UseTheirs)
                 side = StringsEntryMerge::Side::Theirs;
         }

@@ -96,6 +96,8 @@ public:
         const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded);
     // The error of an Exception that editedText() or a write threw.
     static int errorCodeOf(const Exception &exception);
+    // What a save throws when the user cancels it (CancelledError).
+    static Exception cancelledException();
 
 protected:
     // The text the file should hold, or nothing to leave it as it is; current is the

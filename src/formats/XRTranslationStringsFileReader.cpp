@@ -30,6 +30,7 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
     if (!textFile)
         return false;
     m_text = textFile->text();
+    m_encoding = textFile->encoding();
     if (mainContext()->hasChanges() && !mainContext()->save(error))
         return false;
 

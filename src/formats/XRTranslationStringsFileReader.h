@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/XRStringsFileReader.h"
+#include "platform/TextEncoding.h"
 
 class LocalizedDirectory;
 
@@ -32,8 +33,9 @@ public:
     // after the document's path.
     static QString plainLanguageName();
     static QString plainFilePath(const QString &documentPath);
-    // The text last read.
+    // The text last read, and its encoding.
     const QString &text() const { return m_text; }
+    TextEncoding encoding() const { return m_encoding; }
 
 protected:
     void handleComment(const QString &comment) override;
@@ -47,6 +49,7 @@ private:
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
     QString m_text;
+    TextEncoding m_encoding;
     LocalizedDirectory *m_currentDirectory = nullptr;
     FileReaderMode m_fileReaderMode = FileReaderMode::Plain;
     bool m_startProcessed = false;

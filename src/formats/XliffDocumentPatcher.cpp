@@ -1,368 +1,280 @@
 #include "formats/XliffDocumentPatcher.h"
 
 #include "formats/BareAmpersandRepair.h"
-#include "formats/XliffFileWriter.h"
+#include "formats/FileEditTracker.h"
+#include "formats/XRStringsFileWriter.h"
+#include "formats/XliffUnitMatch.h"
 #include "formats/XliffUnitPairing.h"
-#include "formats/XmlStartTag.h"
 #include "model/File.h"
-#include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/Exception.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
-std::optional<QString> textOf(const Token *token, const Language *language)
-{
-    const LocalizedString *text = language ? token->localizedStringForLanguage(language) : nullptr;
-    return text ? std::optional<QString>(text->localizedString()) : std::nullopt;
-}
-
-// The state a target's new text makes true, when the old one no longer is.
-std::optional<QString> stateAfterEdit(QStringView state, bool emptied)
-{
-    const bool untranslated = state == u"new" || state == u"needs-translation";
-    if (!emptied && untranslated)
-        return QStringLiteral("translated");
-    if (emptied && !untranslated)
-        return QStringLiteral("needs-translation");
-    return std::nullopt;
-}
-
-// "xliff:" for elements written with a prefix, so that new ones match their siblings.
-QString prefixOf(const QString &qualifiedName)
-{
-    return qualifiedName.left(qualifiedName.indexOf(u':') + 1);
-}
-
-// The position where a line holding only indentation and the element at `position`
-// starts, so that removing from there takes the element's whole line.
-qsizetype lineStartBefore(QStringView text, qsizetype position)
-{
-    const std::optional<QStringView> indentation = XmlStartTag::indentationBefore(text, position);
-    if (!indentation)
-        return position;
-    qsizetype start = position - indentation->size();
-    if (start > 0 && text[start - 1] == u'\n')
-        --start;
-    if (start > 0 && text[start - 1] == u'\r')
-        --start;
-    return start;
-}
-
 // The name a unit of the file on disk gives a key: the one it was read or last saved
 // with; a key added since goes by its own.
 QString nameOnDisk(const Token *token)
 {
     return token->hasSavedState() ? token->savedName() : token->name();
 }
+
+bool sameElement(const XliffDocumentScanner::Element &a, const XliffDocumentScanner::Element &b)
+{
+    return a.isPresent() == b.isPresent() && a.text == b.text;
+}
 } // namespace
 
-std::optional<QString> XliffDocumentPatcher::patched(const QString &text, Error *error)
-{
-    QString source = text;
-    Error scanError;
-    if (!m_scanner.scan(source, &scanError)) {
-        // The reader read such files with their bare ampersands escaped; so is the save.
-        source = BareAmpersandRepair::repaired(text);
-        if (source == text || !m_scanner.scan(source, nullptr)) {
-            Error::set(error, scanError);
-            return std::nullopt;
-        }
-    }
-    m_text = source;
-    m_lineBreak = source.contains(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    m_patch = TextPatch();
-    m_warnings.clear();
+XliffDocumentPatcher::XliffDocumentPatcher(
+    ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict)
+    : m_tracker(tracker), m_resolveConflict(std::move(resolveConflict)), m_scanner(context), m_savedScanner(context)
+{ }
 
-    const QList<const Token *> paired = pairedTokens();
-    const QList<Unit> &units = m_scanner.units();
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        if (!units[i].body->fileElement->file)
-            continue;
-        if (paired[i])
-            patchUnit(units[i], paired[i]);
-        else
-            removeElement(units[i].element);
-    }
-    addUnits(paired);
-    return m_patch.appliedTo(source);
+std::optional<QString> XliffDocumentPatcher::scanned(XliffDocumentScanner &scanner, const QString &text, Error *error)
+{
+    Error scanError;
+    if (scanner.scan(text, &scanError))
+        return text;
+    // The reader read such files with their bare ampersands escaped; so is the save.
+    QString repaired = BareAmpersandRepair::repaired(text);
+    if (repaired != text && scanner.scan(repaired, nullptr))
+        return repaired;
+    Error::set(error, scanError);
+    return std::nullopt;
 }
 
-QList<const Token *> XliffDocumentPatcher::pairedTokens() const
+std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const QString &saved, Error *error)
 {
-    QHash<const File *, QHash<QString, QList<Token *>>> byNameOnDisk;
-    const auto keysOf = [&byNameOnDisk](const File *file) -> const QHash<QString, QList<Token *>> & {
+    std::optional<QString> onDisk = scanned(m_scanner, text, error);
+    if (!onDisk)
+        return std::nullopt;
+    m_text = std::move(*onDisk);
+    m_metChangesOnDisk = saved != text;
+    // The scanner points into the text it scanned: the saved text is kept while it is used.
+    std::optional<QString> savedText;
+    if (m_metChangesOnDisk && !(savedText = scanned(m_savedScanner, saved, error)))
+        return std::nullopt;
+    const XliffDocumentScanner &savedUnits = m_metChangesOnDisk ? m_savedScanner : m_scanner;
+    QList<qsizetype> matched(m_scanner.units().size());
+    if (m_metChangesOnDisk)
+        matched = XliffUnitMatch::matched(m_savedScanner, m_scanner);
+    else
+        std::iota(matched.begin(), matched.end(), 0);
+    m_addedOnDisk = QList<bool>(m_scanner.units().size(), true);
+    for (const qsizetype index : std::as_const(matched)) {
+        if (index >= 0)
+            m_addedOnDisk[index] = false;
+    }
+
+    m_editor.emplace(m_text, m_scanner);
+    m_placed.clear();
+    const QList<Pairing> paired = pairings(savedUnits);
+    for (qsizetype i = 0; i < paired.size(); ++i) {
+        const Unit &unit = savedUnits.units()[i];
+        const Unit *onDisk = matched[i] >= 0 ? &m_scanner.units()[matched[i]] : nullptr;
+        if (paired[i].token)
+            mergeUnit(unit, onDisk, paired[i].token);
+        else if (paired[i].removed)
+            removeUnit(unit, onDisk);
+    }
+    addUnits();
+    m_warnings = m_editor->warnings();
+    return m_editor->appliedText();
+}
+
+QList<XliffDocumentPatcher::Pairing> XliffDocumentPatcher::pairings(const XliffDocumentScanner &saved) const
+{
+    // The keys that a File's units stand for, by name and index: those of the store and
+    // those the user removed since.
+    QHash<const File *, QHash<QString, QList<Pairing>>> byNameOnDisk;
+    const auto keysOf = [&](const File *file) -> const QHash<QString, QList<Pairing>> & {
         auto keys = byNameOnDisk.find(file);
         if (keys != byNameOnDisk.end())
             return *keys;
-        QHash<QString, QList<Token *>> &added = byNameOnDisk[file];
-        QList<Token *> tokens = file->tokens();
-        XliffUnitPairing::sortByIndex(tokens);
-        for (Token *token : std::as_const(tokens))
-            added[nameOnDisk(token)].append(token);
+        QHash<QString, QList<Pairing>> &added = byNameOnDisk[file];
+        for (const Token *token : file->tokens())
+            added[nameOnDisk(token)].append({ token, false, token->index() });
+        for (const FileEditTracker::RemovedKey &removed : m_tracker.removedKeys(file))
+            added[removed.savedName].append({ nullptr, true, removed.order });
+        for (QList<Pairing> &candidates : added)
+            std::stable_sort(candidates.begin(), candidates.end(),
+                [](const Pairing &a, const Pairing &b) { return a.order < b.order; });
         return added;
     };
 
-    const QList<Unit> &units = m_scanner.units();
-    QList<const Token *> paired(units.size(), nullptr);
-    const FileElement *current = nullptr;
-    std::optional<XliffUnitPairing> pairing;
+    const QList<Unit> &units = saved.units();
+    QList<Pairing> paired(units.size());
+    XliffUnitPairing pairing;
     for (qsizetype i = 0; i < units.size(); ++i) {
-        const FileElement *fileElement = units[i].body->fileElement;
+        const XliffDocumentScanner::FileElement *fileElement = units[i].body->fileElement;
         if (!fileElement->file)
             continue;
-        if (fileElement != current) {
-            current = fileElement;
-            const QHash<QString, QList<Token *>> &keys = keysOf(fileElement->file);
-            pairing.emplace([&keys](const QString &id) { return keys.value(id); });
-        }
-        paired[i] = pairing->next(units[i].id);
+        const qsizetype occurrence = pairing.next(fileElement->group(), units[i].id);
+        paired[i] = keysOf(fileElement->file).value(units[i].id).value(occurrence);
     }
     return paired;
 }
 
-void XliffDocumentPatcher::patchUnit(const Unit &unit, const Token *token)
+void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token)
 {
-    if (token->name() != unit.id)
-        renameUnit(unit, token->name());
-    QStringList leading;
-    patchSource(unit, token, leading);
-    patchTarget(unit, token, leading);
-    QStringList trailing;
-    if (token->comments() != unit.note.text) {
-        // A cleared comment empties the note rather than removing it: the note before it
-        // would otherwise become the comment on the next read.
-        if (unit.note.isPresent())
-            replaceContent(unit.note, escaped(token->comments(), *unit.body->fileElement, unit.id));
-        else
-            trailing.append(childElement(unit, QStringLiteral("note"), token->comments()));
-    }
-    addChildren(unit, leading, trailing);
-}
-
-void XliffDocumentPatcher::renameUnit(const Unit &unit, const QString &name)
-{
-    const XmlStartTag tag(m_text, unit.element.tagEnd);
-    const auto rename = [&](const std::optional<XmlStartTag::AttributeValue> &value) {
-        if (!value)
+    const Parts edited = editedParts(saved, token);
+    if (!onDisk) {
+        // Another program removed the unit: it comes back with the user's edit, as a new key's.
+        if (edited && choose(saved, token, edited) == StringsFileEdits::Choice::KeepMine)
             return;
-        const auto escape
-            = value->quote == u'\'' ? XmlTextWriter::Escape::SingleQuotedAttribute : XmlTextWriter::Escape::Attribute;
-        m_patch.replace(value->start, value->end, escaped(name, *unit.body->fileElement, name, escape));
-    };
-    rename(tag.attributeValue(u"id"));
-    if (unit.resname == unit.id)
-        rename(tag.attributeValue(u"resname"));
+        m_placed.insert(token);
+        return;
+    }
+    m_placed.insert(token);
+    if (!edited)
+        return;
+    const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
+    Parts written = edited;
+    if (clashing && choose(*onDisk, token, clashing) == StringsFileEdits::Choice::UseTheirs)
+        written &= ~clashing;
+    m_editor->write(*onDisk, token, written);
 }
 
-// Where the target's language is the source's, the store holds one text for both: the
-// target's where the unit has one, else the source's.
-void XliffDocumentPatcher::patchSource(const Unit &unit, const Token *token, QStringList &leadingChildren)
+void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
 {
-    const FileElement &fileElement = *unit.body->fileElement;
-    const Language *language = fileElement.sourceLanguage;
-    if (!language || (language == fileElement.targetLanguage && unit.target.isPresent()))
+    if (!onDisk)
         return;
-    const std::optional<QString> text = textOf(token, language);
-    if (!unit.source.isPresent()) {
-        if (text && !text->isEmpty())
-            leadingChildren.append(childElement(unit, QStringLiteral("source"), *text));
+    const Parts theirs = changedParts(saved, *onDisk);
+    if (theirs && choose(*onDisk, nullptr, theirs) == StringsFileEdits::Choice::UseTheirs)
         return;
-    }
-    // A source is never removed: a unit needs one.
-    if (text.value_or(QString()) != unit.source.text)
-        replaceContent(unit.source, escaped(text.value_or(QString()), fileElement, unit.id));
+    m_editor->remove(*onDisk);
 }
 
-void XliffDocumentPatcher::patchTarget(const Unit &unit, const Token *token, QStringList &leadingChildren)
-{
-    const FileElement &fileElement = *unit.body->fileElement;
-    const Language *language = fileElement.targetLanguage;
-    const Element &target = unit.target;
-    if (!language || (language == fileElement.sourceLanguage && !target.isPresent()))
-        return;
-    const std::optional<QString> text = textOf(token, language);
-    if (target.isPresent()) {
-        // The editor deletes the translations it clears; an empty target would read back
-        // as an empty translation.
-        if (!text) {
-            removeElement(target);
-            return;
-        }
-        if (*text == target.text)
-            return;
-        replaceContent(target, escaped(*text, fileElement, unit.id));
-        const XmlStartTag tag(m_text, target.tagEnd);
-        if (const auto state = tag.attributeValue(u"state")) {
-            const QStringView old = m_text.sliced(state->start, state->end - state->start);
-            if (const std::optional<QString> updated = stateAfterEdit(old, text->isEmpty()))
-                m_patch.replace(state->start, state->end, *updated);
-        }
-        return;
-    }
-    if (!text || text->isEmpty())
-        return;
-    const QString element = childElement(unit, QStringLiteral("target"), *text);
-    if (unit.afterSource < 0) {
-        leadingChildren.append(element);
-        return;
-    }
-    const std::optional<QStringView> indentation = XmlStartTag::indentationBefore(m_text, unit.source.tagStart);
-    m_patch.insert(unit.afterSource, (indentation ? m_lineBreak + indentation->toString() : QString()) + element);
-}
-
-void XliffDocumentPatcher::addChildren(const Unit &unit, const QStringList &leading, const QStringList &trailing)
-{
-    if (leading.isEmpty() && trailing.isEmpty())
-        return;
-    const Element &element = unit.element;
-    const std::optional<QStringView> unitIndentation = XmlStartTag::indentationBefore(m_text, element.tagStart);
-    const std::optional<QString> childIndentation = unit.childIndentation ? unit.childIndentation
-        : unitIndentation ? std::optional<QString>(unitIndentation->toString() + m_scanner.indentationStep())
-                          : std::nullopt;
-    const auto onLines = [&](const QStringList &children) {
-        QString text;
-        for (const QString &child : children)
-            text += (childIndentation ? m_lineBreak + *childIndentation : QString()) + child;
-        return text;
-    };
-    if (element.empty) {
-        const QString end = childIndentation && unitIndentation ? m_lineBreak + unitIndentation->toString() : QString();
-        m_patch.replace(element.tagEnd - 2, element.tagEnd,
-            u'>' + onLines(leading + trailing) + end + QStringLiteral("</") + element.qualifiedName + u'>');
-        return;
-    }
-    if (!leading.isEmpty())
-        m_patch.insert(element.tagEnd, onLines(leading));
-    if (trailing.isEmpty())
-        return;
-    const std::optional<QStringView> endIndentation = XmlStartTag::indentationBefore(m_text, element.contentEnd);
-    if (endIndentation && childIndentation)
-        m_patch.insert(
-            element.contentEnd - endIndentation->size(), onLines(trailing).sliced(m_lineBreak.size()) + m_lineBreak);
-    else
-        m_patch.insert(element.contentEnd, onLines(trailing));
-}
-
-void XliffDocumentPatcher::addUnits(const QList<const Token *> &paired)
+void XliffDocumentPatcher::addUnits()
 {
     // Each File's elements, in document order.
     QList<const File *> files;
-    QHash<const File *, QList<const FileElement *>> elements;
-    for (const FileElement &fileElement : m_scanner.fileElements()) {
+    QHash<const File *, QList<const XliffDocumentScanner::FileElement *>> elements;
+    for (const XliffDocumentScanner::FileElement &fileElement : m_scanner.fileElements()) {
         if (!fileElement.file)
             continue;
         if (!elements.contains(fileElement.file))
             files.append(fileElement.file);
         elements[fileElement.file].append(&fileElement);
     }
-    const QSet<const Token *> inFile(paired.begin(), paired.end());
     for (const File *file : std::as_const(files)) {
         QList<const Token *> added;
         for (const Token *token : file->tokens()) {
-            if (!inFile.contains(token))
+            // A key without a unit that the user did not touch: another program removed it.
+            if (m_placed.contains(token) || !isTouchedInAnyLanguage(token))
+                continue;
+            const Unit *theirs = unitAddedOnDisk(file, token->name());
+            if (!theirs) {
                 added.append(token);
+                continue;
+            }
+            const Parts held = heldParts(*theirs, token);
+            if (choose(*theirs, token, held) == StringsFileEdits::Choice::KeepMine)
+                m_editor->write(*theirs, token, held);
         }
         if (added.isEmpty())
             continue;
-        // Each element that names a target language holds the File in that language.
-        QList<const FileElement *> targets;
-        for (const FileElement *fileElement : elements.value(file)) {
-            if (fileElement->hasTargetLanguage)
-                targets.append(fileElement);
+        // Each element that names a target language holds the File in that language; of
+        // several with the same languages, the last takes the new keys.
+        QList<const XliffDocumentScanner::FileElement *> targets;
+        QHash<XliffUnitPairing::Group, qsizetype> targetOfGroup;
+        for (const XliffDocumentScanner::FileElement *fileElement : elements.value(file)) {
+            if (!fileElement->hasTargetLanguage)
+                continue;
+            if (const auto known = targetOfGroup.constFind(fileElement->group()); known != targetOfGroup.cend()) {
+                targets[*known] = fileElement;
+                continue;
+            }
+            targetOfGroup.insert(fileElement->group(), targets.size());
+            targets.append(fileElement);
         }
         if (targets.isEmpty())
             targets.append(elements.value(file).last());
-        for (const FileElement *fileElement : std::as_const(targets))
-            addUnits(*fileElement, added);
+        for (const XliffDocumentScanner::FileElement *fileElement : std::as_const(targets))
+            m_editor->addUnits(*fileElement, added);
     }
 }
 
-void XliffDocumentPatcher::addUnits(const FileElement &fileElement, const QList<const Token *> &tokens)
+const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(const File *file, const QString &id)
 {
-    const Body *body = fileElement.lastBody;
-    const QString step = m_scanner.indentationStep();
-    const QString bodyIndentation = body ? body->indentation : fileElement.indentation + step;
-    const QString indentation = body && body->unitIndentation ? *body->unitIndentation : bodyIndentation + step;
-    const QString childIndentation = body && body->childIndentation ? *body->childIndentation : indentation + step;
-    QString units;
-    for (const Token *token : tokens)
-        units += indentation + unitText(fileElement, token, indentation, childIndentation) + m_lineBreak;
-
-    // A file element without a body gets one.
-    const Element &element = body ? body->element : fileElement.element;
-    if (!body) {
-        const QString name = prefixOf(element.qualifiedName) + QStringLiteral("body");
-        units = bodyIndentation + u'<' + name + u'>' + m_lineBreak + units + bodyIndentation + QStringLiteral("</")
-            + name + u'>' + m_lineBreak;
+    const QList<Unit> &units = m_scanner.units();
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (m_addedOnDisk[i] && units[i].body->fileElement->file == file && units[i].id == id) {
+            // Each such unit takes one key.
+            m_addedOnDisk[i] = false;
+            return &units[i];
+        }
     }
-    const QString outerIndentation = body ? body->indentation : fileElement.indentation;
-    if (element.empty) {
-        m_patch.replace(element.tagEnd - 2, element.tagEnd,
-            u'>' + m_lineBreak + units + outerIndentation + QStringLiteral("</") + element.qualifiedName + u'>');
-        return;
+    return nullptr;
+}
+
+XliffDocumentPatcher::Parts XliffDocumentPatcher::editedParts(const Unit &saved, const Token *token) const
+{
+    // A new name or comment is the key's in every language.
+    if (!isTouchedInAnyLanguage(token))
+        return {};
+    const XliffDocumentScanner::FileElement &fileElement = *saved.body->fileElement;
+    Parts touched = Part::Id | Part::Note;
+    touched.setFlag(Part::Source, isTouched(token, fileElement.sourceLanguage));
+    touched.setFlag(Part::Target, isTouched(token, fileElement.targetLanguage));
+    return XliffUnitEditor::differences(saved, token) & touched;
+}
+
+XliffDocumentPatcher::Parts XliffDocumentPatcher::heldParts(const Unit &unit, const Token *token)
+{
+    const XliffDocumentScanner::FileElement &fileElement = *unit.body->fileElement;
+    Parts parts;
+    parts.setFlag(Part::Source, XliffUnitEditor::textOf(token, fileElement.sourceLanguage).has_value());
+    parts.setFlag(Part::Target, XliffUnitEditor::textOf(token, fileElement.targetLanguage).has_value());
+    parts.setFlag(Part::Note, !token->comments().isEmpty());
+    return parts;
+}
+
+bool XliffDocumentPatcher::isTouched(const Token *token, const Language *language) const
+{
+    // A key the file has never held is new in every part.
+    return !token->hasSavedState() || (language && m_tracker.hasChanged(token->file(), language, token));
+}
+
+bool XliffDocumentPatcher::isTouchedInAnyLanguage(const Token *token) const
+{
+    const QList<Language *> languages = token->file()->languages();
+    return !token->hasSavedState() || std::any_of(languages.begin(), languages.end(), [&](const Language *language) {
+        return m_tracker.hasChanged(token->file(), language, token);
+    });
+}
+
+XliffDocumentPatcher::Parts XliffDocumentPatcher::changedParts(const Unit &saved, const Unit &onDisk)
+{
+    Parts parts;
+    parts.setFlag(Part::Source, !sameElement(saved.source, onDisk.source));
+    parts.setFlag(Part::Target, !sameElement(saved.target, onDisk.target));
+    parts.setFlag(Part::Note, !sameElement(saved.note, onDisk.note));
+    return parts;
+}
+
+StringsFileEdits::Choice XliffDocumentPatcher::choose(const Unit &theirs, const Token *mine, Parts parts) const
+{
+    const XliffDocumentScanner::FileElement &fileElement = *theirs.body->fileElement;
+    const bool aboutTarget = parts == Part::Target;
+    Language *language = aboutTarget ? fileElement.targetLanguage : fileElement.sourceLanguage;
+    if (!language)
+        language = aboutTarget ? fileElement.sourceLanguage : fileElement.targetLanguage;
+    // Without a language nothing of the unit was read: the edit is a name or a note.
+    if (!m_resolveConflict || !language)
+        return StringsFileEdits::Choice::KeepMine;
+    const XliffDocumentScanner::Element &text = aboutTarget ? theirs.target : theirs.source;
+    StringsEntryEdit edit { StringsEntry { theirs.id, text.text, theirs.note.text }, 0, std::nullopt, 0 };
+    if (mine) {
+        edit.after = StringsEntry { mine->name(), XliffUnitEditor::textOf(mine, language).value_or(QString()),
+            mine->comments() };
+        edit.order = mine->index();
     }
-    if (const std::optional<QStringView> endIndentation = XmlStartTag::indentationBefore(m_text, element.contentEnd))
-        m_patch.insert(element.contentEnd - endIndentation->size(), units);
-    else
-        m_patch.insert(element.contentEnd, m_lineBreak + units);
-}
-
-QString XliffDocumentPatcher::unitText(
-    const FileElement &fileElement, const Token *token, const QString &indentation, const QString &childIndentation)
-{
-    const QString prefix = prefixOf(fileElement.element.qualifiedName);
-    const auto element = [&](const QString &name, const QString &text) {
-        return m_lineBreak + childIndentation + u'<' + prefix + name + u'>' + escaped(text, fileElement, token->name())
-            + QStringLiteral("</") + prefix + name + u'>';
-    };
-    QString unit = u'<' + prefix + QStringLiteral("trans-unit id=\"")
-        + escaped(token->name(), fileElement, token->name(), XmlTextWriter::Escape::Attribute)
-        + QStringLiteral("\" xml:space=\"preserve\">");
-    unit += element(QStringLiteral("source"), textOf(token, fileElement.sourceLanguage).value_or(QString()));
-    if (fileElement.targetLanguage != fileElement.sourceLanguage) {
-        const QString target = textOf(token, fileElement.targetLanguage).value_or(QString());
-        if (!target.isEmpty())
-            unit += element(QStringLiteral("target"), target);
-    }
-    if (!token->comments().isEmpty())
-        unit += element(QStringLiteral("note"), token->comments());
-    return unit + m_lineBreak + indentation + QStringLiteral("</") + prefix + QStringLiteral("trans-unit>");
-}
-
-QString XliffDocumentPatcher::childElement(const Unit &unit, const QString &name, const QString &text)
-{
-    const QString qualifiedName = prefixOf(unit.element.qualifiedName) + name;
-    return u'<' + qualifiedName + u'>' + escaped(text, *unit.body->fileElement, unit.id) + QStringLiteral("</")
-        + qualifiedName + u'>';
-}
-
-void XliffDocumentPatcher::removeElement(const Element &element)
-{
-    m_patch.replace(lineStartBefore(m_text, element.tagStart), element.end, QString());
-}
-
-void XliffDocumentPatcher::replaceContent(const Element &element, const QString &content)
-{
-    if (element.empty)
-        m_patch.replace(
-            element.tagEnd - 2, element.tagEnd, u'>' + content + QStringLiteral("</") + element.qualifiedName + u'>');
-    else
-        m_patch.replace(element.tagEnd, element.contentEnd, content);
-}
-
-QString XliffDocumentPatcher::escaped(
-    const QString &text, const FileElement &fileElement, const QString &key, XmlTextWriter::Escape escape)
-{
-    QString escaped;
-    QString leftOut;
-    XmlTextWriter::appendEscaped(escaped, text, escape, &leftOut);
-    if (!leftOut.isEmpty())
-        m_warnings.append(XliffFileWriter::leftOutCharactersWarning(fileElement.original, key, leftOut));
-    // Line breaks in the file's own style; a parser reads either as a line feed, and
-    // carriage returns of the text itself are references by now.
-    if (m_lineBreak.size() > 1 && escape == XmlTextWriter::Escape::Text)
-        escaped.replace(u'\n', m_lineBreak);
-    return escaped;
+    const StringsFileEdits::Choice choice = m_resolveConflict(fileElement.file, language, edit);
+    if (choice == StringsFileEdits::Choice::Cancel)
+        throw XRStringsFileWriter::cancelledException();
+    return choice;
 }

@@ -1,67 +1,94 @@
 #pragma once
 
-#include "formats/TextPatch.h"
+#include "formats/StringsFileEdits.h"
 #include "formats/XliffDocumentScanner.h"
-#include "formats/XmlTextWriter.h"
+#include "formats/XliffUnitEditor.h"
 #include "platform/Error.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
+#include <functional>
 #include <optional>
 
+class File;
+class FileEditTracker;
+class Language;
 class ManagedObjectContext;
 class Token;
 
-// Saves the store into the XLIFF text it was read from, unit by unit: each unit is paired
-// with the key it was read into (XliffUnitPairing, by the names the file holds), and only
-// what the store changed is rewritten: a renamed key's `id` (and a `resname` equal to
-// it), the source, target and last note (and a target's `state` that the change makes
-// untrue); a cleared translation's target goes, a deleted key's unit goes, a new key gets
-// a unit in each `file` element of its File that names a target language. Every other
-// character stays as it was: elements and attributes we do not interpret, attribute
-// order, quoting, indentation and line ends.
+// Saves the user's edits into an XLIFF text as it is on disk now. The edits are what the
+// store changed, in the keys and languages the edit tracker says were changed, since the
+// document held `saved`, its text as last read or written: each unit of that text is
+// paired with the key it stands for (XliffUnitPairing, by the names the file holds),
+// found again in the text on disk (XliffUnitMatch), and only the parts of it the user
+// changed are written there (XliffUnitEditor). A deleted key's unit goes, a new key gets a
+// unit in each `file` element of its File that names a target language. What another
+// program changed stays, its units too; where it changed a part of a unit that the user
+// changed too, removed a unit that the user changed, changed one the user deleted, or
+// added one the user added too, the user is asked.
 class XliffDocumentPatcher
 {
 public:
-    explicit XliffDocumentPatcher(ManagedObjectContext *context) : m_context(context), m_scanner(context) { }
+    using ConflictResolver
+        = std::function<StringsFileEdits::Choice(File *file, Language *language, const StringsEntryEdit &edit)>;
 
-    // The text with the store's changes; nothing and an error when it is not XLIFF.
-    std::optional<QString> patched(const QString &text, Error *error);
+    // Without a resolver the user's edit wins.
+    XliffDocumentPatcher(
+        ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict);
+
+    // The text on disk with the edits; nothing and an error when it is not XLIFF. Throws
+    // Exception when the user cancels a question (XRStringsFileWriter::CancelledError).
+    std::optional<QString> patched(const QString &text, const QString &saved, Error *error);
+    // After patched(): the text on disk was no longer the one last read or written.
+    bool metChangesOnDisk() const { return m_metChangesOnDisk; }
     // One warning for each key with characters XML cannot carry, which were left out.
     const QList<Error> &warnings() const { return m_warnings; }
 
 private:
-    using Element = XliffDocumentScanner::Element;
     using Unit = XliffDocumentScanner::Unit;
-    using Body = XliffDocumentScanner::Body;
-    using FileElement = XliffDocumentScanner::FileElement;
+    using Parts = XliffUnitEditor::Parts;
+    using Part = XliffUnitEditor::Part;
 
-    // The key of each unit, index for index; nullptr for a unit whose key is gone.
-    QList<const Token *> pairedTokens() const;
-    void patchUnit(const Unit &unit, const Token *token);
-    void renameUnit(const Unit &unit, const QString &name);
-    void patchSource(const Unit &unit, const Token *token, QStringList &leadingChildren);
-    void patchTarget(const Unit &unit, const Token *token, QStringList &leadingChildren);
-    // New children of a unit: those that go before its others, and those that go last.
-    void addChildren(const Unit &unit, const QStringList &leading, const QStringList &trailing);
-    void addUnits(const QList<const Token *> &paired);
-    void addUnits(const FileElement &fileElement, const QList<const Token *> &tokens);
-    QString unitText(const FileElement &fileElement, const Token *token, const QString &indentation,
-        const QString &childIndentation);
-    QString childElement(const Unit &unit, const QString &name, const QString &text);
-    // Removes an element, with its line when nothing else stands on it.
-    void removeElement(const Element &element);
-    // Replaces an element's content, turning an empty-element tag into a pair.
-    void replaceContent(const Element &element, const QString &content);
-    QString escaped(const QString &text, const FileElement &fileElement, const QString &key,
-        XmlTextWriter::Escape escape = XmlTextWriter::Escape::Text);
+    // What a unit of the saved text stands for: a key of the store, a key the user
+    // removed since, or neither (a unit another program wrote).
+    struct Pairing
+    {
+        const Token *token = nullptr;
+        bool removed = false;
+        qint32 order = 0;
+    };
 
-    ManagedObjectContext *m_context;
+    // The text as scanned (bare ampersands escaped where that made it well-formed).
+    static std::optional<QString> scanned(XliffDocumentScanner &scanner, const QString &text, Error *error);
+    QList<Pairing> pairings(const XliffDocumentScanner &saved) const;
+    void mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token);
+    void removeUnit(const Unit &saved, const Unit *onDisk);
+    void addUnits();
+    // Where another program wrote a unit with the key's name that the user added too.
+    const Unit *unitAddedOnDisk(const File *file, const QString &id);
+    // The parts of the unit that the user changed since it was saved.
+    Parts editedParts(const Unit &saved, const Token *token) const;
+    // What a key new to the file holds for a unit: its texts and note, where it has them.
+    static Parts heldParts(const Unit &unit, const Token *token);
+    // Whether the user changed the key in that language (a key the file has never held
+    // is new in every part).
+    bool isTouched(const Token *token, const Language *language) const;
+    bool isTouchedInAnyLanguage(const Token *token) const;
+    static Parts changedParts(const Unit &saved, const Unit &onDisk);
+    StringsFileEdits::Choice choose(const Unit &theirs, const Token *mine, Parts parts) const;
+
+    const FileEditTracker &m_tracker;
+    ConflictResolver m_resolveConflict;
     XliffDocumentScanner m_scanner;
-    QStringView m_text;
-    QString m_lineBreak;
-    TextPatch m_patch;
+    XliffDocumentScanner m_savedScanner;
+    QString m_text;
+    std::optional<XliffUnitEditor> m_editor;
+    // Keys whose units stay in the text.
+    QSet<const Token *> m_placed;
+    // For each unit on disk, whether the saved text does not hold it.
+    QList<bool> m_addedOnDisk;
+    bool m_metChangesOnDisk = false;
     QList<Error> m_warnings;
 };

@@ -39,18 +39,18 @@ bool XliffDocumentScanner::scan(QStringView text, Error *error)
                     .arg(xml.errorString()) } }));
 }
 
-// Languages and files are found as the reader found them: the sources' language is the
-// folder's that `original` names, else `source-language`; an absent language attribute
+// Languages and files are found as the reader found them; an absent language attribute
 // keeps the previous file element's language.
 void XliffDocumentScanner::scanFile(QXmlStreamReader &xml)
 {
     FileElement &fileElement = m_fileElements.emplace_back();
-    fileElement.original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
-    const QString folderLanguage = XliffFileReader::projectPathsOfOriginal(fileElement.original).language;
-    const QString sourceTag = folderLanguage.isNull()
-        ? XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"))
-        : folderLanguage;
-    const QString targetTag = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
+    XliffContent::FileElement attributes;
+    attributes.original = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("original"));
+    attributes.sourceLanguage = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("source-language"));
+    attributes.targetLanguage = XmlNodeHelpers::stringForAttribute(xml, QLatin1StringView("target-language"));
+    fileElement.original = attributes.original;
+    const QString sourceTag = XliffFileReader::sourceLanguageName(attributes, XliffFileReader::Mode::Document);
+    const QString &targetTag = attributes.targetLanguage;
     for (auto [tag, language] : { std::pair { &sourceTag, &m_sourceLanguage }, { &targetTag, &m_targetLanguage } }) {
         if (!tag->isNull())
             *language = XliffFileReader::findLanguageWithTag(*tag, m_context);

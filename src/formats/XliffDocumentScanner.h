@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/XliffUnitPairing.h"
 #include "platform/Error.h"
 
 #include <QList>
@@ -41,14 +42,16 @@ public:
     {
         File *file = nullptr;
         QString original;
-        const Language *sourceLanguage = nullptr;
-        const Language *targetLanguage = nullptr;
+        Language *sourceLanguage = nullptr;
+        Language *targetLanguage = nullptr;
         // Whether the element names its target language itself.
         bool hasTargetLanguage = false;
         Element element;
         QString indentation;
         // Where new units go; nullptr when it has no body.
         const Body *lastBody = nullptr;
+
+        XliffUnitPairing::Group group() const { return { file, sourceLanguage, targetLanguage }; }
     };
 
     struct Body
@@ -104,8 +107,8 @@ private:
 
     ManagedObjectContext *m_context;
     QStringView m_text;
-    const Language *m_sourceLanguage = nullptr;
-    const Language *m_targetLanguage = nullptr;
+    Language *m_sourceLanguage = nullptr;
+    Language *m_targetLanguage = nullptr;
     std::list<FileElement> m_fileElements;
     std::list<Body> m_bodies;
     QList<Unit> m_units;

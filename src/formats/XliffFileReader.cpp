@@ -61,7 +61,8 @@ bool XliffFileReader::readFileWithPath(const QString &path, Error *error)
     if (!bytes)
         return Error::set(
             error, reportErrorWithMessage(translated("Can't read the XLIFF file %1: %2").arg(path, reason)));
-    const std::optional<XliffContent> content = parsedContent(*bytes, path, error);
+    m_bytes = *bytes;
+    const std::optional<XliffContent> content = parsedContent(m_bytes, path, error);
     if (!content)
         return false;
     if (!content->isXliff)
@@ -137,13 +138,15 @@ bool XliffFileReader::checkPlacement(const XliffContent &content, const QString 
     return true;
 }
 
-QString XliffFileReader::sourceLanguageName(const XliffContent::FileElement &fileElement) const
+QString XliffFileReader::sourceLanguageName(const XliffContent::FileElement &fileElement, Mode mode)
 {
-    // A document's sources are in the language the file declares; an import puts them
-    // into the language folder that holds them in the project (Base for interface files).
+    // A document's sources are in the language the file declares, whatever folder
+    // `original` names (an Xcode file declares "en" for Base.lproj files); an import puts
+    // them into the language folder that holds them in the project (Base for interface files).
+    if (mode == Mode::Document)
+        return fileElement.sourceLanguage;
     const QString folderLanguage = projectPathsOfOriginal(fileElement.original).language;
-    const bool byFolder = m_mode == Mode::Import ? !folderLanguage.isNull() : fileElement.sourceLanguage.isNull();
-    return byFolder ? folderLanguage : fileElement.sourceLanguage;
+    return folderLanguage.isNull() ? fileElement.sourceLanguage : folderLanguage;
 }
 
 void XliffFileReader::readContent(const XliffContent &content)
@@ -151,25 +154,29 @@ void XliffFileReader::readContent(const XliffContent &content)
     m_unitCounter = 0;
     // New languages take their columns in this order: every source language before the targets.
     for (const XliffContent::FileElement &fileElement : content.files) {
-        if (const QString name = sourceLanguageName(fileElement); !name.isNull())
+        if (const QString name = sourceLanguageName(fileElement, m_mode); !name.isNull())
             findOrAddLanguageWithName(name, true);
     }
+    XliffUnitPairing documentPairing;
     for (const XliffContent::FileElement &fileElement : content.files) {
         selectFileAndLanguages(fileElement);
-        XliffUnitPairing pairing([file = m_file](const QString &id) {
-            QList<Token *> tokens = file->tokensWithName(id);
+        // An import meets the project's keys afresh in each element: a file named twice
+        // translates the same keys twice rather than adding keys to the project.
+        XliffUnitPairing elementPairing;
+        XliffUnitPairing &pairing = m_mode == Mode::Document ? documentPairing : elementPairing;
+        const XliffUnitPairing::Group group { m_file, m_sourceLanguage, m_targetLanguage };
+        for (const XliffContent::Unit &unit : fileElement.units) {
+            QList<Token *> tokens = m_file->tokensWithName(unit.id);
             XliffUnitPairing::sortByIndex(tokens);
-            return tokens;
-        });
-        for (const XliffContent::Unit &unit : fileElement.units)
-            readUnit(unit, pairing.next(unit.id));
+            readUnit(unit, tokens.value(pairing.next(group, unit.id)));
+        }
     }
 }
 
 void XliffFileReader::selectFileAndLanguages(const XliffContent::FileElement &fileElement)
 {
     const ProjectPaths paths = projectPathsOfOriginal(fileElement.original);
-    const QString sourceName = sourceLanguageName(fileElement);
+    const QString sourceName = sourceLanguageName(fileElement, m_mode);
     const QString &targetName = fileElement.targetLanguage;
 
     m_file = findFileForOriginal(fileElement.original, m_mainContext);

@@ -34,14 +34,18 @@ public:
         // The File's path: below the language folder when `original` names one (as
         // Xcode writes it, "App/en.lproj/Main.strings"), else `original` itself.
         QString file;
-        // The language of the folder `original` names; null when it names none. The
-        // units' sources are its texts: the base texts of interface files, the
-        // development language's of other files.
+        // The language of the folder `original` names; null when it names none. An
+        // import reads the units' sources as its texts: the base texts of interface
+        // files, the development language's of other files.
         QString language;
     };
     static ProjectPaths projectPathsOfOriginal(const QString &original);
     // The File that a `file` element with that `original` reads into, if it exists.
     static File *findFileForOriginal(const QString &original, ManagedObjectContext *context);
+    // The name of the language of a `file` element's sources; null when it names none
+    // (the element before it then tells). The reader and the save of a document read it
+    // alike.
+    static QString sourceLanguageName(const XliffContent::FileElement &fileElement, Mode mode);
     // The Language of a `source-language` or `target-language` value, if it exists.
     static Language *findLanguageWithTag(const QString &tag, ManagedObjectContext *context);
 
@@ -55,6 +59,8 @@ public:
     // Reads the document and saves the main context. A document that is not well-formed
     // changes nothing; a failed save keeps what was read.
     bool readFileWithPath(const QString &path, Error *error = nullptr);
+    // The bytes the last read read.
+    const QByteArray &readBytes() const { return m_bytes; }
 
     // The error for a document whose bytes cannot be decoded and written back.
     static Error undecodableError(const QString &path, const QString &reason);
@@ -65,8 +71,6 @@ private:
     static std::optional<XliffContent> parsedContent(const QByteArray &data, const QString &path, Error *error);
     // Refuses a document whose files or languages would lie outside the project folder.
     static bool checkPlacement(const XliffContent &content, const QString &path, Error *error);
-    // The language of a `file` element's sources; null when it names none.
-    QString sourceLanguageName(const XliffContent::FileElement &fileElement) const;
     void readContent(const XliffContent &content);
     // Reads the attributes of a `file` element.
     void selectFileAndLanguages(const XliffContent::FileElement &fileElement);
@@ -85,6 +89,7 @@ private:
     QList<Error> m_notices;
     qsizetype m_skippedEmptyTargets = 0;
     QString m_path;
+    QByteArray m_bytes;
     qint32 m_unitCounter = 0;
     File *m_file = nullptr;
     Language *m_sourceLanguage = nullptr;

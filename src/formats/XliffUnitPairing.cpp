@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-Token *XliffUnitPairing::next(const QString &id)
+qsizetype XliffUnitPairing::next(const Group &group, const QString &id)
 {
-    const qsizetype occurrence = m_occurrences[id]++;
-    return m_candidates(id).value(occurrence);
+    return m_occurrences[{ group, id }]++;
 }
 
 void XliffUnitPairing::sortByIndex(QList<Token *> &tokens)

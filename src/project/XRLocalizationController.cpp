@@ -181,13 +181,19 @@ bool XRLocalizationController::isUnread(File *file, Language *language) const
     return m_unreadFiles.contains({ file->objectID(), language->objectID() });
 }
 
+Error XRLocalizationController::goneFileError(const QString &path)
+{
+    return Error(ErrorDomain, GoneFileNotWrittenError,
+        { { Error::FilePathKey, path },
+            { Error::LocalizedDescriptionKey, tr("%1 was not saved because another program deleted it").arg(path) } });
+}
+
 Error XRLocalizationController::goneFileError(File *file, Language *language)
 {
-    const QString path = file->absolutePathForLanguage(language);
-    return Error(ErrorDomain, GoneFileNotWrittenError,
-        { { XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file) },
-            { XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language) }, { Error::FilePathKey, path },
-            { Error::LocalizedDescriptionKey, tr("%1 was not saved because another program deleted it").arg(path) } });
+    Error error = goneFileError(file->absolutePathForLanguage(language));
+    error.setUserInfoValue(XRStringsFileReader::ErrorFileKey, QVariant::fromValue(file));
+    error.setUserInfoValue(XRStringsFileReader::ErrorLanguageKey, QVariant::fromValue(language));
+    return error;
 }
 
 Error XRLocalizationController::unreadFileError(File *file, Language *language)
@@ -286,13 +292,31 @@ bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *
 
 bool XRLocalizationController::mayCreateAgain(File *file, Language *language)
 {
+    return mayCreateAgain(file->absolutePathForLanguage(language),
+        tr("Create the file again with the %1 texts of %2?").arg(language->name(), file->path()));
+}
+
+bool XRLocalizationController::mayCreateAgain(const QString &path, const QString &question)
+{
     AlertPresenter *presenter = m_document->alertPresenter();
     if (!presenter)
         return false;
-    const Alert alert { tr("%1 was deleted by another program.").arg(file->absolutePathForLanguage(language)),
-        tr("Create the file again with the %1 texts of %2?").arg(language->name(), file->path()),
+    const Alert alert { tr("%1 was deleted by another program.").arg(path), question,
         { tr("Cancel"), tr("Create Again") }, {} };
     return presenter->runModal(alert).buttonIndex == 1;
+}
+
+bool XRLocalizationController::mayCreateDocumentAgain(const QString &path, Error *error)
+{
+    return mayCreateAgain(path, tr("Create the file again as it was last opened or saved, with your changes?"))
+        || Error::set(error, goneFileError(path));
+}
+
+Error XRLocalizationController::notSavedError(const QString &path, const Exception &exception)
+{
+    return Error(XRStringsFileWriter::ErrorDomain, XRStringsFileWriter::errorCodeOf(exception),
+        { { Error::LocalizedDescriptionKey, tr("%1 was not saved: %2").arg(path, exception.reason()) },
+            { Error::FilePathKey, path } });
 }
 
 bool XRLocalizationController::isUnreadFileError(const Error &error)
@@ -322,8 +346,14 @@ bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Err
     const bool read = reader.readTranslationFileWithPath(path, error);
     m_document->setHasStructure(reader.fileReaderMode() == XRTranslationStringsFileReader::FileReaderMode::Structured);
     if (read)
-        translationFileEdits().rememberText(reader.text());
+        rememberStringsDocument(TextFile(reader.text(), reader.encoding()));
     return read;
+}
+
+void XRLocalizationController::rememberStringsDocument(const TextFile &text)
+{
+    translationFileEdits().rememberText(text.text());
+    m_savedStringsDocument = text;
 }
 
 TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
@@ -338,7 +368,12 @@ TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
 bool XRLocalizationController::writeStringsDocument(const QString &readPath, const QString &writePath, Error *error)
 {
     m_lastWriteMetChangesOnDisk = false;
-    const std::optional<TextFile> current = TextFile::read(readPath, error);
+    // A file another program deleted is made again as it was, with the edits, rather than
+    // from the store, which knows neither its order nor its layout.
+    const bool gone = m_savedStringsDocument && !QFileInfo::exists(readPath);
+    if (gone && !mayCreateDocumentAgain(readPath, error))
+        return false;
+    const std::optional<TextFile> current = gone ? m_savedStringsDocument : TextFile::read(readPath, error);
     if (!current)
         return false;
     TranslationStringsFileEdits edits = translationFileEdits();
@@ -346,28 +381,25 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
     try {
         text = edits.editedText(current->text());
     } catch (const Exception &exception) {
-        return Error::set(error,
-            Error(XRStringsFileWriter::ErrorDomain, XRStringsFileWriter::errorCodeOf(exception),
-                { { Error::LocalizedDescriptionKey, tr("%1 was not saved: %2").arg(readPath, exception.reason()) },
-                    { Error::FilePathKey, readPath } }));
+        return Error::set(error, notSavedError(readPath, exception));
     }
     m_lastWriteMetChangesOnDisk = edits.metChangesOnDisk();
     // The encoding stays; a legacy 8-bit one only while it holds every character.
     const TextEncoding encoding
         = current->encoding().canEncode(text) ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
-    if ((!sameFile || text != current->text() || encoding != current->encoding())
+    if ((gone || !sameFile || text != current->text() || encoding != current->encoding())
         && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
         return false;
     if (sameFile) {
         for (const TranslationStringsFileEdits::KeptFromDisk &kept : edits.keptFromDisk())
             adoptKeptFromDisk(kept.file, kept.language, kept.entries);
-        edits.rememberText(text);
+        rememberStringsDocument(TextFile(text, encoding));
     }
     return true;
 }
 
-bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error)
+bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error, QByteArray *readBytes)
 {
     m_editTracker->setPaused(true);
     const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
@@ -375,6 +407,8 @@ bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error
     reader.setMainContext(m_document->managedObjectContext());
     const bool read = reader.readFileWithPath(path, error);
     m_document->setHasStructure(true);
+    if (readBytes)
+        *readBytes = reader.readBytes();
     return read;
 }
 

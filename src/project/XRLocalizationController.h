@@ -2,6 +2,7 @@
 
 #include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
+#include "platform/TextFile.h"
 #include "project/StringsImportPresenter.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class Error;
+class Exception;
 class File;
 class FileEditTracker;
 class Language;
@@ -92,8 +94,16 @@ public:
     // Applies the edits made since it was read or written to the document's translation
     // .strings file at readPath as it is on disk now, writing the result to writePath
     // (asking where another program changed an edited entry too). UTF-8 and UTF-16 stay.
+    // A file that another program deleted is made again from the text last read or
+    // written, once the user agrees (GoneFileNotWrittenError otherwise).
     bool writeStringsDocument(const QString &readPath, const QString &writePath, Error *error);
-    bool parseXliffFileWithPath(const QString &path, Error *error);
+    // readBytes: the bytes read, for the document to save its edits into later.
+    bool parseXliffFileWithPath(const QString &path, Error *error, QByteArray *readBytes = nullptr);
+    // Asks whether the document's own file, which another program deleted since it was
+    // last read or written, is made again; false with GoneFileNotWrittenError when not.
+    bool mayCreateDocumentAgain(const QString &path, Error *error);
+    // The error of a document file whose save threw (the user cancelled it, or it failed).
+    static Error notSavedError(const QString &path, const Exception &exception);
     // Imports the translations of a translation .strings or XLIFF file; any other
     // extension is refused with an alert and no error. What the import noticed on the way
     // (older sources, added keys, empty values left out) goes to *notices, for the log.
@@ -121,10 +131,13 @@ private:
     void setUnread(File *file, Language *language, bool unread);
     bool isUnread(File *file, Language *language) const;
     static Error unreadFileError(File *file, Language *language);
+    static Error goneFileError(const QString &path);
     static Error goneFileError(File *file, Language *language);
     // Asks whether a file that another program deleted since it was read is made again.
     bool mayCreateAgain(File *file, Language *language);
+    bool mayCreateAgain(const QString &path, const QString &question);
     TranslationStringsFileEdits translationFileEdits();
+    void rememberStringsDocument(const TextFile &text);
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     // The store takes the entries a write kept from another program (DiskEntryAdoption).
     void adoptKeptFromDisk(File *file, Language *language, const QList<StringsEntryOnDisk> &entries);
@@ -144,4 +157,6 @@ private:
     std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
     // (File, Language) pairs whose file on disk failed to read.
     QSet<FileLanguage> m_unreadFiles;
+    // The document's own translation .strings file as last read or written.
+    std::optional<TextFile> m_savedStringsDocument;
 };

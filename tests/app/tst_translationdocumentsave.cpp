@@ -170,6 +170,37 @@ private Q_SLOTS:
         QCOMPARE(session.text(), expected);
     }
 
+    // Made again as it was, with the edit, not from the store: the blocks keep their order.
+    void deletedFileIsMadeAgainOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+
+        QString moin = Translation;
+        moin.replace(QStringLiteral("\"Hallo\""), QStringLiteral("\"Moin\""));
+        QTest::newRow("Create Again") << "Create Again" << moin;
+        QTest::newRow("Cancel") << "Cancel" << QString();
+    }
+
+    void deletedFileIsMadeAgainOnlyWhenAsked()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        Session session;
+        QVERIFY(session.open(Translation));
+        session.set("L.strings", "hello", "de", "Moin");
+        QVERIFY(QFile::remove(session.path()));
+        session.alerts.enqueueAnswer(answer);
+
+        QCOMPARE(session.document.saveDocument(), !expected.isEmpty());
+
+        QCOMPARE(session.alerts.shownAlerts().value(0).messageText,
+            QStringLiteral("%1 was deleted by another program.").arg(session.path()));
+        QCOMPARE(QFileInfo::exists(session.path()), !expected.isEmpty());
+        QCOMPARE(session.text(), expected);
+        QCOMPARE(session.document.isDocumentEdited(), expected.isEmpty());
+    }
+
     // A comment that opens with a block keyword is written so that it reads back as the
     // same comment of the same key, not as a header that moves the keys after it.
     void commentOpeningWithAKeywordReadsBackAsComment_data()

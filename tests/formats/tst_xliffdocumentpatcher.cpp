@@ -1,3 +1,4 @@
+#include "formats/FileEditTracker.h"
 #include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
@@ -9,6 +10,8 @@
 #include "TestDefaults.h"
 
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 enum class Edit {
@@ -47,14 +50,17 @@ struct OpenXliff
             read = reader.readFileWithPath(path);
         }
         this->file = File::findFileWithPath(QStringLiteral("Localizable.strings"), store.main());
-        // As the document does after reading.
+        // As the document does after reading: what the file holds, and edits from now on.
         if (this->file)
             this->file->rememberSavedTokens();
+        tracker = std::make_unique<FileEditTracker>(store.main()->persistentStoreCoordinator());
         english = Language::findLanguageWithName(QStringLiteral("en"), store.main());
         german = Language::findLanguageWithName(QStringLiteral("de"), store.main());
     }
 
     Token *token(const QString &name) const { return Token::findTokenWithName(name, file, store.main()); }
+    // A save into the text it was read from.
+    XliffDocumentPatcher patcher() const { return XliffDocumentPatcher(store.main(), *tracker, {}); }
 
     void setText(const QString &key, Language *language, const QString &text)
     {
@@ -119,6 +125,7 @@ struct OpenXliff
 
     QTemporaryDir dir;
     StoreFixture store;
+    std::unique_ptr<FileEditTracker> tracker;
     bool read = false;
     File *file = nullptr;
     Language *english = nullptr;
@@ -209,9 +216,9 @@ private Q_SLOTS:
                 QCOMPARE(expected.count(before), 1);
                 expected.replace(before, QString(replacements[i + 1]).replace(QStringLiteral("\n"), lineBreak));
             }
-            XliffDocumentPatcher patcher(open.store.main());
+            XliffDocumentPatcher patcher = open.patcher();
             Error error;
-            const std::optional<QString> patched = patcher.patched(original, &error);
+            const std::optional<QString> patched = patcher.patched(original, original, &error);
             QVERIFY2(patched, qPrintable(error.localizedDescription()));
             QCOMPARE(*patched, expected);
             QVERIFY(patcher.warnings().isEmpty());
@@ -225,9 +232,8 @@ private Q_SLOTS:
         for (Edit edit : { Edit::ChangeTarget, Edit::TranslateNew, Edit::AddTarget, Edit::EmptyTarget,
                  Edit::ChangeSource, Edit::ChangeComment, Edit::AddComment, Edit::DeleteKey, Edit::AddKey })
             open.apply(edit);
-        const std::optional<QString> patched
-            = XliffDocumentPatcher(open.store.main())
-                  .patched(QString::fromUtf8(fixture(QStringLiteral("foreign.xliff"))), nullptr);
+        const QString original = QString::fromUtf8(fixture(QStringLiteral("foreign.xliff")));
+        const std::optional<QString> patched = open.patcher().patched(original, original, nullptr);
         QVERIFY(patched);
 
         OpenXliff reread(patched->toUtf8());
@@ -251,9 +257,9 @@ private Q_SLOTS:
     {
         OpenXliff open(fixture(QStringLiteral("foreign.xliff")));
         open.apply(Edit::UnstorableCharacter);
-        XliffDocumentPatcher patcher(open.store.main());
-        const std::optional<QString> patched
-            = patcher.patched(QString::fromUtf8(fixture(QStringLiteral("foreign.xliff"))), nullptr);
+        XliffDocumentPatcher patcher = open.patcher();
+        const QString original = QString::fromUtf8(fixture(QStringLiteral("foreign.xliff")));
+        const std::optional<QString> patched = patcher.patched(original, original, nullptr);
         QVERIFY(patched);
         QVERIFY(patched->contains(QStringLiteral("<target>Beenden</target>")));
         QCOMPARE(patcher.warnings().size(), 1);
@@ -272,7 +278,7 @@ private Q_SLOTS:
             ->setComments(QStringLiteral("Cartoon"));
 
         const std::optional<QString> patched
-            = XliffDocumentPatcher(open.store.main()).patched(QString::fromUtf8(original), nullptr);
+            = open.patcher().patched(QString::fromUtf8(original), QString::fromUtf8(original), nullptr);
         QVERIFY(patched);
         QCOMPARE(*patched,
             QString::fromUtf8(original)
@@ -286,7 +292,8 @@ private Q_SLOTS:
     {
         OpenXliff open(fixture(QStringLiteral("foreign.xliff")));
         Error error;
-        QVERIFY(!XliffDocumentPatcher(open.store.main()).patched(QStringLiteral("<plist><dict/>"), &error));
+        const QString notXliff = QStringLiteral("<plist><dict/>");
+        QVERIFY(!open.patcher().patched(notXliff, notXliff, &error));
         QCOMPARE(error.code(), XliffFileReader::ErrorCode);
     }
 };
