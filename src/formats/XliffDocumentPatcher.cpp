@@ -71,6 +71,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
 
     m_editor.emplace(m_text, m_scanner);
     m_placed.clear();
+    m_restored.clear();
     const QList<Pairing> paired = pairings(savedUnits);
     for (qsizetype i = 0; i < paired.size(); ++i) {
         const Unit &unit = savedUnits.units()[i];
@@ -121,14 +122,16 @@ QList<XliffDocumentPatcher::Pairing> XliffDocumentPatcher::pairings(const XliffD
 void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token)
 {
     const Parts edited = editedParts(saved, token);
+    const Placement placement { token, saved.body->fileElement->group() };
     if (!onDisk) {
         // Another program removed the unit: it comes back with the user's edit, as a new key's.
         if (edited && choose(saved, token, edited) == StringsFileEdits::Choice::KeepMine)
-            return;
-        m_placed.insert(token);
+            m_restored.insert(placement);
+        else
+            m_placed.insert(placement);
         return;
     }
-    m_placed.insert(token);
+    m_placed.insert(placement);
     if (!edited)
         return;
     const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
@@ -150,6 +153,28 @@ void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
 
 void XliffDocumentPatcher::addUnits()
 {
+    for (const XliffDocumentScanner::FileElement *fileElement : elementsTakingNewKeys()) {
+        const XliffUnitPairing::Group group = fileElement->group();
+        QList<const Token *> added;
+        for (const Token *token : fileElement->file->tokens()) {
+            if (!needsUnit(token, group))
+                continue;
+            const Unit *theirs = unitAddedOnDisk(group, token->name());
+            if (!theirs) {
+                added.append(token);
+                continue;
+            }
+            const Parts held = heldParts(*theirs, token);
+            if (choose(*theirs, token, held) == StringsFileEdits::Choice::KeepMine)
+                m_editor->write(*theirs, token, held);
+        }
+        if (!added.isEmpty())
+            m_editor->addUnits(*fileElement, added);
+    }
+}
+
+QList<const XliffDocumentScanner::FileElement *> XliffDocumentPatcher::elementsTakingNewKeys() const
+{
     // Each File's elements, in document order.
     QList<const File *> files;
     QHash<const File *, QList<const XliffDocumentScanner::FileElement *>> elements;
@@ -160,49 +185,44 @@ void XliffDocumentPatcher::addUnits()
             files.append(fileElement.file);
         elements[fileElement.file].append(&fileElement);
     }
+    // Each element that names a target language holds the File in that language; of
+    // several with the same languages, the last takes the new keys; where none names
+    // one, the File's last element does.
+    QList<const XliffDocumentScanner::FileElement *> taking;
     for (const File *file : std::as_const(files)) {
-        QList<const Token *> added;
-        for (const Token *token : file->tokens()) {
-            // A key without a unit that the user did not touch: another program removed it.
-            if (m_placed.contains(token) || !isTouchedInAnyLanguage(token))
-                continue;
-            const Unit *theirs = unitAddedOnDisk(file, token->name());
-            if (!theirs) {
-                added.append(token);
-                continue;
-            }
-            const Parts held = heldParts(*theirs, token);
-            if (choose(*theirs, token, held) == StringsFileEdits::Choice::KeepMine)
-                m_editor->write(*theirs, token, held);
-        }
-        if (added.isEmpty())
-            continue;
-        // Each element that names a target language holds the File in that language; of
-        // several with the same languages, the last takes the new keys.
-        QList<const XliffDocumentScanner::FileElement *> targets;
-        QHash<XliffUnitPairing::Group, qsizetype> targetOfGroup;
+        QHash<XliffUnitPairing::Group, qsizetype> takingOfGroup;
+        const qsizetype first = taking.size();
         for (const XliffDocumentScanner::FileElement *fileElement : elements.value(file)) {
             if (!fileElement->hasTargetLanguage)
                 continue;
-            if (const auto known = targetOfGroup.constFind(fileElement->group()); known != targetOfGroup.cend()) {
-                targets[*known] = fileElement;
+            if (const auto known = takingOfGroup.constFind(fileElement->group()); known != takingOfGroup.cend()) {
+                taking[*known] = fileElement;
                 continue;
             }
-            targetOfGroup.insert(fileElement->group(), targets.size());
-            targets.append(fileElement);
+            takingOfGroup.insert(fileElement->group(), taking.size());
+            taking.append(fileElement);
         }
-        if (targets.isEmpty())
-            targets.append(elements.value(file).last());
-        for (const XliffDocumentScanner::FileElement *fileElement : std::as_const(targets))
-            m_editor->addUnits(*fileElement, added);
+        if (taking.size() == first)
+            taking.append(elements.value(file).last());
     }
+    return taking;
 }
 
-const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(const File *file, const QString &id)
+bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing::Group &group) const
+{
+    const Placement placement { token, group };
+    if (m_placed.contains(placement))
+        return false;
+    return !token->hasSavedState() || m_restored.contains(placement)
+        || (isTouched(token, group.target) && XliffUnitEditor::textOf(token, group.target));
+}
+
+const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(
+    const XliffUnitPairing::Group &group, const QString &id)
 {
     const QList<Unit> &units = m_scanner.units();
     for (qsizetype i = 0; i < units.size(); ++i) {
-        if (m_addedOnDisk[i] && units[i].body->fileElement->file == file && units[i].id == id) {
+        if (m_addedOnDisk[i] && units[i].body->fileElement->group() == group && units[i].id == id) {
             // Each such unit takes one key.
             m_addedOnDisk[i] = false;
             return &units[i];

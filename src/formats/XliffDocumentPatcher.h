@@ -66,8 +66,13 @@ private:
     void mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token);
     void removeUnit(const Unit &saved, const Unit *onDisk);
     void addUnits();
+    QList<const XliffDocumentScanner::FileElement *> elementsTakingNewKeys() const;
+    // Whether a key without a unit among the group's elements on disk gets one: a key new
+    // to the file, one the user gave a text in the group's target language, or one whose
+    // unit another program removed while the user kept their edit of it.
+    bool needsUnit(const Token *token, const XliffUnitPairing::Group &group) const;
     // Where another program wrote a unit with the key's name that the user added too.
-    const Unit *unitAddedOnDisk(const File *file, const QString &id);
+    const Unit *unitAddedOnDisk(const XliffUnitPairing::Group &group, const QString &id);
     // The parts of the unit that the user changed since it was saved.
     Parts editedParts(const Unit &saved, const Token *token) const;
     // What a key new to the file holds for a unit: its texts and note, where it has them.
@@ -85,8 +90,11 @@ private:
     XliffDocumentScanner m_savedScanner;
     QString m_text;
     std::optional<XliffUnitEditor> m_editor;
-    // Keys whose units stay in the text.
-    QSet<const Token *> m_placed;
+    // Keys whose units stay in the text, with the languages of their elements; keys whose
+    // removed unit the user wants back.
+    using Placement = std::pair<const Token *, XliffUnitPairing::Group>;
+    QSet<Placement> m_placed;
+    QSet<Placement> m_restored;
     // For each unit on disk, whether the saved text does not hold it.
     QList<bool> m_addedOnDisk;
     bool m_metChangesOnDisk = false;
