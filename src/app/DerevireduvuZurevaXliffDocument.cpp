@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
 #include "platform/TextFile.h"
+#include "project/DiskEntryAdoption.h"
 #include "project/DocumentLog.h"
 #include "project/SaveConflictQuestion.h"
 #include "project/XRLocalizationController.h"
@@ -33,8 +34,8 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
 
     XRLocalizationController &controller = localizationController();
     XliffDocumentPatcher patcher(managedObjectContext(), controller.editTracker(),
-        [this](File *file, Language *language, const StringsEntryEdit &edit) {
-            return SaveConflictQuestion::ask(alertPresenter(), file, language, edit, StringsEntryMerge::Part::Value);
+        [this](File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+            return SaveConflictQuestion::ask(alertPresenter(), file, language, edit, clashes);
         });
     std::optional<QString> text;
     try {
@@ -55,9 +56,24 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
         window().log().logError(document->reencodedWarning(path, encoded));
     if (patcher.metChangesOnDisk())
         logEditsAppliedToChangedFile(readPath);
-    if (path == readPath)
+    if (path == readPath) {
+        adoptKeptFromDisk(patcher.keptFromDisk());
         rememberSaved(encoded.bytes);
+    }
     return true;
+}
+
+void DerevireduvuZurevaXliffDocument::adoptKeptFromDisk(const QList<XliffDocumentPatcher::KeptFromDisk> &kept)
+{
+    // What the file kept of another program's changes is the store's too, and no edit.
+    QHash<std::pair<File *, Language *>, QList<StringsEntryOnDisk>> entries;
+    for (const XliffDocumentPatcher::KeptFromDisk &part : kept)
+        entries[{ part.file, part.language }].append(part.entry);
+    FileEditTracker &tracker = localizationController().editTracker();
+    tracker.setPaused(true);
+    for (auto each = entries.cbegin(); each != entries.cend(); ++each)
+        DiskEntryAdoption::adopt(managedObjectContext(), each.key().first, each.key().second, each.value());
+    tracker.setPaused(false);
 }
 
 std::optional<QByteArray> DerevireduvuZurevaXliffDocument::bytesToEdit(const QString &path, bool &gone, Error *error)

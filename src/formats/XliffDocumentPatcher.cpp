@@ -72,6 +72,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
     m_editor.emplace(m_text, m_scanner);
     m_placed.clear();
     m_restored.clear();
+    m_keptFromDisk.clear();
     const QList<Pairing> paired = pairings(savedUnits);
     for (qsizetype i = 0; i < paired.size(); ++i) {
         const Unit &unit = savedUnits.units()[i];
@@ -124,11 +125,19 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
     const Parts edited = editedParts(saved, token);
     const Placement placement { token, saved.body->fileElement->group() };
     if (!onDisk) {
-        // Another program removed the unit: it comes back with the user's edit, as a new key's.
-        if (edited && choose(saved, token, edited) == StringsFileEdits::Choice::KeepMine)
-            m_restored.insert(placement);
-        else
+        // Another program removed the unit: it comes back with the user's edit, as a new
+        // key's; else the key has no text in the element's target language any more.
+        if (!edited) {
             m_placed.insert(placement);
+        } else if (choose(saved, token, edited, StringsEntryMerge::Part::Presence)
+            == StringsFileEdits::Choice::KeepMine) {
+            m_restored.insert(placement);
+        } else {
+            m_placed.insert(placement);
+            const XliffDocumentScanner::FileElement &fileElement = *saved.body->fileElement;
+            if (fileElement.targetLanguage && fileElement.targetLanguage != fileElement.sourceLanguage)
+                m_keptFromDisk.append({ fileElement.file, fileElement.targetLanguage, { token->objectID(), {} } });
+        }
         return;
     }
     m_placed.insert(placement);
@@ -136,8 +145,10 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
         return;
     const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
     Parts written = edited;
-    if (clashing && choose(*onDisk, token, clashing) == StringsFileEdits::Choice::UseTheirs)
+    if (clashing && choose(*onDisk, token, clashing, clashesOf(clashing)) == StringsFileEdits::Choice::UseTheirs) {
         written &= ~clashing;
+        keepFromDisk(*onDisk, token, clashing);
+    }
     m_editor->write(*onDisk, token, written);
 }
 
@@ -145,8 +156,10 @@ void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
 {
     if (!onDisk)
         return;
+    // A key the user deleted stays deleted in the store, whatever the file keeps.
     const Parts theirs = changedParts(saved, *onDisk);
-    if (theirs && choose(*onDisk, nullptr, theirs) == StringsFileEdits::Choice::UseTheirs)
+    if (theirs
+        && choose(*onDisk, nullptr, theirs, StringsEntryMerge::Part::Presence) == StringsFileEdits::Choice::UseTheirs)
         return;
     m_editor->remove(*onDisk);
 }
@@ -165,8 +178,10 @@ void XliffDocumentPatcher::addUnits()
                 continue;
             }
             const Parts held = heldParts(*theirs, token);
-            if (choose(*theirs, token, held) == StringsFileEdits::Choice::KeepMine)
+            if (choose(*theirs, token, held, clashesOf(held)) == StringsFileEdits::Choice::KeepMine)
                 m_editor->write(*theirs, token, held);
+            else
+                keepFromDisk(*theirs, token, held);
         }
         if (!added.isEmpty())
             m_editor->addUnits(*fileElement, added);
@@ -276,7 +291,8 @@ XliffDocumentPatcher::Parts XliffDocumentPatcher::changedParts(const Unit &saved
     return parts;
 }
 
-StringsFileEdits::Choice XliffDocumentPatcher::choose(const Unit &theirs, const Token *mine, Parts parts) const
+StringsFileEdits::Choice XliffDocumentPatcher::choose(
+    const Unit &theirs, const Token *mine, Parts parts, StringsEntryMerge::Parts clashes) const
 {
     const XliffDocumentScanner::FileElement &fileElement = *theirs.body->fileElement;
     const bool aboutTarget = parts == Part::Target;
@@ -287,14 +303,52 @@ StringsFileEdits::Choice XliffDocumentPatcher::choose(const Unit &theirs, const 
     if (!m_resolveConflict || !language)
         return StringsFileEdits::Choice::KeepMine;
     const XliffDocumentScanner::Element &text = aboutTarget ? theirs.target : theirs.source;
-    StringsEntryEdit edit { StringsEntry { theirs.id, text.text, theirs.note.text }, 0, std::nullopt, 0 };
+    StringsEntryEdit edit { StringsEntry { theirs.id, text.text, theirs.note.text }, 0, std::nullopt, 0, {} };
     if (mine) {
         edit.after = StringsEntry { mine->name(), XliffUnitEditor::textOf(mine, language).value_or(QString()),
             mine->comments() };
         edit.order = mine->index();
+        edit.token = mine->objectID();
     }
-    const StringsFileEdits::Choice choice = m_resolveConflict(fileElement.file, language, edit);
+    const StringsFileEdits::Choice choice = m_resolveConflict(fileElement.file, language, edit, clashes);
     if (choice == StringsFileEdits::Choice::Cancel)
         throw XRStringsFileWriter::cancelledException();
     return choice;
+}
+
+StringsEntryMerge::Parts XliffDocumentPatcher::clashesOf(Parts parts)
+{
+    StringsEntryMerge::Parts clashes;
+    clashes.setFlag(StringsEntryMerge::Part::Value, bool(parts & (Part::Source | Part::Target)));
+    clashes.setFlag(StringsEntryMerge::Part::Comment, parts.testFlag(Part::Note));
+    return clashes;
+}
+
+void XliffDocumentPatcher::keepFromDisk(const Unit &theirs, const Token *token, Parts parts)
+{
+    const XliffDocumentScanner::FileElement &fileElement = *theirs.body->fileElement;
+    const bool note = parts.testFlag(Part::Note);
+    const auto keep = [&](Language *language, bool text, const XliffDocumentScanner::Element &element) {
+        if (!language || !(text || note))
+            return;
+        const std::optional<QString> value = !text ? XliffUnitEditor::textOf(token, language)
+            : element.isPresent()                  ? std::optional(element.text)
+                                                   : std::nullopt;
+        // A note alone stays with a text the key has in the language.
+        if (!value && !text)
+            return;
+        std::optional<StringsEntry> entry;
+        if (value)
+            entry
+                = StringsEntry { token->name(), *value, note ? theirs.note.text : token->commentForLanguage(language) };
+        m_keptFromDisk.append({ fileElement.file, language, { token->objectID(), entry } });
+    };
+    // Where the languages are one, the target holds the text when the unit has one.
+    if (fileElement.sourceLanguage == fileElement.targetLanguage) {
+        keep(fileElement.sourceLanguage, bool(parts & (Part::Source | Part::Target)),
+            theirs.target.isPresent() ? theirs.target : theirs.source);
+        return;
+    }
+    keep(fileElement.sourceLanguage, parts.testFlag(Part::Source), theirs.source);
+    keep(fileElement.targetLanguage, parts.testFlag(Part::Target), theirs.target);
 }

@@ -31,8 +31,16 @@ class Token;
 class XliffDocumentPatcher
 {
 public:
-    using ConflictResolver
-        = std::function<StringsFileEdits::Choice(File *file, Language *language, const StringsEntryEdit &edit)>;
+    using ConflictResolver = std::function<StringsFileEdits::Choice(
+        File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)>;
+    // A part of a unit kept as another program wrote it, where the user edited it too:
+    // the store is to take it (DiskEntryAdoption).
+    struct KeptFromDisk
+    {
+        File *file = nullptr;
+        Language *language = nullptr;
+        StringsEntryOnDisk entry;
+    };
 
     // Without a resolver the user's edit wins.
     XliffDocumentPatcher(
@@ -45,6 +53,8 @@ public:
     bool metChangesOnDisk() const { return m_metChangesOnDisk; }
     // One warning for each key with characters XML cannot carry, which were left out.
     const QList<Error> &warnings() const { return m_warnings; }
+    // After patched(): what the user's answers kept of another program's changes.
+    const QList<KeptFromDisk> &keptFromDisk() const { return m_keptFromDisk; }
 
 private:
     using Unit = XliffDocumentScanner::Unit;
@@ -82,7 +92,12 @@ private:
     bool isTouched(const Token *token, const Language *language) const;
     bool isTouchedInAnyLanguage(const Token *token) const;
     static Parts changedParts(const Unit &saved, const Unit &onDisk);
-    StringsFileEdits::Choice choose(const Unit &theirs, const Token *mine, Parts parts) const;
+    // Asks about the parts of a unit (the first one names the language) that clash.
+    StringsFileEdits::Choice choose(
+        const Unit &theirs, const Token *mine, Parts parts, StringsEntryMerge::Parts clashes) const;
+    static StringsEntryMerge::Parts clashesOf(Parts parts);
+    // The store is to take these parts of their unit for the key.
+    void keepFromDisk(const Unit &theirs, const Token *token, Parts parts);
 
     const FileEditTracker &m_tracker;
     ConflictResolver m_resolveConflict;
@@ -99,4 +114,5 @@ private:
     QList<bool> m_addedOnDisk;
     bool m_metChangesOnDisk = false;
     QList<Error> m_warnings;
+    QList<KeptFromDisk> m_keptFromDisk;
 };

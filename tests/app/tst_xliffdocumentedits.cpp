@@ -4,6 +4,7 @@
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
@@ -108,11 +109,15 @@ const QByteArray UnitB = "      <trans-unit id=\"b\" xml:space=\"preserve\">\n"
                          "      </trans-unit>\n";
 const QByteArray EndOfBody = "    </body>";
 
-QString changedKey(const char *key)
+QString changedText(const char *key)
 {
-    return QStringLiteral("Another program changed the key \u201c%1\u201d of Main.storyboard (de).")
+    return QStringLiteral("Another program changed the text of \u201c%1\u201d in Main.storyboard (de).")
         .arg(QString::fromLatin1(key));
 }
+const QString ChangedDeleted
+    = QStringLiteral("Another program changed \u201cb\u201d in Main.storyboard (de), which you deleted.");
+const QString RemovedChanged
+    = QStringLiteral("Another program removed \u201cb\u201d from Main.storyboard (de), which you changed.");
 const QString Deleted = QStringLiteral("%1 was deleted by another program.");
 
 QByteArray replaced(QByteArray text, const QByteArray &before, const QByteArray &after)
@@ -204,11 +209,11 @@ private Q_SLOTS:
         }) << QStringList() << replaced(mine, "<source>A</source>", "<source>A2</source>")
                                                                                     << QStringList() << true;
         QTest::newRow("the same target: Keep Mine")
-            << Xcode << clash << QStringList { "Keep Mine" } << mine << QStringList { changedKey("a") } << true;
+            << Xcode << clash << QStringList { "Keep Mine" } << mine << QStringList { changedText("a") } << true;
         QTest::newRow("the same target: Use Theirs")
-            << Xcode << clash << QStringList { "Use Theirs" } << theirs << QStringList { changedKey("a") } << true;
+            << Xcode << clash << QStringList { "Use Theirs" } << theirs << QStringList { changedText("a") } << true;
         QTest::newRow("the same target: Cancel")
-            << Xcode << clash << QStringList { "Cancel" } << theirs << QStringList { changedKey("a") } << false;
+            << Xcode << clash << QStringList { "Cancel" } << theirs << QStringList { changedText("a") } << false;
         QTest::newRow("an edit undone leaves their change alone") << Xcode << Steps([](Session &s) {
             s.set(Storyboard, "a", "de", "Mine");
             s.context()->undoStack()->undo();
@@ -221,22 +226,22 @@ private Q_SLOTS:
         };
         QTest::newRow("a key I deleted that they changed: Use Theirs")
             << Xcode << deleteChanged << QStringList { "Use Theirs" }
-            << replaced(Xcode, "<target>Be</target>", "<target>Theirs</target>") << QStringList { changedKey("b") }
+            << replaced(Xcode, "<target>Be</target>", "<target>Theirs</target>") << QStringList { ChangedDeleted }
             << true;
         QTest::newRow("a key I deleted that they changed: Keep Mine")
             << Xcode << deleteChanged << QStringList { "Keep Mine" } << replaced(Xcode, UnitB, QByteArray())
-            << QStringList { changedKey("b") } << true;
+            << QStringList { ChangedDeleted } << true;
         const Steps removedEdited = [](Session &s) {
             s.set(Storyboard, "b", "de", "Mine");
             s.theirs(UnitB, QByteArray());
         };
         QTest::newRow("a unit they removed that I edited: Keep Mine")
             << Xcode << removedEdited << QStringList { "Keep Mine" }
-            << replaced(Xcode, "<target>Be</target>", "<target>Mine</target>") << QStringList { changedKey("b") }
+            << replaced(Xcode, "<target>Be</target>", "<target>Mine</target>") << QStringList { RemovedChanged }
             << true;
         QTest::newRow("a unit they removed that I edited: Use Theirs")
             << Xcode << removedEdited << QStringList { "Use Theirs" } << replaced(Xcode, UnitB, QByteArray())
-            << QStringList { changedKey("b") } << true;
+            << QStringList { RemovedChanged } << true;
         QTest::newRow("a key we both added: Keep Mine")
             << Xcode << Steps([](Session &s) {
                    Token *added = s.document.edits().addToken(s.file(Storyboard), QStringLiteral("c"));
@@ -247,7 +252,7 @@ private Q_SLOTS:
             << replaced(Xcode, EndOfBody,
                    replaced(UnitC, "<source>C</source>", "<source>C</source>\n        <target>Zeh</target>")
                        + EndOfBody)
-            << QStringList { changedKey("c") } << true;
+            << QStringList { changedText("c") } << true;
 
         // Made again as it was, not from the store: the tool header, the Base.lproj
         // original and the layout stay.
@@ -328,6 +333,48 @@ private Q_SLOTS:
             QVERIFY(session.document.saveCurrentFile().isEmpty());
             QCOMPARE(session.bytes(), expected);
         }
+    }
+
+    // The window shows what the file holds: their text is the store's, as saved, and no
+    // undo brings the user's back over it.
+    void useTheirsPutsTheirTextInTheStore_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("key");
+        // Null: no text.
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("their target") << Steps([](Session &s) {
+            s.set(Storyboard, "a", "de", "Mine");
+            s.theirs("<target>Ah</target>", "<target>Theirs</target>");
+        }) << "a"
+                                      << "Theirs";
+        QTest::newRow("their removed unit") << Steps([](Session &s) {
+            s.set(Storyboard, "b", "de", "Mine");
+            s.theirs(UnitB, QByteArray());
+        }) << "b" << QString();
+    }
+
+    void useTheirsPutsTheirTextInTheStore()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        Session session;
+        QVERIFY(session.open(Xcode));
+        steps(session);
+        session.alerts.enqueueAnswer(QStringLiteral("Use Theirs"));
+        QVERIFY(session.document.saveDocument());
+
+        const auto textNow = [&] {
+            const LocalizedString *text = session.token(Storyboard, key.toLatin1().constData())
+                                              ->localizedStringForLanguage(session.language("de"));
+            return text ? text->localizedString() : QString();
+        };
+        QCOMPARE(textNow(), expected);
+        QVERIFY(!session.document.isDocumentEdited());
+        session.context()->undoStack()->undo();
+        QCOMPARE(textNow(), expected);
     }
 };
 
