@@ -9,7 +9,6 @@
 #include "platform/Exception.h"
 #include "platform/InputFile.h"
 #include "platform/TextFile.h"
-#include "project/DiskEntryAdoption.h"
 #include "project/DocumentLog.h"
 #include "project/SaveConflictQuestion.h"
 #include "project/XRLocalizationController.h"
@@ -65,15 +64,11 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
 
 void DerevireduvuZurevaXliffDocument::adoptKeptFromDisk(const QList<XliffDocumentPatcher::KeptFromDisk> &kept)
 {
-    // What the file kept of another program's changes is the store's too, and no edit.
     QHash<std::pair<File *, Language *>, QList<StringsEntryOnDisk>> entries;
     for (const XliffDocumentPatcher::KeptFromDisk &part : kept)
         entries[{ part.file, part.language }].append(part.entry);
-    FileEditTracker &tracker = localizationController().editTracker();
-    tracker.setPaused(true);
     for (auto each = entries.cbegin(); each != entries.cend(); ++each)
-        DiskEntryAdoption::adopt(managedObjectContext(), each.key().first, each.key().second, each.value());
-    tracker.setPaused(false);
+        localizationController().adoptKeptFromDisk(each.key().first, each.key().second, each.value());
 }
 
 std::optional<QByteArray> DerevireduvuZurevaXliffDocument::bytesToEdit(const QString &path, bool &gone, Error *error)

@@ -102,6 +102,8 @@ public:
     // Asks whether the document's own file, which another program deleted since it was
     // last read or written, is made again; false with GoneFileNotWrittenError when not.
     bool mayCreateDocumentAgain(const QString &path, Error *error);
+    // The store takes the entries a write kept from another program (DiskEntryAdoption).
+    void adoptKeptFromDisk(File *file, Language *language, const QList<StringsEntryOnDisk> &entries);
     // The error of a document file whose save threw (the user cancelled it, or it failed).
     static Error notSavedError(const QString &path, const Exception &exception);
     // Imports the translations of a translation .strings or XLIFF file; any other
@@ -139,8 +141,6 @@ private:
     TranslationStringsFileEdits translationFileEdits();
     void rememberStringsDocument(const TextFile &text);
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
-    // The store takes the entries a write kept from another program (DiskEntryAdoption).
-    void adoptKeptFromDisk(File *file, Language *language, const QList<StringsEntryOnDisk> &entries);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
