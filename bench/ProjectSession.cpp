@@ -115,7 +115,8 @@ QJsonObject ProjectSession::run()
     }
     return { { QStringLiteral("languages"), languages() }, { QStringLiteral("steps"), outcomes },
         { QStringLiteral("saves"), m_saves }, { QStringLiteral("alerts"), alerts() },
-        { QStringLiteral("logEntries"), BenchJson::logEntries(m_window->log().entries()) } };
+        { QStringLiteral("logEntries"), BenchJson::logEntries(m_window->log().entries()) },
+        { QStringLiteral("undoSteps"), undoSteps() }, { QStringLiteral("edited"), m_document->isDocumentEdited() } };
 }
 
 QString ProjectSession::runStep(const QJsonValue &step)
@@ -126,12 +127,13 @@ QString ProjectSession::runStep(const QJsonValue &step)
         { QStringLiteral("undo"), &ProjectSession::undo }, { QStringLiteral("redo"), &ProjectSession::redo },
         { QStringLiteral("save"), &ProjectSession::save }, { QStringLiteral("import"), &ProjectSession::import },
         { QStringLiteral("synchronizeXIB"), &ProjectSession::synchronizeXIB },
-        { QStringLiteral("shell"), &ProjectSession::shell }, { QStringLiteral("events"), &ProjectSession::events },
+        { QStringLiteral("reload"), &ProjectSession::reload }, { QStringLiteral("shell"), &ProjectSession::shell },
+        { QStringLiteral("events"), &ProjectSession::events },
         { QStringLiteral("answers"), &ProjectSession::answers } };
     const QJsonObject object = step.toObject();
     if (object.size() != 1 || !steps.contains(object.begin().key()))
         return QStringLiteral("a step is an object with one key naming its kind (set, comment, rename, add, delete, "
-                              "undo, redo, save, import, synchronizeXIB, shell, events or answers)");
+                              "undo, redo, save, import, synchronizeXIB, reload, shell, events or answers)");
     return (this->*steps.value(object.begin().key()))(object.begin().value());
 }
 
@@ -252,6 +254,22 @@ QString ProjectSession::synchronizeXIB(const QJsonValue &argument)
     return error.isNull() ? QStringLiteral("the file was not synchronized") : error.localizedDescription();
 }
 
+QString ProjectSession::reload(const QJsonValue &argument)
+{
+    StepFields fields(argument);
+    const QString fileName = fields.text(QStringLiteral("file"));
+    QString error = fields.error();
+    File *file = error.isEmpty() ? m_targets->file(fileName, error) : nullptr;
+    // Without a language, the Reload File command: every language.
+    const QString languageName = argument.toObject().value(QStringLiteral("language")).toString();
+    Language *language = nullptr;
+    if (file && !languageName.isEmpty())
+        language = m_targets->language(file, languageName, error);
+    if (file && error.isEmpty())
+        m_document->reloadFile(file, language);
+    return error;
+}
+
 QString ProjectSession::shell(const QJsonValue &argument)
 {
     if (!argument.isString())
@@ -296,6 +314,15 @@ QJsonArray ProjectSession::languages() const
     QJsonArray names;
     for (const Language *language : Language::findLanguagesInColumnOrder(m_document->managedObjectContext()))
         names.append(language->name());
+    return names;
+}
+
+QJsonArray ProjectSession::undoSteps() const
+{
+    const UndoStack *stack = m_document->managedObjectContext()->undoStack();
+    QJsonArray names;
+    for (int index = 0; index < stack->index(); ++index)
+        names.append(stack->text(index));
     return names;
 }
 

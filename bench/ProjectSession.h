@@ -17,7 +17,7 @@ class DerevireduvuZurevaDocument;
 // A scripted session on a project opened headless through the real document: edits,
 // undo and redo, saves, imports, other programs writing meanwhile and answers to the
 // alerts, in the order given. Reports the languages, each step's outcome, what each
-// save wrote, the alerts and the log.
+// save wrote, the alerts, the log, the undo history and whether the document ends edited.
 class ProjectSession
 {
 public:
@@ -43,12 +43,15 @@ private:
     QString save(const QJsonValue &argument);
     QString import(const QJsonValue &argument);
     QString synchronizeXIB(const QJsonValue &argument);
+    QString reload(const QJsonValue &argument);
     QString shell(const QJsonValue &argument);
     QString events(const QJsonValue &argument);
     QString answers(const QJsonValue &argument);
 
     QJsonArray languages() const;
     QJsonArray alerts() const;
+    // The names of the steps that Undo would take back, the latest last.
+    QJsonArray undoSteps() const;
 
     QString m_path;
     QJsonArray m_steps;

@@ -519,11 +519,21 @@ void DerevireduvuZurevaDocument::logReadErrors(const QList<Error> &errors)
     }
 }
 
-void DerevireduvuZurevaDocument::reloadFile(File *file)
+void DerevireduvuZurevaDocument::reloadFile(File *file, Language *language)
 {
-    // Reading deletes the File's keys first; a reload that fails is reported as opening reports it.
+    // Reading replaces what the store holds of the file; the languages not read again
+    // keep their marks, so that their edits are still saved.
+    const QList<Language *> unsaved = file->unsavedLanguages();
     QList<Error> errors;
-    m_context->performWithoutUndo([&] { errors = internalParseFile(file); });
+    m_context->performWithoutUndo([&] {
+        Error error;
+        if (language)
+            m_localizationController->parseFile(file, language, &error);
+        else
+            m_localizationController->parseFile(file, &error);
+        if (!error.isNull())
+            errors.append(error);
+    });
     // What the log said about the file is replaced by what reading and checking it say now.
     DocumentLog &log = window().log();
     log.removeEntriesOfFile(file);
@@ -533,8 +543,8 @@ void DerevireduvuZurevaDocument::reloadFile(File *file)
         log.logError(findings);
     // The keys' warning marks reach the table.
     m_context->processPendingChanges();
-    // The File holds what is on disk again: nothing of it is left to save.
-    file->setHasUnsavedChanges(false);
+    for (const Language *each : file->languages())
+        file->setHasUnsavedChangesForLanguage(each, language && each != language && unsaved.contains(each));
     const QList<File *> files = File::findAllFilesInContext(m_context.get());
     if (std::none_of(files.begin(), files.end(), [](const File *each) { return each->hasUnsavedChanges(); }))
         markSaved();

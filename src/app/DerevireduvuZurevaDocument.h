@@ -116,6 +116,11 @@ public:
     // While a question about a file changed on disk waits for the user, the save waits
     // too (false) and goes on once it is answered.
     bool saveDocument();
+    // Reads the File again from disk in the language (nullptr: in every language, its
+    // keys made anew), as a change by another program or the Reload File command asks:
+    // no undo step, the other languages' edits and their undo steps stay, and what the
+    // log said about the file is replaced by what reading and checking it say now.
+    void reloadFile(File *file, Language *language = nullptr) override;
     // The other save road: processes the pending edit and writes the files marked as
     // changed, each language of each even after one failed, logging every error; the
     // files stay marked, the URL is not read, the store is not saved. Several failures
@@ -189,7 +194,6 @@ private:
     void startTrackingChanges();
 
     void refreshNavigation() override;
-    void reloadFile(File *file) override;
     bool holdsKnownText(File *file, const QString &path) override;
     void reloadQuestionsAnswered() override;
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override;

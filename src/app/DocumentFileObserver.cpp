@@ -74,7 +74,7 @@ void DocumentFileObserver::pathChanged(const QString &path)
     // the save up), or a write of the same text, changed nothing.
     if (file && m_document.holdsKnownText(file, path))
         return;
-    m_reloadAlerts.queueAlert(ReloadAlertQueue::reloadAlert(path, file), file);
+    m_reloadAlerts.queueChange(path, file);
 }
 
 void DocumentFileObserver::lapseAnnouncement(const QString &path, quint64 announcement)

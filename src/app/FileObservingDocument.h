@@ -8,6 +8,7 @@
 #include <functional>
 
 class File;
+class Language;
 
 // What the file observer asks of the document whose files it watches.
 class FileObservingDocument
@@ -19,9 +20,10 @@ public:
 
     // A watched file is gone from the disk.
     virtual void refreshNavigation() = 0;
-    // Replaces the File's keys and texts with what is on disk; reading errors are
-    // dropped. No undo step: the File matches the disk again.
-    virtual void reloadFile(File *file) = 0;
+    // Replaces the File's texts in the language (nullptr: its keys and texts in every
+    // language) with what is on disk, reporting what reading finds. No undo step: the
+    // File matches the disk again, and the edits of its other languages stay.
+    virtual void reloadFile(File *file, Language *language) = 0;
     // Shows the alert as a sheet on the document's window; didEnd gets the answer later.
     virtual void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) = 0;
     // Changes the alert that is on screen (its check box).

@@ -9,17 +9,17 @@
 #include <QPointer>
 
 namespace {
-// " (de)" when the path is the File's in the language de; empty when no language matches.
-QString languageSuffix(const QString &path, const File *file)
+// The File's language whose path the path is; nullptr when none matches.
+Language *languageOfPath(const QString &path, const File *file)
 {
     if (!file)
-        return {};
+        return nullptr;
     const QString changedPath = QDir::cleanPath(path);
-    for (const Language *language : file->languages()) {
+    for (Language *language : file->languages()) {
         if (file->absolutePathForLanguage(language) == changedPath)
-            return ReloadAlertQueue::tr(" (%1)").arg(language->name());
+            return language;
     }
-    return {};
+    return nullptr;
 }
 } // namespace
 
@@ -27,20 +27,21 @@ ReloadAlertQueue::ReloadAlertQueue(FileObservingDocument &document, QObject *par
     : QObject(parent), m_document(document)
 { }
 
-Alert ReloadAlertQueue::reloadAlert(const QString &path, const File *file)
+Alert ReloadAlertQueue::reloadAlert(const QString &path, const Language *language)
 {
     Alert alert;
-    alert.messageText
-        = tr("\"%1\"%2 has been changed on disk.").arg(QFileInfo(path).fileName(), languageSuffix(path, file));
+    alert.messageText = tr("\"%1\"%2 has been changed on disk.")
+                            .arg(QFileInfo(path).fileName(), language ? tr(" (%1)").arg(language->name()) : QString());
     alert.informativeText = tr("Do you want to reload the file?\n\n(Reloading overwrites any changes you made since "
                                "the last save.)");
     alert.buttonTitles = { tr("Do Not Reload"), tr("Reload from Disk") };
     return alert;
 }
 
-void ReloadAlertQueue::queueAlert(const Alert &alert, File *file)
+void ReloadAlertQueue::queueChange(const QString &path, File *file)
 {
-    m_alerts.append({ alert, file });
+    Language *language = languageOfPath(path, file);
+    m_alerts.append({ reloadAlert(path, language), file, language });
     if (m_alerts.size() == 1) {
         showAlert();
         return;
@@ -56,21 +57,27 @@ void ReloadAlertQueue::showAlert()
     Entry &head = m_alerts.first();
     head.alert.suppressionButtonTitle = m_alerts.size() >= 2 ? applyToAllTitle() : QString();
     // The document may close (and drop the queue) while the sheet is up.
-    m_document.beginAlertSheet(
-        head.alert, [queue = QPointer(this), file = head.file](const AlertPresenter::Response &response) {
+    m_document.beginAlertSheet(head.alert,
+        [queue = QPointer(this), file = head.file, language = head.language](const AlertPresenter::Response &response) {
             if (queue)
-                queue->reloadFileSheetDidEnd(response, file);
+                queue->reloadFileSheetDidEnd(response, file, language);
         });
 }
 
-void ReloadAlertQueue::reloadFileSheetDidEnd(const AlertPresenter::Response &response, File *file)
+void ReloadAlertQueue::reloadFileSheetDidEnd(const AlertPresenter::Response &response, File *file, Language *language)
 {
     const bool applyToAll = !m_alerts.first().alert.suppressionButtonTitle.isEmpty() && response.suppressionChecked;
     if (Button(response.buttonIndex) == Button::ReloadFromDisk) {
-        for (File *each : applyToAll ? queuedFiles() : QList<File *> { file }) {
-            if (each)
-                m_document.reloadFile(each);
+        // A file changed twice is read again once; a change that names no language of
+        // the File reads all of them.
+        QList<std::pair<File *, Language *>> reloads;
+        for (const Entry &each : applyToAll ? m_alerts : QList<Entry> { { {}, file, language } }) {
+            const std::pair reload { each.file, each.language };
+            if (each.file && !reloads.contains(reload))
+                reloads.append(reload);
         }
+        for (const auto &[changed, changedLanguage] : std::as_const(reloads))
+            m_document.reloadFile(changed, changedLanguage);
     }
     if (applyToAll)
         m_alerts.clear();
@@ -80,17 +87,6 @@ void ReloadAlertQueue::reloadFileSheetDidEnd(const AlertPresenter::Response &res
         showAlert();
     else
         m_document.reloadQuestionsAnswered();
-}
-
-QList<File *> ReloadAlertQueue::queuedFiles() const
-{
-    // A File changed in two languages is read again once.
-    QList<File *> files;
-    for (const Entry &entry : m_alerts) {
-        if (!files.contains(entry.file))
-            files.append(entry.file);
-    }
-    return files;
 }
 
 QString ReloadAlertQueue::applyToAllTitle() const

@@ -8,9 +8,10 @@
 
 class File;
 class FileObservingDocument;
+class Language;
 
 // The alerts about files changed by other programs, shown one at a time as sheets (the
-// head of the queue is on screen); reloading deletes a file's tokens and reads it again.
+// head of the queue is on screen); reloading reads the changed file of its language again.
 class ReloadAlertQueue : public QObject
 {
     Q_OBJECT
@@ -20,11 +21,11 @@ public:
 
     explicit ReloadAlertQueue(FileObservingDocument &document, QObject *parent = nullptr);
 
-    // The alert for a change of the path, with the name of the File's language whose
-    // path it is (file may be nullptr).
-    static Alert reloadAlert(const QString &path, const File *file);
-
-    void queueAlert(const Alert &alert, File *file);
+    // The alert for a change of the path, with the name of the language whose file it is
+    // (may be nullptr).
+    static Alert reloadAlert(const QString &path, const Language *language);
+    // Asks whether to reload the File (may be nullptr) after a change of its path.
+    void queueChange(const QString &path, File *file);
     // No question waits for an answer.
     bool isEmpty() const { return m_alerts.isEmpty(); }
 
@@ -33,11 +34,12 @@ private:
     {
         Alert alert;
         File *file;
+        // The File's language whose path changed; nullptr when none matches.
+        Language *language;
     };
 
     void showAlert();
-    void reloadFileSheetDidEnd(const AlertPresenter::Response &response, File *file);
-    QList<File *> queuedFiles() const;
+    void reloadFileSheetDidEnd(const AlertPresenter::Response &response, File *file, Language *language);
     QString applyToAllTitle() const;
 
     FileObservingDocument &m_document;

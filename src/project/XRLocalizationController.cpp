@@ -14,6 +14,7 @@
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
@@ -116,32 +117,72 @@ bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress 
     fileContext->processPendingChanges();
 
     // A file of a type nobody reads (an .xliff inside a language folder) has no keys.
-    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    std::unique_ptr<XRStringsFileReader> reader = readerFor(file);
     if (!reader)
         return true;
-    ManagedObjectContext *context = m_document->managedObjectContext();
-    reader->setMainContext(context);
-    if (auto *interfaceReader = dynamic_cast<XRXIBFileReader *>(reader.get()))
-        interfaceReader->setExtraction(m_interfaceFileExtraction.get());
-
     QVariantList reported;
     bool allRead = true;
-    for (Language *language : Language::sortedPrimaryFirst(file->languages(), context)) {
+    for (Language *language : Language::sortedPrimaryFirst(file->languages(), m_document->managedObjectContext())) {
         if (progress && progress->isCancelled())
             return false;
         if (progress)
             progress->willReadFile(file, language);
-        Error readError;
-        const bool read = reader->readFile(file, language, &readError);
-        setUnread(file, language, !read);
-        m_editTracker->fileWasRead(file, language, reader->lastContentHash());
-        allRead = allRead && read;
-        if (!readError.isNull())
-            reported.append(QVariant::fromValue(readError));
+        allRead = readLanguage(*reader, file, language, reported) && allRead;
     }
     if (!reported.isEmpty())
         Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
     return allRead;
+}
+
+bool XRLocalizationController::parseFile(File *file, Language *language, Error *error)
+{
+    m_editTracker->setPaused(true);
+    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    ManagedObjectContext *fileContext = file->managedObjectContext();
+    QList<Token *> hadText;
+    for (Token *token : file->tokens()) {
+        const QList<LocalizedString *> texts = token->localizedStringsForLanguage(language);
+        if (!texts.isEmpty())
+            hadText.append(token);
+        for (LocalizedString *text : texts)
+            fileContext->deleteObject(text);
+    }
+    fileContext->processPendingChanges();
+    std::unique_ptr<XRStringsFileReader> reader = readerFor(file);
+    QVariantList reported;
+    const bool read = !reader || readLanguage(*reader, file, language, reported);
+    // A key that stood in this file alone and is no longer there leaves the project.
+    for (Token *token : std::as_const(hadText)) {
+        if (token->localizedStrings().isEmpty())
+            fileContext->deleteObject(token);
+    }
+    fileContext->processPendingChanges();
+    if (!reported.isEmpty())
+        Error::set(error, Error(ErrorDomain, 0, { { ParsingErrorsKey, reported } }));
+    return read;
+}
+
+std::unique_ptr<XRStringsFileReader> XRLocalizationController::readerFor(File *file) const
+{
+    std::unique_ptr<XRStringsFileReader> reader = XRFileReaderFactory::fileReaderForType(file->fileType());
+    if (!reader)
+        return nullptr;
+    reader->setMainContext(m_document->managedObjectContext());
+    if (auto *interfaceReader = dynamic_cast<XRXIBFileReader *>(reader.get()))
+        interfaceReader->setExtraction(m_interfaceFileExtraction.get());
+    return reader;
+}
+
+bool XRLocalizationController::readLanguage(
+    XRStringsFileReader &reader, File *file, Language *language, QVariantList &reported)
+{
+    Error readError;
+    const bool read = reader.readFile(file, language, &readError);
+    setUnread(file, language, !read);
+    m_editTracker->fileWasRead(file, language, reader.lastContentHash());
+    if (!readError.isNull())
+        reported.append(QVariant::fromValue(readError));
+    return read;
 }
 
 void XRLocalizationController::beginReadingFiles(const QList<File *> &files, ReadProgress *progress)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 
@@ -23,6 +24,7 @@ class TranslationStringsFileEdits;
 class ReadProgress;
 class XRIBToolExtraction;
 class XRLocalizationValidator;
+class XRStringsFileReader;
 class XRStringsFileWriter;
 class XRXcodeProjectStringsScanner;
 
@@ -64,6 +66,10 @@ public:
     // it is read again. With a progress, each language is announced before it is read,
     // and a cancelled progress stops the reading before the next language (false).
     bool parseFile(File *file, Error *error, ReadProgress *progress = nullptr);
+    // Re-reads the file in one language: its texts in the language are replaced with what
+    // the file holds, keys it alone held and no longer holds go, the edits of the other
+    // languages stay. Errors as above.
+    bool parseFile(File *file, Language *language, Error *error);
     // Before many files are read: ibtool extracts the texts of their interface files
     // side by side, which parseFile() then reads until endReadingFiles() (which removes
     // the extraction's temporary folder).
@@ -130,6 +136,10 @@ private:
     // False with the validator's findings in *error.
     bool findingsOfLastValidation(Error *error) const;
 
+    // The reader of the file's kind, set up for the document; nullptr for a kind nobody reads.
+    std::unique_ptr<XRStringsFileReader> readerFor(File *file) const;
+    // Reads the file in the language and notes the outcome; errors and warnings go to reported.
+    bool readLanguage(XRStringsFileReader &reader, File *file, Language *language, QVariantList &reported);
     void setUnread(File *file, Language *language, bool unread);
     bool isUnread(File *file, Language *language) const;
     static Error unreadFileError(File *file, Language *language);

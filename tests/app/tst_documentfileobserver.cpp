@@ -18,6 +18,8 @@ constexpr auto latency = 100ms;
 constexpr int settleMs = 500;
 constexpr int timeoutMs = 3000;
 
+using Reloads = QList<std::pair<File *, Language *>>;
+
 bool writeInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -35,7 +37,7 @@ class RecordingDocument : public FileObservingDocument
 {
 public:
     void refreshNavigation() override { ++navigationRefreshes; }
-    void reloadFile(File *file) override { reloadedFiles.append(file); }
+    void reloadFile(File *file, Language *language) override { reloads.append({ file, language }); }
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override
     {
         QVERIFY2(!m_didEnd, "a second sheet began while one was on screen");
@@ -60,7 +62,7 @@ public:
     int navigationRefreshes = 0;
     int sheetsBegun = 0;
     Alert onScreen;
-    QList<File *> reloadedFiles;
+    Reloads reloads;
 
 private:
     AlertDidEnd m_didEnd;
@@ -167,7 +169,10 @@ private Q_SLOTS:
         QCOMPARE(alert.suppressionButtonTitle, QString());
 
         m_document->answer(button, false);
-        QCOMPARE(m_document->reloadedFiles, reloaded ? QList<File *> { m_main } : QList<File *> {});
+        // Only the language whose file changed.
+        Language *english = Language::findLanguageWithName(QStringLiteral("en"), m_store->main());
+        const Reloads expected = reloaded ? Reloads { { m_main, english } } : Reloads {};
+        QCOMPARE(m_document->reloads, expected);
         QCOMPARE(m_localizable->tokens().size(), 1);
         QVERIFY(!m_document->sheetOnScreen());
     }
@@ -177,8 +182,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Button>("button");
         QTest::addColumn<bool>("applyToAll");
-        QTest::addColumn<int>("reloadedFiles");
-        QTest::newRow("reload all") << Button::ReloadFromDisk << true << 2;
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("reload all") << Button::ReloadFromDisk << true << 3;
         QTest::newRow("do not reload all") << Button::DoNotReload << true << 0;
         QTest::newRow("reload the first only") << Button::ReloadFromDisk << false << 1;
     }
@@ -186,7 +191,7 @@ private Q_SLOTS:
     {
         QFETCH(Button, button);
         QFETCH(bool, applyToAll);
-        QFETCH(int, reloadedFiles);
+        QFETCH(int, reloads);
         QVERIFY(writeInPlace(pathOf(QStringLiteral("en"), QStringLiteral("Localizable.strings")), "\"a\" = \"1\";\n"));
         QVERIFY(writeInPlace(pathOf(QStringLiteral("de"), QStringLiteral("Localizable.strings")), "\"a\" = \"2\";\n"));
         QVERIFY(writeInPlace(pathOf(QStringLiteral("de"), QStringLiteral("Main.strings")), "\"a\" = \"3\";\n"));
@@ -194,9 +199,9 @@ private Q_SLOTS:
             QStringLiteral("Apply action to all files (2 more)."), timeoutMs);
         QCOMPARE(m_document->sheetsBegun, 1);
 
-        // A File changed in two languages is read again once.
+        // Each file is read again in its language.
         m_document->answer(button, applyToAll);
-        QCOMPARE(m_document->reloadedFiles.size(), reloadedFiles);
+        QCOMPARE(m_document->reloads.size(), reloads);
         if (applyToAll) {
             QVERIFY(!m_document->sheetOnScreen());
             QCOMPARE(m_document->sheetsBegun, 1);
@@ -209,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(m_document->onScreen.suppressionButtonTitle, QString());
         m_document->answer(Button::DoNotReload, false);
         QVERIFY(!m_document->sheetOnScreen());
-        QCOMPARE(m_document->reloadedFiles.size(), 1);
+        QCOMPARE(m_document->reloads.size(), 1);
     }
 
     void deletionOnlyRefreshesNavigation()
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_document->sheetOnScreen(), timeoutMs);
         m_observer.reset();
         m_document->answer(Button::ReloadFromDisk, false);
-        QVERIFY(m_document->reloadedFiles.isEmpty());
+        QVERIFY(m_document->reloads.isEmpty());
     }
 
 private:

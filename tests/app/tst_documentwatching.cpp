@@ -177,51 +177,68 @@ private Q_SLOTS:
         QVERIFY(project.folder.read("en.lproj/Localizable.strings").contains("\"Hi\""));
     }
 
-    // Reloading is no edit: no undo step, and the reloaded File matches the disk. A
-    // history whose steps refer to the replaced texts is cleared (the log says so);
-    // any other history is kept and undoes only the user's edits.
+    // Reloading is no edit: no undo step, and the reloaded file matches the disk. Only
+    // the changed language is read again: the edits of the File's other languages and
+    // their steps stay. A history whose steps refer to the replaced texts is cleared (the
+    // log says so); any other history is kept and undoes only the user's edits.
     void reloadIsNoUndoStep_data()
     {
-        QTest::addColumn<bool>("editReloadedFile");
-        QTest::newRow("edit in another file") << false;
-        QTest::newRow("edit in the reloaded file") << true;
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<bool>("historyCleared");
+        QTest::newRow("edit in another file") << Other << "en"
+                                              << "ok"
+                                              << "OK" << false;
+        QTest::newRow("edit in another language of the reloaded file") << Localizable << "en"
+                                                                       << "hello"
+                                                                       << "Hello" << false;
+        QTest::newRow("edit in the reloaded file") << Localizable << "de"
+                                                   << "hello"
+                                                   << "Hallo" << true;
     }
 
     void reloadIsNoUndoStep()
     {
-        QFETCH(bool, editReloadedFile);
+        QFETCH(QString, file);
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, original);
+        QFETCH(bool, historyCleared);
         ScriptedAlertPresenter alerts;
         alerts.enqueueResponse({ int(Button::ReloadFromDisk), false });
         WatchedProject project(alerts);
         QVERIFY(project.opened);
         UndoStack *undoStack = project.document.managedObjectContext()->undoStack();
         QSignalSpy reloaded(&project.document, &DerevireduvuZurevaDocument::fileReloaded);
-        if (editReloadedFile)
-            project.texts.edit(Localizable, "hello", "de", QStringLiteral("Servus"));
-        else
-            project.texts.edit(Other, "ok", "en", QStringLiteral("Okay"));
+        project.texts.edit(file, key, language, QStringLiteral("Edited"));
 
         QVERIFY(writeInPlace(project.folder.pathOf("de.lproj/Localizable.strings"), "\"hello\" = \"Moin\";\n"));
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, timeoutMs);
 
         QCOMPARE(project.texts.value(Localizable, "hello", "de"), QStringLiteral("Moin"));
-        QCOMPARE(undoStack->count(), editReloadedFile ? 0 : 1);
-        QCOMPARE(project.document.isDocumentEdited(), !editReloadedFile);
+        QCOMPARE(project.texts.value(file, key, language),
+            historyCleared ? QStringLiteral("Moin") : QStringLiteral("Edited"));
+        QCOMPARE(undoStack->count(), historyCleared ? 0 : 1);
+        QCOMPARE(project.document.isDocumentEdited(), !historyCleared);
         const QString cleared
             = QStringLiteral("The undo history was cleared: texts it refers to were read again from disk.");
         QStringList messages;
         for (const LoggingObject &entry : project.window.log().entries())
             messages.append(entry.message());
-        QCOMPARE(messages.contains(cleared), editReloadedFile);
+        QCOMPARE(messages.contains(cleared), historyCleared);
         const auto before = project.folder.snapshot();
         project.document.saveDocument();
         QCOMPARE(project.folder.changedSince(before),
-            editReloadedFile ? QStringList() : QStringList { "en.lproj/Other.strings" });
+            historyCleared ? QStringList() : QStringList { language + QStringLiteral(".lproj/") + file });
         QVERIFY(!project.document.isDocumentEdited());
+        if (historyCleared)
+            return;
 
         // Undo takes back the user's edit, never the reload.
         undoStack->undo();
-        QCOMPARE(project.texts.value(Other, "ok", "en"), QStringLiteral("OK"));
+        QCOMPARE(project.texts.value(file, key, language), original);
         File *localizable = project.texts.file(Localizable);
         QCOMPARE(
             Token::findTokensWithName(QStringLiteral("hello"), localizable, localizable->managedObjectContext()).size(),

@@ -162,15 +162,6 @@ File *DocumentWindowActions::selectedFile() const
     return m_navigation->selectedFile();
 }
 
-void DocumentWindowActions::logParsingErrors(const Error &error)
-{
-    const QVariantList parsingErrors = error.userInfoValue(XRLocalizationController::ParsingErrorsKey).toList();
-    if (parsingErrors.isEmpty())
-        m_log->logError(error);
-    for (const QVariant &parsingError : parsingErrors)
-        m_log->logError(parsingError.value<Error>());
-}
-
 void DocumentWindowActions::saveDocument()
 {
     m_document->saveDocument();
@@ -188,16 +179,9 @@ void DocumentWindowActions::saveCurrentFile()
 
 void DocumentWindowActions::parseFile(File *file)
 {
-    if (!file)
-        return;
-    // What the log said about the file is replaced by what reading and checking it say now.
-    m_log->removeEntriesOfFile(file);
-    Error error;
-    if (!localizationController().parseFile(file, &error))
-        logParsingErrors(error);
-    Error findings;
-    if (!localizationController().validateFile(file, &findings))
-        m_log->logError(findings);
+    // The road of a reload after another program's change: no undo step, no edit.
+    if (file)
+        m_document->reloadFile(file);
 }
 
 void DocumentWindowActions::writeFile(File *file)

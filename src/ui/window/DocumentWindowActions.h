@@ -50,7 +50,6 @@ private:
     bool isTableCommandAvailable() const;
     bool isCursorCellEditable() const;
     File *selectedFile() const;
-    void logParsingErrors(const Error &error);
     XRLocalizationController &localizationController() const;
 
     void saveDocument();

@@ -414,6 +414,9 @@ void DocumentWindowActionsTest::contextMenuParsesAndWritesTheClickedFile()
     writeFile(fixture.folder.filePath("de.lproj/Localizable.strings"), "\"hello\" = \"Servus\";\n\"bye\" = \"Ade\";\n");
     menu->actions().value(0)->trigger(); // Parse file
     QCOMPARE(fixture.texts().value("Localizable.strings", "hello", "de"), QStringLiteral("Servus"));
+    // Reading again is no edit: nothing to save, nothing to undo.
+    QVERIFY(!fixture.document->isDocumentEdited());
+    QCOMPARE(fixture.document->managedObjectContext()->undoStack()->count(), 0);
 
     fixture.texts().edit("Localizable.strings", "bye", "de", "Tschau");
     menu->actions().value(1)->trigger(); // Write file
