@@ -1,6 +1,8 @@
 #include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
+#include "app/DerevireduvuZurevaStringsDocument.h"
+#include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/FileObserver.h"
 #include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
@@ -11,10 +13,13 @@
 #include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
 
+#include "OutsideWriter.h"
 #include "ProjectFolder.h"
+#include "RandomEditRun.h"
 #include "TestDefaults.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +88,124 @@ void writeFixture(const ProjectFolder &folder)
     write(QStringLiteral("fr"), QStringLiteral("\"open\" = \"Ouvrir\";\n\"quit\" = \"unterminated;\n"), TextEncoding());
 }
 
+// Translation documents: an XLIFF file with one File in two target languages and an
+// interface file beside it, and a translation .strings file with blocks in an order of
+// their own.
+const QByteArray XliffDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xliff xmlns="urn:oasis:names:tc:xliff:document:1.2" version="1.2">
+  <file original="App/en.lproj/L.strings" source-language="en" target-language="de" datatype="plaintext">
+    <header>
+      <tool tool-id="com.apple.dt.xcode" tool-name="Xcode" tool-version="15.0"/>
+    </header>
+    <body>
+      <trans-unit id="open" xml:space="preserve">
+        <source>Open…</source>
+        <target state="translated">Öffnen</target>
+        <note>Toolbar</note>
+      </trans-unit>
+      <trans-unit id="copies"><source>Copies</source><target>Kopien</target><note>Print setting</note></trans-unit>
+      <trans-unit id="quit" xml:space="preserve">
+        <source>Quit</source>
+      </trans-unit>
+      <trans-unit id="help">
+        <source>Help</source>
+        <target>Hilfe</target>
+      </trans-unit>
+    </body>
+  </file>
+  <file original="App/en.lproj/L.strings" source-language="en" target-language="ja" datatype="plaintext">
+    <body>
+      <trans-unit id="open"><source>Open…</source><target>開く</target><note>Toolbar</note></trans-unit>
+      <trans-unit id="copies"><source>Copies</source><target>部数</target><note>Print setting</note></trans-unit>
+      <trans-unit id="quit"><source>Quit</source></trans-unit>
+      <trans-unit id="help"><source>Help</source><target>ヘルプ</target></trans-unit>
+    </body>
+  </file>
+  <file original="App/Base.lproj/Main.storyboard" source-language="en" target-language="de" datatype="plaintext">
+    <body>
+      <trans-unit id="t.title"><source>Title</source><target>Titel</target></trans-unit>
+    </body>
+  </file>
+</xliff>
+)";
+
+QByteArray block(const char *language, const char *file, const char *statements)
+{
+    return QByteArray("/*\n   @LANGUAGE ") + language + " \n   @DIRECTORY App \n   @FILE " + file + " \n*/\n\n"
+        + statements;
+}
+
+const QByteArray StringsDocument
+    = block("de", "L.strings",
+          "/* Toolbar */\n\"open\" = \"Öffnen\";\n\n/* Print setting */\n\"copies\" = \"Kopien\";\n"
+          "\"quit\" = \"Beenden\";\n\"help\" = \"Hilfe\";\n\n")
+    + block("en", "O.strings", "\"ok\" = \"OK\";\n\n")
+    + block("en", "L.strings",
+        "/* Toolbar */\n\"open\" = \"Open…\";\n\n/* Print setting */\n\"copies\" = \"Copies\";\n"
+        "\"quit\" = \"Quit\";\n\"help\" = \"Help\";\n\n")
+    + block("ja", "L.strings", "\"open\" = \"開く\";\n\"copies\" = \"部数\";\n\"help\" = \"ヘルプ\";\n");
+
+// Each key of an open document by "file/key": its text and its comment in each language
+// ("de" and "#de"). An empty text stands for none: an XLIFF unit's empty source reads
+// back as no source.
+using KeyParts = QMap<QString, QString>;
+struct KeyState
+{
+    QString name;
+    KeyParts parts;
+
+    friend bool operator==(const KeyState &, const KeyState &) = default;
+};
+
+KeyState stateOf(const Token *token)
+{
+    KeyState state { token->file()->path() + u'/' + token->name(), {} };
+    for (const Language *language : token->file()->languages()) {
+        const LocalizedString *text = token->localizedStringForLanguage(language);
+        if (!text || text->localizedString().isEmpty())
+            continue;
+        state.parts.insert(language->name(), text->localizedString());
+        state.parts.insert(u'#' + language->name(), token->commentForLanguage(language));
+    }
+    return state;
+}
+
+template<class Document> struct OpenedDocument
+{
+    explicit OpenedDocument(const QString &path) : window(document.managedObjectContext())
+    {
+        document.setWindow(&window);
+        document.setAlertPresenter(&alerts);
+        document.setFileObserver(nullptr);
+        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
+        opened = document.prepareWithURL(QUrl::fromLocalFile(path), nullptr);
+    }
+    ManagedObjectContext *context() const { return document.managedObjectContext(); }
+    // The store's keys by their identity.
+    QHash<ObjectID, KeyState> keys() const
+    {
+        QHash<ObjectID, KeyState> keys;
+        for (const File *file : File::findAllFilesInContext(context())) {
+            for (const Token *token : file->tokens())
+                keys.insert(token->objectID(), stateOf(token));
+        }
+        return keys;
+    }
+    // The keys by name, as a file holds them.
+    QMap<QString, KeyParts> keysByName() const
+    {
+        QMap<QString, KeyParts> byName;
+        for (const KeyState &key : keys())
+            byName.insert(key.name, key.parts);
+        return byName;
+    }
+
+    Document document;
+    HeadlessDocumentWindow window;
+    ScriptedAlertPresenter alerts;
+    bool opened = false;
+};
+
 } // namespace
 
 // Random edits, undos, redos and saves on a small project in three encodings with an
@@ -94,86 +217,125 @@ class TestRandomizedEdits : public QObject
     Q_OBJECT
 
 private:
-    struct Run
+    template<class Document> void runDocument(const QString &name, const QByteArray &fixture, quint32 seed)
     {
-        OpenedFolder &open;
-        QRandomGenerator random;
-        int nameCounter = 0;
-        QSet<QString> touched;
+        TestDefaults defaults;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(fixture) == fixture.size());
+        file.close();
+        OpenedDocument<Document> open(path);
+        QVERIFY(open.opened);
+        RandomEditRun run { open.context(), QStringLiteral("L.strings"), Readable, QRandomGenerator(seed) };
+        OutsideWriter outside { path, name.endsWith(QLatin1String(".xliff")) };
+        QHash<ObjectID, KeyState> saved = open.keys();
+        for (int i = 0; i < 120; ++i) {
+            run.step();
+            if (i % 8 != 7)
+                continue;
+            if (run.random.bounded(2))
+                outside.write(run.random, keysUnchangedSince(saved, open.keys()));
+            const QMap<QString, KeyParts> before = OpenedDocument<Document>(path).keysByName();
+            QVERIFY(open.document.saveDocument());
+            const QMap<QString, KeyParts> after = OpenedDocument<Document>(path).keysByName();
+            checkSave(saved, open.keys(), before, after);
+            if (QTest::currentTestFailed())
+                return;
+            saved = open.keys();
+        }
+    }
 
-        Token *anyToken()
-        {
-            const QList<Token *> &tokens = open.file()->tokens();
-            return tokens.isEmpty() ? nullptr : tokens.at(random.bounded(int(tokens.size())));
+    // The names of the keys the user did not change since the last save.
+    static QStringList keysUnchangedSince(const QHash<ObjectID, KeyState> &saved, const QHash<ObjectID, KeyState> &now)
+    {
+        QStringList names;
+        for (auto key = now.cbegin(); key != now.cend(); ++key) {
+            if (saved.value(key.key()) == key.value())
+                names.append(key.value().name.section(u'/', -1));
         }
-        QString anyLanguage() { return Readable.at(random.bounded(int(Readable.size()))); }
-        QString freshText() { return QStringLiteral("t%1 \"q\"\n%2").arg(++nameCounter).arg(random.bounded(100)); }
-        void edit(const std::function<void()> &change)
-        {
-            change();
-            open.context()->processPendingChanges();
-        }
-        void step()
-        {
-            Token *token = anyToken();
-            switch (random.bounded(7)) {
-            case 0:
-                if (token) {
-                    touched.insert(token->name());
-                    edit([&] {
-                        token->singleLocalizedStringForLanguage(open.language(anyLanguage()))
-                            ->setLocalizedString(freshText());
-                    });
-                }
-                break;
-            case 1: {
-                const QString name = QStringLiteral("new%1").arg(++nameCounter);
-                touched.insert(name);
-                edit([&] {
-                    Token *added = Token::addTokenWithName(name, open.file(), open.context());
-                    added->singleLocalizedStringForLanguage(open.language(anyLanguage()))->setLocalizedString(name);
-                });
-                break;
-            }
-            case 2:
-                if (token) {
-                    touched.insert(token->name());
-                    edit([&] { open.context()->deleteObject(token); });
-                }
-                break;
-            case 3:
-                if (token) {
-                    const QString name = QStringLiteral("renamed%1").arg(++nameCounter);
-                    touched.insert(token->name());
-                    touched.insert(name);
-                    edit([&] { token->setName(name); });
-                }
-                break;
-            case 4:
-                if (token) {
-                    touched.insert(token->name());
-                    edit([&] { token->setComments(QStringLiteral("Comment %1").arg(++nameCounter)); });
-                }
-                break;
-            case 5:
-                touchAll();
-                open.context()->undoStack()->undo();
-                break;
-            default:
-                touchAll();
-                open.context()->undoStack()->redo();
-                break;
+        return names;
+    }
+
+    static std::optional<QString> partOf(const KeyParts &parts, const QString &part)
+    {
+        const auto found = parts.constFind(part);
+        return found == parts.cend() ? std::nullopt : std::optional(*found);
+    }
+
+    static void checkSave(const QHash<ObjectID, KeyState> &saved, const QHash<ObjectID, KeyState> &now,
+        const QMap<QString, KeyParts> &before, const QMap<QString, KeyParts> &after)
+    {
+        QSet<QString> accounted;
+        for (auto key = now.cbegin(); key != now.cend(); ++key) {
+            const std::optional<KeyState> then
+                = saved.contains(key.key()) ? std::optional(saved.value(key.key())) : std::nullopt;
+            const QString nameOnDisk = then ? then->name : key->name;
+            accounted << key->name << nameOnDisk;
+            if (nameOnDisk != key->name)
+                QVERIFY2(!after.contains(nameOnDisk), qPrintable(nameOnDisk));
+            const KeyParts was = before.value(nameOnDisk);
+            const KeyParts onDisk = after.value(key->name);
+            QSet<QString> parts;
+            for (const KeyParts *each : { &key->parts, &was, &onDisk })
+                parts.unite(QSet<QString>(each->keyBegin(), each->keyEnd()));
+            if (then)
+                parts.unite(QSet<QString>(then->parts.keyBegin(), then->parts.keyEnd()));
+            const auto changed
+                = [&](const QString &part) { return !then || partOf(then->parts, part) != partOf(key->parts, part); };
+            for (const QString &part : std::as_const(parts)) {
+                // A comment stands only with its text: where the user's edit (a new name
+                // too) brings the entry or takes it away, the whole entry is the user's.
+                const QString text = part.startsWith(u'#') ? part.sliced(1) : part;
+                const bool wholeEntry = (changed(text) || changed(u'#' + text) || nameOnDisk != key->name)
+                    && (!key->parts.contains(text) || !was.contains(text));
+                const std::optional<QString> expected
+                    = wholeEntry || changed(part) ? partOf(key->parts, part) : partOf(was, part);
+                QVERIFY2(partOf(onDisk, part) == expected,
+                    qPrintable(QStringLiteral("%1 %2: %3 on disk, %4 expected")
+                                   .arg(key->name, part, partOf(onDisk, part).value_or(QStringLiteral("none")),
+                                       expected.value_or(QStringLiteral("none")))));
             }
         }
-        // Undo and redo may touch any key: name them all.
-        void touchAll()
-        {
-            for (const Token *token : open.file()->tokens())
-                touched.insert(token->name());
+        for (auto key = saved.cbegin(); key != saved.cend(); ++key) {
+            if (!now.contains(key.key())) {
+                accounted << key->name;
+                QVERIFY2(!after.contains(key->name), qPrintable(key->name));
+            }
         }
-    };
+        QSet<QString> names(before.keyBegin(), before.keyEnd());
+        names.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+        for (const QString &name : std::as_const(names)) {
+            if (!accounted.contains(name))
+                QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
+        }
+    }
 
 private Q_SLOTS:
+    // A translation document saved between another program's writes: after every save,
+    // each part of a key the user changed since the last save reads back as the store
+    // holds it, and every other part, and every key of the other program's, as the file
+    // held it before the save.
+    void everyDocumentSaveKeepsWhatAnotherProgramWrote_data()
+    {
+        QTest::addColumn<bool>("xliff");
+        QTest::addColumn<quint32>("seed");
+        for (const bool xliff : { true, false }) {
+            for (const quint32 seed : { 1u, 7u, 42u, 2024u, 31337u })
+                QTest::addRow("%s, seed %u", xliff ? "XLIFF" : "translation .strings", seed) << xliff << seed;
+        }
+    }
+
+    void everyDocumentSaveKeepsWhatAnotherProgramWrote()
+    {
+        QFETCH(bool, xliff);
+        QFETCH(quint32, seed);
+        if (xliff)
+            runDocument<DerevireduvuZurevaXliffDocument>(QStringLiteral("T.xliff"), XliffDocument, seed);
+        else
+            runDocument<DerevireduvuZurevaStringsDocument>(QStringLiteral("T.strings"), StringsDocument, seed);
+    }
+
     void everySaveReadsBackAsTheStore_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -192,7 +354,7 @@ private Q_SLOTS:
             opened.insert(language, folder.read(language + QStringLiteral(".lproj/L.strings")));
         OpenedFolder open(folder);
         QVERIFY(open.opened);
-        Run run { open, QRandomGenerator(seed), 0, {} };
+        RandomEditRun run { open.context(), QStringLiteral("L.strings"), Readable, QRandomGenerator(seed) };
         QMap<QString, Entries> previous;
         for (const QString &language : Readable)
             previous.insert(language, open.entries(language));
