@@ -187,8 +187,11 @@ void Language::exchangeValue(int property, StoreValue &value)
 
 void Language::attach()
 {
-    if (ProjectIndex *index = ProjectIndex::of(persistentStoreCoordinator()))
+    if (ProjectIndex *index = ProjectIndex::of(persistentStoreCoordinator())) {
         index->languagesByName.insert(m_name, this);
+        if (m_number < 0)
+            m_number = index->languageCount++;
+    }
     for (File *file : std::as_const(m_files)) {
         if (!file->m_languages.contains(this))
             file->m_languages.append(this);

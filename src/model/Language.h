@@ -62,6 +62,11 @@ public:
     qint64 languageSortIndex() const { return m_languageSortIndex; }
     void setLanguageSortIndex(qint64 index) { setDisplayField(m_languageSortIndex, index); }
 
+    // The language's number in its store: 0, 1, 2 ... in the order the languages joined
+    // it, kept for good; other objects index their per-language tables by it. -1 until
+    // the language is first inserted.
+    qsizetype number() const { return m_number; }
+
     // "German (de)" for "de"; the name itself when the display name is not longer.
     QString longName() const;
     // "de" for the old-style "German" (also English, French); else the name.
@@ -83,6 +88,7 @@ private:
     // keys mostly hold their texts in one order, so Token's look-up tries there first.
     mutable std::atomic<qsizetype> m_textPositionHint { 0 };
 
+    qsizetype m_number = -1;
     QString m_name;
     bool m_notLocalized = false;
     bool m_languageVisible = true;

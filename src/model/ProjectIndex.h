@@ -22,4 +22,6 @@ public:
     QMultiHash<QPair<const LocalizedDirectory *, QString>, File *> filesByDirectoryAndPath;
     QMultiHash<QString, Language *> languagesByName;
     QMultiHash<QString, LocalizedDirectory *> directoriesByRelativePath;
+    // Languages ever inserted, each numbered once (Language::number()).
+    qsizetype languageCount = 0;
 };

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <utility>
 
 const QString Token::EntityName = QStringLiteral("Token");
 
@@ -78,6 +79,7 @@ void Token::setComments(const QString &comments)
     if (comments == m_comments && comments.isNull() == m_comments.isNull())
         return;
     // The new comment is every language's; the journal keeps the old ones for undo.
+    // Taking the last one out drops the places behind the last comment left.
     while (!m_languageComments.isEmpty()) {
         StoreValue value;
         value.object = const_cast<Language *>(m_languageComments.last().language);
@@ -92,18 +94,24 @@ void Token::rememberSavedState()
     m_hasSavedState = true;
 }
 
+const Token::LanguageComment *Token::ownComment(const Language *language) const
+{
+    const qsizetype place = language ? language->number() : -1;
+    if (place < 0 || place >= m_languageComments.size() || !m_languageComments[place].language)
+        return nullptr;
+    return &m_languageComments[place];
+}
+
 const QString &Token::commentForLanguage(const Language *language) const
 {
-    for (const LanguageComment &own : m_languageComments) {
-        if (own.language == language)
-            return own.comment;
-    }
-    return m_comments;
+    const LanguageComment *own = ownComment(language);
+    return own ? own->comment : m_comments;
 }
 
 void Token::setCommentForLanguage(const Language *language, const QString &comment)
 {
-    if (commentForLanguage(language) == comment)
+    // A language outside any store has no place for a comment of its own.
+    if (!language || language->number() < 0 || commentForLanguage(language) == comment)
         return;
     StoreValue value;
     value.object = const_cast<Language *>(language);
@@ -115,14 +123,18 @@ void Token::setCommentForLanguage(const Language *language, const QString &comme
 void Token::exchangeLanguageComment(StoreValue &value)
 {
     const auto *language = static_cast<const Language *>(value.object);
-    const auto own = std::find_if(m_languageComments.begin(), m_languageComments.end(),
-        [&](const LanguageComment &each) { return each.language == language; });
-    const bool had = own != m_languageComments.end();
-    QString old = had ? own->comment : QString();
-    if (had)
-        m_languageComments.erase(own);
-    if (value.number)
-        m_languageComments.append({ language, std::move(value.text) });
+    const qsizetype place = language->number();
+    const bool had = ownComment(language) != nullptr;
+    QString old = had ? std::exchange(m_languageComments[place].comment, QString()) : QString();
+    if (value.number) {
+        if (place >= m_languageComments.size())
+            m_languageComments.resize(place + 1);
+        m_languageComments[place] = { language, std::move(value.text) };
+    } else if (had) {
+        m_languageComments[place].language = nullptr;
+        while (!m_languageComments.isEmpty() && !m_languageComments.last().language)
+            m_languageComments.removeLast();
+    }
     value.text = std::move(old);
     value.number = had;
 }

@@ -121,13 +121,18 @@ private:
     bool m_hasSavedState = false;
     QString m_savedName;
     QList<LocalizedString *> m_localizedStrings;
-    // The languages whose file holds another comment than m_comments; mostly none.
+    // The comments of the languages whose file holds another one than m_comments (mostly
+    // none), at the language's number(): a project whose languages each comment a key in
+    // their own words has one for each language, found without a search. No language
+    // marks a place without a comment.
     struct LanguageComment
     {
-        const Language *language;
+        const Language *language = nullptr;
         QString comment;
     };
     QList<LanguageComment> m_languageComments;
+    // The language's own comment, or nullptr.
+    const LanguageComment *ownComment(const Language *language) const;
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;

@@ -7,6 +7,7 @@
 #include "model/LocalizedDirectory.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/UndoStack.h"
 
 #include <QtTest>
 
@@ -272,6 +273,55 @@ private slots:
             }
             QCOMPARE(actual, expected);
         }
+    }
+
+    // Each language keeps its own comment of a key, whatever order the languages were
+    // made and commented in; a comment for all replaces them, and undo brings them back.
+    void commentsPerLanguage_data()
+    {
+        QTest::addColumn<QStringList>("commentOrder");
+        QTest::newRow("order made") << QStringList({ "en", "fr", "de", "ja" });
+        QTest::newRow("reverse") << QStringList({ "ja", "de", "fr", "en" });
+        QTest::newRow("mixed") << QStringList({ "fr", "ja", "en", "de" });
+    }
+
+    void commentsPerLanguage()
+    {
+        QFETCH(QStringList, commentOrder);
+        StoreFixture store;
+        ManagedObjectContext *context = store.main();
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), context);
+        const QStringList names { "en", "fr", "de", "ja", "it" };
+        QMap<QString, Language *> languages;
+        for (const QString &name : names)
+            languages.insert(name, Language::addLanguageWithName(name, context));
+        Token *token = Token::addTokenWithName(QStringLiteral("key"), file, context);
+        token->setComments(QStringLiteral("shared"));
+        context->processPendingChanges();
+        for (const QString &name : commentOrder)
+            token->setCommentForLanguage(languages.value(name), name + QStringLiteral(" own"));
+        // Back to the shared one: the language has no comment of its own any more.
+        token->setCommentForLanguage(languages.value(QStringLiteral("fr")), QStringLiteral("shared"));
+        token->setCommentForLanguage(languages.value(QStringLiteral("fr")), QStringLiteral("fr again"));
+        context->processPendingChanges();
+        const auto comments = [&] {
+            QStringList result;
+            for (const QString &name : names)
+                result.append(name + u'=' + token->commentForLanguage(languages.value(name)));
+            return result;
+        };
+        const QStringList own { "en=en own", "fr=fr again", "de=de own", "ja=ja own", "it=shared" };
+        QCOMPARE(comments(), own);
+
+        token->setComments(QStringLiteral("for all"));
+        context->processPendingChanges();
+        QCOMPARE(comments(), QStringList({ "en=for all", "fr=for all", "de=for all", "ja=for all", "it=for all" }));
+        context->undoStack()->undo();
+        QCOMPARE(comments(), own);
+        context->undoStack()->undo();
+        QCOMPARE(comments(), QStringList({ "en=shared", "fr=shared", "de=shared", "ja=shared", "it=shared" }));
+        context->undoStack()->redo();
+        QCOMPARE(comments(), own);
     }
 
     void singleLocalizedStringInAnImportIsTakenBackWithIt()
