@@ -51,3 +51,12 @@ qint64 BenchJson::peakResidentKilobytes()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+void BenchJson::keepBest(QJsonObject &best, const QJsonObject &timings)
+{
+    for (auto it = timings.begin(); it != timings.end(); ++it) {
+        const double value = it.value().toDouble();
+        if (!best.contains(it.key()) || value < best.value(it.key()).toDouble())
+            best.insert(it.key(), value);
+    }
+}

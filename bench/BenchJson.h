@@ -16,4 +16,6 @@ public:
     // One object per entry: type, message, and the file, language and position it names.
     static QJsonArray logEntries(const QList<LoggingObject> &entries);
     static qint64 peakResidentKilobytes();
+    // Keeps the least time of each timing in `best` (timings of several runs).
+    static void keepBest(QJsonObject &best, const QJsonObject &timings);
 };

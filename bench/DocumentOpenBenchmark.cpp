@@ -84,15 +84,6 @@ double timeExport(const QString &name, const std::function<ProjectExporter::Resu
     return elapsed;
 }
 
-void keepBest(QJsonObject &best, const QJsonObject &timings)
-{
-    for (auto it = timings.begin(); it != timings.end(); ++it) {
-        const double value = it.value().toDouble();
-        if (!best.contains(it.key()) || value < best.value(it.key()).toDouble())
-            best.insert(it.key(), value);
-    }
-}
-
 } // namespace
 
 DocumentOpenBenchmark::DocumentOpenBenchmark(Options options) : m_options(std::move(options))
@@ -113,7 +104,7 @@ QJsonObject DocumentOpenBenchmark::run() const
     QJsonArray runs;
     for (int i = 0; i < m_options.repeat; ++i) {
         const QJsonObject timings = runOnce(kind, result);
-        keepBest(best, timings);
+        BenchJson::keepBest(best, timings);
         runs.append(timings);
     }
     result.insert(QStringLiteral("timingsMs"), best);
@@ -131,7 +122,7 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
     std::optional<HeadlessDocumentWindow> window;
     // Nothing is asked of a user here: any alert takes its default button.
     ScriptedAlertPresenter alerts;
-    const std::unique_ptr<DerevireduvuZurevaDocument> document
+    std::unique_ptr<DerevireduvuZurevaDocument> document
         = kind.makeTimedDocument([&] { scanEndNs = clock.nsecsElapsed(); });
     window.emplace(document->managedObjectContext());
     document->setWindow(&*window);
@@ -183,5 +174,9 @@ QJsonObject DocumentOpenBenchmark::runOnce(const DocumentKind &kind, QJsonObject
     result.insert(QStringLiteral("errorCount"), window->log().errorCount());
     result.insert(QStringLiteral("warningCount"), window->log().warningCount());
     result.insert(QStringLiteral("logEntries"), BenchJson::logEntries(window->log().entries()));
+    clock.restart();
+    document->close();
+    document.reset();
+    timings.insert(QStringLiteral("close"), milliseconds(clock.nsecsElapsed()));
     return timings;
 }

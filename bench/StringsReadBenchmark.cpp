@@ -14,6 +14,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,21 +50,13 @@ QJsonObject StringsReadBenchmark::run() const
 {
     QJsonObject result;
     QJsonArray runs;
-    double bestRead = -1, bestSave = -1;
+    QJsonObject best;
     for (int i = 0; i < m_repeat; ++i) {
         const QJsonObject timings = runOnce(result);
         runs.append(timings);
-        const double read = timings.value(QStringLiteral("read")).toDouble();
-        bestRead = bestRead < 0 ? read : std::min(bestRead, read);
-        if (m_save) {
-            const double save = timings.value(QStringLiteral("save")).toDouble();
-            bestSave = bestSave < 0 ? save : std::min(bestSave, save);
-        }
+        BenchJson::keepBest(best, timings);
     }
-    QJsonObject timings { { QStringLiteral("read"), bestRead } };
-    if (m_save)
-        timings.insert(QStringLiteral("save"), bestSave);
-    result.insert(QStringLiteral("timingsMs"), timings);
+    result.insert(QStringLiteral("timingsMs"), best);
     if (m_repeat > 1)
         result.insert(QStringLiteral("runs"), runs);
     result.insert(QStringLiteral("peakRssKB"), BenchJson::peakResidentKilobytes());
@@ -72,15 +65,15 @@ QJsonObject StringsReadBenchmark::run() const
 
 QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
 {
-    BenchProject project(m_folder);
-    registerFiles(project, m_folder);
+    auto project = std::make_unique<BenchProject>(m_folder);
+    registerFiles(*project, m_folder);
 
     QElapsedTimer timer;
     timer.start();
     XRStringsFileReader reader;
-    reader.setMainContext(project.context());
+    reader.setMainContext(project->context());
     QJsonArray parseErrors;
-    for (File *file : project.files()) {
+    for (File *file : project->files()) {
         for (Language *language : file->languages()) {
             Error error;
             if (!reader.readFile(file, language, &error)) {
@@ -95,14 +88,22 @@ QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
     }
     const double readMs = timer.nsecsElapsed() / 1e6;
 
-    BenchJson::addProjectCounts(result, project.context());
+    BenchJson::addProjectCounts(result, project->context());
     result.insert(QStringLiteral("parseErrors"), parseErrors);
 
     QJsonObject timings { { QStringLiteral("read"), readMs } };
-    if (!m_save)
-        return timings;
-
+    if (m_save)
+        timings.insert(QStringLiteral("save"), save(*project, result));
     timer.restart();
+    project.reset();
+    timings.insert(QStringLiteral("close"), timer.nsecsElapsed() / 1e6);
+    return timings;
+}
+
+double StringsReadBenchmark::save(BenchProject &project, QJsonObject &result) const
+{
+    QElapsedTimer timer;
+    timer.start();
     XRStringsFileWriter writer;
     // Nothing edited: every file is parsed and patched, and nothing needs writing.
     StringsFileEdits noEdits;
@@ -118,7 +119,6 @@ QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
             }
         }
     }
-    timings.insert(QStringLiteral("save"), timer.nsecsElapsed() / 1e6);
     result.insert(QStringLiteral("writeErrors"), writeErrors);
-    return timings;
+    return timer.nsecsElapsed() / 1e6;
 }
