@@ -46,13 +46,13 @@ template<class T> T *object(const QVariantMap &variables, const char *name)
 std::shared_ptr<const ManagedObjectModel> ProjectModel::managedObjectModel()
 {
     auto model = std::make_shared<ManagedObjectModel>();
-    model->addEntity(Context::EntityName, [] { return new Context; });
-    model->addEntity(File::EntityName, [] { return new File; });
-    model->addEntity(Language::EntityName, [] { return new Language; });
-    model->addEntity(LocalizedDirectory::EntityName, [] { return new LocalizedDirectory; });
-    model->addEntity(LocalizedString::EntityName, [] { return new LocalizedString; });
-    model->addEntity(Project::EntityName, [] { return new Project; });
-    model->addEntity(Token::EntityName, [] { return new Token; });
+    model->addEntity<Context>(Context::EntityName);
+    model->addEntity<File>(File::EntityName);
+    model->addEntity<Language>(Language::EntityName);
+    model->addEntity<LocalizedDirectory>(LocalizedDirectory::EntityName);
+    model->addEntity<LocalizedString>(LocalizedString::EntityName);
+    model->addEntity<Project>(Project::EntityName);
+    model->addEntity<Token>(Token::EntityName);
     model->setIndexFactory([] { return std::make_unique<ProjectIndex>(); });
 
     model->setFetchRequestTemplate(

@@ -116,4 +116,6 @@ private:
     State m_state = State::New;
     // Listed in the main context's pending display changes already.
     bool m_displayChangePending = false;
+    // The size the coordinator's arena gave the object (see PersistentStoreCoordinator::makeObject()).
+    quint16 m_arenaSize = 0;
 };

@@ -78,7 +78,7 @@ ManagedObject *ManagedObjectContext::insertNewObjectForEntityForName(const QStri
 {
     if (!m_coordinator)
         return nullptr;
-    ManagedObject *object = m_coordinator->managedObjectModel()->newObjectForEntityForName(entityName);
+    ManagedObject *object = m_coordinator->managedObjectModel()->newObjectForEntityForName(entityName, *m_coordinator);
     if (object)
         insertObject(object);
     return object;

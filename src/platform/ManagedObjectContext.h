@@ -4,6 +4,7 @@
 #include "platform/FetchRequest.h"
 #include "platform/ObjectID.h"
 #include "platform/ObjectsChange.h"
+#include "platform/PersistentStoreCoordinator.h"
 #include "platform/StoreValue.h"
 
 #include <QList>
@@ -14,7 +15,6 @@
 
 class ChangeJournal;
 class ManagedObject;
-class PersistentStoreCoordinator;
 class UndoStack;
 
 // The view through which code inserts, changes, deletes and fetches the objects of one
@@ -57,7 +57,8 @@ public:
     // journal nor update indexes, and attach() files the object once with its values.
     template<class T, class Initializer> T *insertNewObject(Initializer &&initialize)
     {
-        auto *object = new T;
+        Q_ASSERT_X(m_coordinator, "ManagedObjectContext", "inserting needs a coordinator");
+        T *object = m_coordinator->makeObject<T>();
         initialize(object);
         insertObject(object);
         return object;

@@ -5,10 +5,11 @@ void ManagedObjectModel::addEntity(const QString &entityName, Factory factory)
     m_factories.insert(entityName, std::move(factory));
 }
 
-ManagedObject *ManagedObjectModel::newObjectForEntityForName(const QString &entityName) const
+ManagedObject *ManagedObjectModel::newObjectForEntityForName(
+    const QString &entityName, PersistentStoreCoordinator &coordinator) const
 {
     const auto factory = m_factories.constFind(entityName);
-    return factory == m_factories.cend() ? nullptr : (*factory)();
+    return factory == m_factories.cend() ? nullptr : (*factory)(coordinator);
 }
 
 void ManagedObjectModel::setFetchRequestTemplate(

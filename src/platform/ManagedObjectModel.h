@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FetchRequest.h"
+#include "platform/PersistentStoreCoordinator.h"
 #include "platform/StoreIndex.h"
 
 #include <QHash>
@@ -12,23 +13,28 @@
 #include <memory>
 
 class ManagedObject;
-class PersistentStoreCoordinator;
 
 // The entities of an object graph (how to make each) and its named fetch templates,
 // each answered by a function that looks the variables up in the coordinator's index.
 class ManagedObjectModel
 {
 public:
-    using Factory = std::function<ManagedObject *()>;
+    // Makes a new object through the coordinator that will own it.
+    using Factory = std::function<ManagedObject *(PersistentStoreCoordinator &)>;
     // Answers a template: the matching objects in any order (the context orders them).
     using TemplateAnswer
         = std::function<QList<ManagedObject *>(const PersistentStoreCoordinator &, const QVariantMap &variables)>;
     using IndexFactory = std::function<std::unique_ptr<StoreIndex>()>;
 
+    template<class T> void addEntity(const QString &entityName)
+    {
+        addEntity(entityName, [](PersistentStoreCoordinator &coordinator) { return coordinator.makeObject<T>(); });
+    }
     void addEntity(const QString &entityName, Factory factory);
     bool hasEntity(const QString &entityName) const { return m_factories.contains(entityName); }
-    // A new, not yet inserted object of the entity; nullptr for an unknown entity.
-    ManagedObject *newObjectForEntityForName(const QString &entityName) const;
+    // A new, not yet inserted object of the entity in the coordinator's memory; nullptr
+    // for an unknown entity.
+    ManagedObject *newObjectForEntityForName(const QString &entityName, PersistentStoreCoordinator &coordinator) const;
 
     void setFetchRequestTemplate(const QString &templateName, const QString &entityName, TemplateAnswer answer);
     bool hasFetchRequestTemplate(const QString &templateName) const { return m_templates.contains(templateName); }

@@ -27,8 +27,10 @@ PersistentStoreCoordinator::~PersistentStoreCoordinator()
         m_importContexts.last()->disconnectFromCoordinator();
     if (m_mainContext)
         m_mainContext->disconnectFromCoordinator();
-    for (ManagedObject *object : m_objects)
-        delete object;
+    for (ManagedObject *object : m_objects) {
+        if (object)
+            destroyObject(object);
+    }
 }
 
 bool PersistentStoreCoordinator::addInMemoryStore(Error *error)
@@ -98,7 +100,14 @@ void PersistentStoreCoordinator::releaseObject(ManagedObject *object)
     if (object->isAttached() || m_importContexts.size() > 1 || (m_mainContext && m_mainContext->holdsAnnouncements()))
         return;
     m_objects[object->m_serial - 1] = nullptr;
-    delete object;
+    destroyObject(object);
+}
+
+void PersistentStoreCoordinator::destroyObject(ManagedObject *object)
+{
+    const std::size_t size = object->m_arenaSize;
+    object->~ManagedObject();
+    m_arena.release(object, size);
 }
 
 void PersistentStoreCoordinator::attachContext(ManagedObjectContext *context)

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/ManagedObject.h"
+#include "platform/ObjectArena.h"
 #include "platform/ObjectID.h"
 #include "platform/StoreIndex.h"
 
 #include <QList>
 #include <QString>
 
+#include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
-class ManagedObject;
 class ManagedObjectContext;
 class ManagedObjectModel;
 class PersistentStoreOwner;
@@ -51,6 +54,16 @@ public:
     // context (nullptr when there is neither).
     ManagedObjectContext *recordingContext() const;
 
+    // A new object of the entity in this store's memory, for a context to insert; the
+    // store destroys it (objects are never deleted by others).
+    template<class T> T *makeObject()
+    {
+        static_assert(sizeof(T) <= std::numeric_limits<decltype(ManagedObject::m_arenaSize)>::max());
+        auto *object = new (m_arena.allocate(sizeof(T))) T;
+        object->m_arenaSize = sizeof(T);
+        return object;
+    }
+
     // The attached object with that identifier, or nullptr.
     ManagedObject *objectForID(const ObjectID &id) const;
     // Every attached object of the entity, in creation order: for the fetches without
@@ -67,9 +80,12 @@ private:
     void willChange(ManagedObject *object, ManagedObject *partner = nullptr) const;
     // Frees an object that no journal and no graph reaches any more.
     void releaseObject(ManagedObject *object);
+    void destroyObject(ManagedObject *object);
     void attachContext(ManagedObjectContext *context);
     void detachContext(ManagedObjectContext *context);
 
+    // Declared first: it goes last, after the objects in it.
+    ObjectArena m_arena;
     std::shared_ptr<const ManagedObjectModel> m_model;
     std::unique_ptr<StoreIndex> m_index;
     PersistentStoreOwner *m_owner = nullptr;
