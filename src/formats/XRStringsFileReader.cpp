@@ -229,7 +229,8 @@ void XRStringsFileReader::parseContent(const QString &content)
                 // would drop the key from the file at the next save.
                 handleTokenWithName(key, key, counter++);
             } else {
-                value = StringsTokenText::cleanTranslation(statement.value.in(content), convertUnicode);
+                // Reused as the key is: the store keeps a copy in its text arena.
+                StringsTokenText::cleanToken(statement.value.in(content), convertUnicode, value);
                 handleTokenWithName(key, value, counter++);
             }
             // Keeps the buffer for the next statement's comments.
@@ -336,11 +337,17 @@ void XRStringsFileReader::handleTokenWithName(
             token->setContext(context);
     }
 
+    const QString value = storedText(tokenValue);
     if (replaceLocalizedString) {
-        token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(tokenValue);
+        token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(value);
     } else {
-        LocalizedString::addLocalizedString(tokenValue, token, m_currentLanguage, importContext());
+        LocalizedString::addLocalizedString(value, token, m_currentLanguage, importContext());
     }
+}
+
+QString XRStringsFileReader::storedText(const QString &text) const
+{
+    return importContext()->persistentStoreCoordinator()->textArena().copy(text);
 }
 
 void XRStringsFileReader::recordComment(Token *token)
@@ -349,11 +356,11 @@ void XRStringsFileReader::recordComment(Token *token)
     // own where it differs, also the languages read before without any.
     if (token->comments().isEmpty() && !m_comment.isEmpty()) {
         const QList<const Language *> readBefore = token->localizedStringLanguages();
-        token->setComments(m_comment);
+        token->setComments(storedText(m_comment));
         for (const Language *language : readBefore)
             token->setCommentForLanguage(language, QString());
-    } else {
-        token->setCommentForLanguage(m_currentLanguage, m_comment);
+    } else if (token->commentForLanguage(m_currentLanguage) != m_comment) {
+        token->setCommentForLanguage(m_currentLanguage, storedText(m_comment));
     }
 }
 

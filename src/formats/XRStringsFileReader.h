@@ -88,6 +88,8 @@ protected:
     void handleTokenWithName(const QString &name, const QString &tokenValue, int index, bool replaceLocalizedString);
     // Gives the key the comment read above it in the current language.
     virtual void recordComment(Token *token);
+    // The text as the store keeps it: a copy in its text arena.
+    QString storedText(const QString &text) const;
 
     // The current file's tokens with the name, by index (ties in the file's order), then
     // those this reader added since the file became current, in the order it added them.

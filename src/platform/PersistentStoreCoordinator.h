@@ -5,6 +5,7 @@
 #include "platform/ObjectArena.h"
 #include "platform/ObjectID.h"
 #include "platform/StoreIndex.h"
+#include "platform/TextArena.h"
 
 #include <QList>
 #include <QString>
@@ -64,6 +65,10 @@ public:
         return object;
     }
 
+    // Where readers copy the texts they bring into the store, a project's million texts
+    // sharing a few blocks of memory. Used by one thread at a time, like the graph.
+    TextArena &textArena() { return m_textArena; }
+
     // The attached object with that identifier, or nullptr.
     ManagedObject *objectForID(const ObjectID &id) const;
     // Every attached object of the entity, in creation order: for the fetches without
@@ -86,6 +91,7 @@ private:
 
     // Declared first: it goes last, after the objects in it.
     ObjectArena m_arena;
+    TextArena m_textArena;
     std::shared_ptr<const ManagedObjectModel> m_model;
     std::unique_ptr<StoreIndex> m_index;
     PersistentStoreOwner *m_owner = nullptr;
