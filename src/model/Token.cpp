@@ -156,6 +156,8 @@ void Token::setContext(Context *context)
 
 LocalizedString *Token::localizedStringForLanguage(const Language *language) const
 {
+    if (!mayHoldLanguage(language))
+        return nullptr;
     // The hint answers only where no language has two texts: then the text there is the
     // first (and only) one of its language.
     if (language) {
@@ -182,9 +184,40 @@ bool Token::hasRepeatedLanguages() const
     return m_languageRepeats == LanguageRepeats::Some;
 }
 
+quint64 Token::languageBit(const Language *language, qsizetype word)
+{
+    const qsizetype number = language->number() % 128;
+    return number / 64 == word ? quint64(1) << (number % 64) : 0;
+}
+
+bool Token::mayHoldLanguage(const Language *language) const
+{
+    // Languages outside a store have no number; they are looked for.
+    if (!language || language->number() < 0)
+        return true;
+    return (m_textLanguageBits[0] & languageBit(language, 0)) || (m_textLanguageBits[1] & languageBit(language, 1));
+}
+
+void Token::markTextLanguage(const Language *language)
+{
+    if (language && language->number() >= 0) {
+        m_textLanguageBits[0] |= languageBit(language, 0);
+        m_textLanguageBits[1] |= languageBit(language, 1);
+    }
+}
+
+void Token::recountTextLanguages()
+{
+    m_textLanguageBits[0] = m_textLanguageBits[1] = 0;
+    for (const Language *language : std::as_const(m_stringLanguages))
+        markTextLanguage(language);
+}
+
 QList<LocalizedString *> Token::localizedStringsForLanguage(const Language *language) const
 {
     QList<LocalizedString *> result;
+    if (!mayHoldLanguage(language))
+        return result;
     for (qsizetype position = 0; position < m_stringLanguages.size(); ++position) {
         if (m_stringLanguages[position] == language)
             result.append(m_localizedStrings[position]);
@@ -316,6 +349,7 @@ void Token::appendLocalizedString(LocalizedString *string)
     }
     m_localizedStrings.append(string);
     m_stringLanguages.append(string->language());
+    markTextLanguage(string->language());
     m_languageRepeats = LanguageRepeats::Unknown;
     if (string->localizedString().isEmpty())
         ++m_emptyStringCount;
@@ -331,6 +365,7 @@ void Token::removeLocalizedString(const LocalizedString *string)
         --m_emptyStringCount;
     m_localizedStrings.remove(position);
     m_stringLanguages.remove(position);
+    recountTextLanguages();
     if (m_languageRepeats == LanguageRepeats::Some)
         m_languageRepeats = LanguageRepeats::Unknown;
 }
@@ -340,6 +375,7 @@ void Token::changeLanguageOfLocalizedString(const LocalizedString *string, const
     const qsizetype position = m_localizedStrings.lastIndexOf(const_cast<LocalizedString *>(string));
     if (position >= 0) {
         m_stringLanguages[position] = language;
+        recountTextLanguages();
         m_languageRepeats = LanguageRepeats::Unknown;
     }
 }

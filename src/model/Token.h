@@ -108,6 +108,12 @@ private:
     void changeEmptinessOfLocalizedString(bool empty) { m_emptyStringCount += empty ? 1 : -1; }
     // Whether a language has two of the texts; worked out when asked after a change.
     bool hasRepeatedLanguages() const;
+    // False when none of the texts is in the language; a reader asks this of each key
+    // in each language before it adds the language's text.
+    bool mayHoldLanguage(const Language *language) const;
+    static quint64 languageBit(const Language *language, qsizetype word);
+    void markTextLanguage(const Language *language);
+    void recountTextLanguages();
 
     QString m_name;
     QString m_comments;
@@ -137,6 +143,9 @@ private:
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;
     qsizetype m_emptyStringCount = 0;
+    // A bit for each language of the texts at its number() modulo 128: exact for projects
+    // of up to 128 languages, a filter for larger ones.
+    quint64 m_textLanguageBits[2] = { 0, 0 };
     enum class LanguageRepeats : quint8 { Unknown, None, Some };
     mutable LanguageRepeats m_languageRepeats = LanguageRepeats::None;
 };
