@@ -40,6 +40,14 @@ void registerFiles(BenchProject &project, const QString &root)
     project.context()->save();
 }
 
+QJsonObject parseError(File *file, Language *language, const Error &error)
+{
+    return { { QStringLiteral("file"), file->absolutePathForLanguage(language) },
+        { QStringLiteral("language"), language->name() }, { QStringLiteral("error"), error.localizedDescription() },
+        { QStringLiteral("line"), error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt() },
+        { QStringLiteral("position"), error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt() } };
+}
+
 } // namespace
 
 StringsReadBenchmark::StringsReadBenchmark(QString folder, bool save, int repeat)
@@ -73,19 +81,16 @@ QJsonObject StringsReadBenchmark::runOnce(QJsonObject &result) const
     XRStringsFileReader reader;
     reader.setMainContext(project->context());
     QJsonArray parseErrors;
-    for (File *file : project->files()) {
-        for (Language *language : file->languages()) {
-            Error error;
-            if (!reader.readFile(file, language, &error)) {
-                parseErrors.append(QJsonObject { { QStringLiteral("file"), file->absolutePathForLanguage(language) },
-                    { QStringLiteral("language"), language->name() },
-                    { QStringLiteral("error"), error.localizedDescription() },
-                    { QStringLiteral("line"), error.userInfoValue(XRStringsFileReader::ErrorLineKey).toInt() },
-                    { QStringLiteral("position"),
-                        error.userInfoValue(XRStringsFileReader::ErrorPositionInLineKey).toInt() } });
+    // As a document loads: reading from disk is no step of the undo history.
+    project->context()->performWithoutUndo([&] {
+        for (File *file : project->files()) {
+            for (Language *language : file->languages()) {
+                Error error;
+                if (!reader.readFile(file, language, &error))
+                    parseErrors.append(parseError(file, language, error));
             }
         }
-    }
+    });
     const double readMs = timer.nsecsElapsed() / 1e6;
 
     BenchJson::addProjectCounts(result, project->context());
