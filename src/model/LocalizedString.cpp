@@ -17,10 +17,11 @@ LocalizedString *LocalizedString::addLocalizedStringWithLocalizedString(
 LocalizedString *LocalizedString::addLocalizedString(
     const QString &localizedString, Token *token, Language *language, ManagedObjectContext *context)
 {
+    // Set directly: before it joins the graph there is nothing to journal or keep in step.
     return context->insertNewObject<LocalizedString>([&](LocalizedString *string) {
-        string->setLocalizedString(localizedString);
-        string->setToken(token);
-        string->setLanguage(language);
+        string->m_localizedString = localizedString;
+        string->m_token = token;
+        string->m_language = language;
     });
 }
 

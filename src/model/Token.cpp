@@ -4,6 +4,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectIndex.h"
 #include "model/ProjectModel.h"
 #include "platform/CaseInsensitiveMatcher.h"
 #include "platform/ManagedObjectContext.h"
@@ -127,6 +128,9 @@ void Token::exchangeLanguageComment(StoreValue &value)
     const bool had = ownComment(language) != nullptr;
     QString old = had ? std::exchange(m_languageComments[place].comment, QString()) : QString();
     if (value.number) {
+        // A key with a comment of its own in one language mostly has one in each.
+        if (m_languageComments.isEmpty())
+            m_languageComments.reserve(std::max(place + 1, languageCount()));
         if (place >= m_languageComments.size())
             m_languageComments.resize(place + 1);
         m_languageComments[place] = { language, std::move(value.text) };
@@ -137,6 +141,12 @@ void Token::exchangeLanguageComment(StoreValue &value)
     }
     value.text = std::move(old);
     value.number = had;
+}
+
+qsizetype Token::languageCount() const
+{
+    const ProjectIndex *index = ProjectIndex::of(persistentStoreCoordinator());
+    return index ? index->languageCount : 0;
 }
 
 void Token::setIndex(qint32 index)
@@ -184,25 +194,20 @@ bool Token::hasRepeatedLanguages() const
     return m_languageRepeats == LanguageRepeats::Some;
 }
 
-quint64 Token::languageBit(const Language *language, qsizetype word)
-{
-    const qsizetype number = language->number() % 128;
-    return number / 64 == word ? quint64(1) << (number % 64) : 0;
-}
-
 bool Token::mayHoldLanguage(const Language *language) const
 {
     // Languages outside a store have no number; they are looked for.
     if (!language || language->number() < 0)
         return true;
-    return (m_textLanguageBits[0] & languageBit(language, 0)) || (m_textLanguageBits[1] & languageBit(language, 1));
+    const qsizetype bit = language->number() % 128;
+    return m_textLanguageBits[bit / 64] & (quint64(1) << (bit % 64));
 }
 
 void Token::markTextLanguage(const Language *language)
 {
     if (language && language->number() >= 0) {
-        m_textLanguageBits[0] |= languageBit(language, 0);
-        m_textLanguageBits[1] |= languageBit(language, 1);
+        const qsizetype bit = language->number() % 128;
+        m_textLanguageBits[bit / 64] |= quint64(1) << (bit % 64);
     }
 }
 

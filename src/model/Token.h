@@ -111,7 +111,6 @@ private:
     // False when none of the texts is in the language; a reader asks this of each key
     // in each language before it adds the language's text.
     bool mayHoldLanguage(const Language *language) const;
-    static quint64 languageBit(const Language *language, qsizetype word);
     void markTextLanguage(const Language *language);
     void recountTextLanguages();
 
@@ -139,6 +138,8 @@ private:
     QList<LanguageComment> m_languageComments;
     // The language's own comment, or nullptr.
     const LanguageComment *ownComment(const Language *language) const;
+    // The languages of the store, each of which may give the key a comment of its own.
+    qsizetype languageCount() const;
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;

@@ -38,11 +38,14 @@ std::size_t ObjectArena::roundedSize(std::size_t size)
 void *ObjectArena::allocate(std::size_t size)
 {
     size = roundedSize(size);
-    FreeList &free = freeListFor(size);
-    if (FreeSlot *slot = free.first) {
-        UNPOISON(slot, size);
-        free.first = slot->next;
-        return slot;
+    if (m_freeSlotCount > 0) {
+        FreeList &free = freeListFor(size);
+        if (FreeSlot *slot = free.first) {
+            UNPOISON(slot, size);
+            free.first = slot->next;
+            --m_freeSlotCount;
+            return slot;
+        }
     }
     if (std::size_t(m_end - m_next) < size)
         return allocateFromNewBlock(size);
@@ -75,6 +78,7 @@ void ObjectArena::release(void *memory, std::size_t size)
     auto *slot = static_cast<FreeSlot *>(memory);
     slot->next = free.first;
     free.first = slot;
+    ++m_freeSlotCount;
 #endif
 }
 

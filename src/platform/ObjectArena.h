@@ -49,4 +49,6 @@ private:
     std::byte *m_end = nullptr;
     // One list per object size in use: a store has a handful of entities.
     std::vector<FreeList> m_freeLists;
+    // The slots in all lists: while there are none, as during a load, none is looked for.
+    std::size_t m_freeSlotCount = 0;
 };

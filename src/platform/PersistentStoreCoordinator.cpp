@@ -27,9 +27,10 @@ PersistentStoreCoordinator::~PersistentStoreCoordinator()
         m_importContexts.last()->disconnectFromCoordinator();
     if (m_mainContext)
         m_mainContext->disconnectFromCoordinator();
+    // Their room goes with the arena.
     for (ManagedObject *object : m_objects) {
         if (object)
-            destroyObject(object);
+            object->~ManagedObject();
     }
 }
 
@@ -77,10 +78,14 @@ void PersistentStoreCoordinator::registerObject(ManagedObject *object)
     object->m_coordinator = this;
     object->m_serial = quint32(m_objects.size());
     const QString entityName = object->entityName();
-    auto entity = findEntitySerials(m_serialsByEntity, entityName);
-    if (entity == m_serialsByEntity.end())
-        entity = m_serialsByEntity.insert(entity, { entityName, {} });
-    entity->serials.push_back(object->m_serial);
+    // Objects come in runs of one entity (a file's texts): the last one's is tried first.
+    if (m_lastEntity >= m_serialsByEntity.size() || m_serialsByEntity[m_lastEntity].entityName != entityName) {
+        auto entity = findEntitySerials(m_serialsByEntity, entityName);
+        if (entity == m_serialsByEntity.end())
+            entity = m_serialsByEntity.insert(entity, { entityName, {} });
+        m_lastEntity = entity - m_serialsByEntity.begin();
+    }
+    m_serialsByEntity[m_lastEntity].serials.push_back(object->m_serial);
 }
 
 void PersistentStoreCoordinator::willChange(ManagedObject *object, ManagedObject *partner) const

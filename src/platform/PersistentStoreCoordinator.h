@@ -107,6 +107,7 @@ private:
         std::vector<quint32> serials;
     };
     std::vector<EntitySerials> m_serialsByEntity;
+    std::size_t m_lastEntity = 0;
     template<class Entries> static auto findEntitySerials(Entries &entries, const QString &entityName);
     ManagedObjectContext *m_mainContext = nullptr;
     QList<ManagedObjectContext *> m_importContexts;
