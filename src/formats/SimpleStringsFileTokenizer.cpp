@@ -1,6 +1,7 @@
 #include "formats/SimpleStringsFileTokenizer.h"
 
 #include "formats/StringsTokenText.h"
+#include "platform/CharacterSearch.h"
 #include "platform/Exception.h"
 
 #include <utility>
@@ -82,11 +83,12 @@ SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::determineToken
     }
     if (rest.front() == u'"')
         return TokenType::QuotedString;
+    // Before the test for words, which asks Unicode's tables; no word starts with either.
+    if (isControl(rest.front()))
+        return TokenType::Control;
     // After the comment checks: a "/" that starts no comment starts a word.
     if (bareWordLengthAt(rest, 0) > 0)
         return TokenType::BareWord;
-    if (isControl(rest.front()))
-        return TokenType::Control;
     return TokenType::Undefined;
 }
 
@@ -144,9 +146,9 @@ void SimpleStringsFileTokenizer::parseBlockComment()
     // Searched from behind the opening marker: "/*/" does not close itself. A search
     // for the star alone runs vectorised; a two-character search costs several times more.
     const QStringView text(m_text);
-    qsizetype close = text.indexOf(u'*', m_location + 2);
+    qsizetype close = CharacterSearch::indexOfAscii(text, u'*', m_location + 2);
     while (close >= 0 && (close + 1 == text.size() || text[close + 1] != u'/'))
-        close = text.indexOf(u'*', close + 1);
+        close = CharacterSearch::indexOfAscii(text, u'*', close + 1);
     if (close < 0) {
         throw Exception(UnterminatedCommentErrorName,
             QStringLiteral("Unterminated comment at position %1").arg(m_location),
@@ -159,7 +161,7 @@ void SimpleStringsFileTokenizer::parseBlockComment()
 void SimpleStringsFileTokenizer::parseQuotedToken()
 {
     const qsizetype open = m_location;
-    qsizetype close = m_text.indexOf(u'"', open + 1);
+    qsizetype close = CharacterSearch::indexOfAscii(m_text, u'"', open + 1);
     while (close >= 0) {
         // A quote behind an odd number of backslashes is part of the text.
         qsizetype backslashes = 0;
@@ -167,7 +169,7 @@ void SimpleStringsFileTokenizer::parseQuotedToken()
             ++backslashes;
         if (backslashes % 2 == 0)
             break;
-        close = m_text.indexOf(u'"', close + 1);
+        close = CharacterSearch::indexOfAscii(m_text, u'"', close + 1);
     }
     if (close < 0) {
         throw Exception(TokenizeErrorName, QStringLiteral("Tokenizer error at position %1").arg(open),

@@ -80,7 +80,11 @@ QString cleanTranslation(QStringView text, bool convertUnicode)
 
 void appendCommentLine(QString &comment, QStringView content)
 {
-    const QStringView line = cleanStringView(content);
+    appendCleanedCommentLine(comment, cleanStringView(content));
+}
+
+void appendCleanedCommentLine(QString &comment, QStringView line)
+{
     if (!comment.isEmpty() && !line.isEmpty())
         comment += QLatin1Char('\n');
     comment += line;

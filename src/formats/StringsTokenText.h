@@ -35,6 +35,8 @@ QString cleanTranslation(QStringView text, bool convertUnicode);
 // which trims it, and joined to the comments before by a line break so that their words
 // stay apart when the comment is written back as one.
 void appendCommentLine(QString &comment, QStringView content);
+// The same with a line cleaned already (cleanStringView()).
+void appendCleanedCommentLine(QString &comment, QStringView line);
 
 QString unescapedString(QStringView text, bool convertUnicode);
 QString escapedString(QStringView text, bool unicodeSequencesDecoded);

@@ -208,8 +208,8 @@ void XRStringsFileReader::parseContent(const QString &content)
         for (const StringsComment &comment : comments) {
             noted = comment.span.start;
             // A reused buffer: a hook that keeps the comment shares it.
-            commentText.resize(0);
-            commentText += comment.content(content);
+            const QStringView text = comment.content(content);
+            commentText.setUnicode(text.data(), text.size());
             handleComment(commentText);
         }
     };
@@ -281,11 +281,10 @@ void XRStringsFileReader::rethrowAsParseError(
 void XRStringsFileReader::handleComment(const QString &comment)
 {
     const QStringView name = StringsTokenText::cleanStringView(comment);
-    StringsTokenText::appendCommentLine(m_comment, comment);
+    StringsTokenText::appendCleanedCommentLine(m_comment, name);
     m_currentContext = nullptr;
     // Kept in a buffer of its own, which only a group made from it shares.
-    m_pendingContextName.resize(0);
-    m_pendingContextName += name;
+    m_pendingContextName.setUnicode(name.data(), name.size());
     m_hasPendingContext = true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SlashEscapes.h"
 
+#include "platform/CharacterSearch.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -140,14 +142,14 @@ void resolveInto(QStringView text, Mode mode, QString &result)
         result.resize(text.size());
     else
         result = QString(text.size(), Qt::Uninitialized);
-    const qsizetype first = text.indexOf(QChar(Backslash));
+    const qsizetype first = CharacterSearch::indexOfAscii(text, Backslash);
     QChar *out = std::copy_n(text.begin(), first < 0 ? text.size() : first, result.data());
     if (first < 0)
         return;
     // From escape to escape: the runs between them are copied whole.
     for (qsizetype i = first; i < text.size();) {
         i += writeEscape(text, i, mode, out);
-        qsizetype next = text.indexOf(QChar(Backslash), i);
+        qsizetype next = CharacterSearch::indexOfAscii(text, Backslash, i);
         if (next < 0)
             next = text.size();
         out = std::copy(text.begin() + i, text.begin() + next, out);
