@@ -13,7 +13,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <iterator>
 
 const QString File::EntityName = QStringLiteral("File");
 
@@ -251,38 +250,28 @@ void File::removeFromIndex()
     }
 }
 
-Token *File::soleTokenWithName(const QString &name) const
-{
-    const auto [first, last] = m_tokensByName.equal_range(name);
-    return first != last && std::next(first) == last ? first.value() : nullptr;
-}
-
 Context *File::firstContextWithName(const QString &name) const
 {
-    const auto [first, last] = m_contextsByName.equal_range(name);
-    if (first == last)
+    if (Context *sole = m_contextsByName.sole(name))
+        return sole;
+    const QList<Context *> named = m_contextsByName.all(name);
+    if (named.isEmpty())
         return nullptr;
-    if (std::next(first) == last)
-        return first.value();
-    const QList<Context *> named(first, last);
     return *std::find_first_of(m_contexts.begin(), m_contexts.end(), named.begin(), named.end());
 }
 
 void File::reserveForNames(qsizetype count)
 {
-    m_tokensByName.reserve(m_tokensByName.size() + count);
-    m_contextsByName.reserve(m_contextsByName.size() + count);
+    m_tokensByName.reserve(m_tokensByName.nameCount() + count);
+    m_contextsByName.reserve(m_contextsByName.nameCount() + count);
 }
 
 void File::indexTokenName(const QString &name, Token *token)
 {
-    if (m_tokensByName.contains(name))
-        ++m_repeatedNames;
     m_tokensByName.insert(name, token);
 }
 
 void File::unindexTokenName(const QString &name, Token *token)
 {
-    if (m_tokensByName.remove(name, token) > 0 && m_tokensByName.contains(name))
-        --m_repeatedNames;
+    m_tokensByName.remove(name, token);
 }

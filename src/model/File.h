@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/NameIndex.h"
 #include "model/XRManagedObject.h"
 
 #include <QList>
-#include <QMultiHash>
 #include <QString>
 
 class Context;
@@ -53,13 +53,13 @@ public:
 
     // Index look-ups behind the templates "findTokenWithNameAndFile" and
     // "findContextWithNameAndFile".
-    QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.values(name); }
-    QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.values(name); }
+    QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.all(name); }
+    QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.all(name); }
     // The token with the name when the file holds exactly one, else nullptr; the common
     // case of the readers' look-ups, answered without building a list.
-    Token *soleTokenWithName(const QString &name) const;
+    Token *soleTokenWithName(const QString &name) const { return m_tokensByName.sole(name); }
     // Whether two of the file's tokens share a name.
-    bool hasRepeatedNames() const { return m_repeatedNames > 0; }
+    bool hasRepeatedNames() const { return m_tokensByName.repeatCount() > 0; }
     // The group with the name that comes first in contexts(), or nullptr.
     Context *firstContextWithName(const QString &name) const;
     // Room for about `count` more keys and groups in the name indexes: growing them one
@@ -114,8 +114,6 @@ private:
     QList<Context *> m_contexts;
     QList<Token *> m_tokens;
     // Kept by Token through indexTokenName() and unindexTokenName().
-    QMultiHash<QString, Token *> m_tokensByName;
-    // Entries of m_tokensByName beyond the first of each name.
-    qsizetype m_repeatedNames = 0;
-    QMultiHash<QString, Context *> m_contextsByName;
+    NameIndex<Token> m_tokensByName;
+    NameIndex<Context> m_contextsByName;
 };
