@@ -122,7 +122,7 @@ void FileEditTracker::capture(QHash<ObjectID, ChangedKey> &changed, const Token 
     if (!changed.contains(id))
         changed.insert(id,
             ChangedKey { id, token->index(), entryOf(token, language),
-                token->hasSavedState() ? token->savedName() : QString() });
+                token->hasSavedState() ? std::optional(token->savedName()) : std::nullopt });
 }
 
 const Token *FileEditTracker::tokenWithID(const ObjectID &id) const
@@ -171,12 +171,12 @@ QList<FileEditTracker::RemovedKey> FileEditTracker::removedKeys(const File *file
         if (state == m_states.cend())
             continue;
         for (const ChangedKey &key : state->changed) {
-            if (key.savedName.isNull() || seen.contains(key.token))
+            if (!key.savedName || seen.contains(key.token))
                 continue;
             seen.insert(key.token);
             const Token *token = tokenWithID(key.token);
             if (!token || token->file() != file)
-                removed.append({ key.savedName, key.order });
+                removed.append({ *key.savedName, key.order });
         }
     }
     return removed;

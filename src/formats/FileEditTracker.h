@@ -79,8 +79,8 @@ private:
         ObjectID token;
         qint32 order = 0;
         std::optional<StringsEntry> before;
-        // Token::savedName then; null for a key without one.
-        QString savedName;
+        // Token::savedName then; none for a key without one (an empty name is one).
+        std::optional<QString> savedName;
     };
     struct FileLanguageState
     {

@@ -71,6 +71,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
 
     m_editor.emplace(m_text, m_scanner);
     m_placed.clear();
+    m_placedTokens.clear();
     m_restored.clear();
     m_keptFromDisk.clear();
     const QList<Pairing> paired = pairings(savedUnits);
@@ -124,6 +125,7 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
 {
     const Parts edited = editedParts(saved, token);
     const Placement placement { token, saved.body->fileElement->group() };
+    m_placedTokens.insert(token);
     if (!onDisk) {
         // Another program removed the unit: it comes back with the user's edit, as a new
         // key's; else the key has no text in the element's target language any more.
@@ -166,61 +168,64 @@ void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
 
 void XliffDocumentPatcher::addUnits()
 {
-    for (const XliffDocumentScanner::FileElement *fileElement : elementsTakingNewKeys()) {
-        const XliffUnitPairing::Group group = fileElement->group();
-        QList<const Token *> added;
-        for (const Token *token : fileElement->file->tokens()) {
-            if (!needsUnit(token, group))
-                continue;
-            const Unit *theirs = unitAddedOnDisk(group, token->name());
-            if (!theirs) {
-                added.append(token);
-                continue;
+    QHash<const FileElement *, QList<const Token *>> added;
+    for (const QList<const FileElement *> &elements : elementsTakingNewKeys()) {
+        for (const Token *token : elements.constFirst()->file->tokens()) {
+            bool taken = false;
+            for (const FileElement *fileElement : elements) {
+                if (needsUnit(token, fileElement->group())) {
+                    addUnit(*fileElement, token, added);
+                    taken = true;
+                }
             }
-            const Parts held = heldParts(*theirs, token);
-            if (choose(*theirs, token, held, clashesOf(held)) == StringsFileEdits::Choice::KeepMine)
-                m_editor->write(*theirs, token, held);
-            else
-                keepFromDisk(*theirs, token, held);
+            // A new key without a text in any of the elements' languages still gets a unit.
+            if (!taken && !token->hasSavedState() && !m_placedTokens.contains(token))
+                addUnit(*elements.constLast(), token, added);
         }
-        if (!added.isEmpty())
-            m_editor->addUnits(*fileElement, added);
+    }
+    for (const FileElement &fileElement : m_scanner.fileElements()) {
+        if (const auto units = added.constFind(&fileElement); units != added.cend())
+            m_editor->addUnits(fileElement, *units);
     }
 }
 
-QList<const XliffDocumentScanner::FileElement *> XliffDocumentPatcher::elementsTakingNewKeys() const
+void XliffDocumentPatcher::addUnit(
+    const FileElement &fileElement, const Token *token, QHash<const FileElement *, QList<const Token *>> &added)
 {
-    // Each File's elements, in document order.
+    const Unit *theirs = unitAddedOnDisk(fileElement.group(), token->name());
+    if (!theirs) {
+        added[&fileElement].append(token);
+        return;
+    }
+    const Parts held = heldParts(*theirs, token);
+    if (choose(*theirs, token, held, clashesOf(held)) == StringsFileEdits::Choice::KeepMine)
+        m_editor->write(*theirs, token, held);
+    else
+        keepFromDisk(*theirs, token, held);
+}
+
+QList<QList<const XliffDocumentPatcher::FileElement *>> XliffDocumentPatcher::elementsTakingNewKeys() const
+{
+    // Of several elements of a File in the same languages, the last takes the new keys.
     QList<const File *> files;
-    QHash<const File *, QList<const XliffDocumentScanner::FileElement *>> elements;
-    for (const XliffDocumentScanner::FileElement &fileElement : m_scanner.fileElements()) {
+    QHash<const File *, QList<const FileElement *>> taking;
+    for (const FileElement &fileElement : m_scanner.fileElements()) {
         if (!fileElement.file)
             continue;
-        if (!elements.contains(fileElement.file))
+        if (!taking.contains(fileElement.file))
             files.append(fileElement.file);
-        elements[fileElement.file].append(&fileElement);
+        QList<const FileElement *> &elements = taking[fileElement.file];
+        const auto sameLanguages = std::find_if(elements.begin(), elements.end(),
+            [&](const FileElement *other) { return other->group() == fileElement.group(); });
+        if (sameLanguages != elements.end())
+            *sameLanguages = &fileElement;
+        else
+            elements.append(&fileElement);
     }
-    // Each element that names a target language holds the File in that language; of
-    // several with the same languages, the last takes the new keys; where none names
-    // one, the File's last element does.
-    QList<const XliffDocumentScanner::FileElement *> taking;
-    for (const File *file : std::as_const(files)) {
-        QHash<XliffUnitPairing::Group, qsizetype> takingOfGroup;
-        const qsizetype first = taking.size();
-        for (const XliffDocumentScanner::FileElement *fileElement : elements.value(file)) {
-            if (!fileElement->hasTargetLanguage)
-                continue;
-            if (const auto known = takingOfGroup.constFind(fileElement->group()); known != takingOfGroup.cend()) {
-                taking[*known] = fileElement;
-                continue;
-            }
-            takingOfGroup.insert(fileElement->group(), taking.size());
-            taking.append(fileElement);
-        }
-        if (taking.size() == first)
-            taking.append(elements.value(file).last());
-    }
-    return taking;
+    QList<QList<const FileElement *>> byFile;
+    for (const File *file : std::as_const(files))
+        byFile.append(taking.value(file));
+    return byFile;
 }
 
 bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing::Group &group) const
@@ -228,8 +233,14 @@ bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing:
     const Placement placement { token, group };
     if (m_placed.contains(placement))
         return false;
-    return !token->hasSavedState() || m_restored.contains(placement)
-        || (isTouched(token, group.target) && XliffUnitEditor::textOf(token, group.target));
+    if (m_restored.contains(placement))
+        return true;
+    const auto changedWithText = [&](const Language *language) {
+        return language && isTouched(token, language) && XliffUnitEditor::textOf(token, language);
+    };
+    // A key the user translated into the element's language; one without a unit anywhere
+    // (new, or back by an undo) also where it has a source text.
+    return changedWithText(group.target) || (!m_placedTokens.contains(token) && changedWithText(group.source));
 }
 
 const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(

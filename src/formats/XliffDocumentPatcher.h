@@ -58,6 +58,7 @@ public:
 
 private:
     using Unit = XliffDocumentScanner::Unit;
+    using FileElement = XliffDocumentScanner::FileElement;
     using Parts = XliffUnitEditor::Parts;
     using Part = XliffUnitEditor::Part;
 
@@ -75,11 +76,15 @@ private:
     QList<Pairing> pairings(const XliffDocumentScanner &saved) const;
     void mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token);
     void removeUnit(const Unit &saved, const Unit *onDisk);
+    // Adds units for keys that have none in the elements of their texts' languages.
     void addUnits();
-    QList<const XliffDocumentScanner::FileElement *> elementsTakingNewKeys() const;
-    // Whether a key without a unit among the group's elements on disk gets one: a key new
-    // to the file, one the user gave a text in the group's target language, or one whose
-    // unit another program removed while the user kept their edit of it.
+    void addUnit(
+        const FileElement &fileElement, const Token *token, QHash<const FileElement *, QList<const Token *>> &added);
+    // For each File, the last element of each pair of languages, in document order.
+    QList<QList<const FileElement *>> elementsTakingNewKeys() const;
+    // Whether a key without a unit among the group's elements on disk gets one: one the
+    // user gave a text in the group's language, or one whose unit another program
+    // removed while the user kept their edit of it.
     bool needsUnit(const Token *token, const XliffUnitPairing::Group &group) const;
     // Where another program wrote a unit with the key's name that the user added too.
     const Unit *unitAddedOnDisk(const XliffUnitPairing::Group &group, const QString &id);
@@ -109,6 +114,7 @@ private:
     // removed unit the user wants back.
     using Placement = std::pair<const Token *, XliffUnitPairing::Group>;
     QSet<Placement> m_placed;
+    QSet<const Token *> m_placedTokens;
     QSet<Placement> m_restored;
     // For each unit on disk, whether the saved text does not hold it.
     QList<bool> m_addedOnDisk;

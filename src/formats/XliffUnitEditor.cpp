@@ -107,7 +107,14 @@ void XliffUnitEditor::rename(const Unit &unit, const QString &name)
             = value->quote == u'\'' ? XmlTextWriter::Escape::SingleQuotedAttribute : XmlTextWriter::Escape::Attribute;
         m_patch.replace(value->start, value->end, escaped(name, *unit.body->fileElement, name, escape));
     };
-    rename(tag.attributeValue(u"id"));
+    if (const auto id = tag.attributeValue(u"id")) {
+        rename(id);
+    } else {
+        // A unit without an id reads as a key without a name: a name needs the attribute.
+        m_patch.insert(unit.element.tagStart + 1 + unit.element.qualifiedName.size(),
+            QStringLiteral(" id=\"") + escaped(name, *unit.body->fileElement, name, XmlTextWriter::Escape::Attribute)
+                + u'"');
+    }
     if (unit.resname == unit.id)
         rename(tag.attributeValue(u"resname"));
 }

@@ -300,6 +300,38 @@ private Q_SLOTS:
                    "        <target>Neu</target>\n"
                    "      </trans-unit>\n")
             << QStringList() << true;
+
+        // A new key stands in the elements of the languages it has a text in.
+        const QByteArray twoTargets = replaced(Split,
+            "target-language=\"de\" datatype=\"plaintext\">\n    <body>\n"
+            "      <trans-unit id=\"a\"><source>Two</source><target>Zwei",
+            "target-language=\"fr\" datatype=\"plaintext\">\n    <body>\n"
+            "      <trans-unit id=\"a\"><source>One</source><target>Un");
+        QTest::newRow("new key with a German text only") << twoTargets << Steps([](Session &s) {
+            Token *added = s.document.edits().addToken(s.file("L.strings"), QStringLiteral("n"));
+            s.document.edits().setText(added, s.language("de"), QStringLiteral("Neu"));
+        }) << QStringList()
+                                                         << replaced(twoTargets, "<target>Eins</target></trans-unit>\n",
+                                                                "<target>Eins</target></trans-unit>\n"
+                                                                "      <trans-unit id=\"n\" xml:space=\"preserve\">\n"
+                                                                "        <source></source>\n"
+                                                                "        <target>Neu</target>\n"
+                                                                "      </trans-unit>\n")
+                                                         << QStringList() << true;
+
+        // A unit without an id reads as a key without a name.
+        const QByteArray withoutId = replaced(Split, "<trans-unit id=\"a\"><source>Two", "<trans-unit><source>Two");
+        QTest::newRow("unit without an id, key named")
+            << withoutId
+            << Steps([](Session &s) { s.document.edits().renameToken(s.token("L.strings", ""), QStringLiteral("b")); })
+            << QStringList() << replaced(withoutId, "<trans-unit><source>Two", "<trans-unit id=\"b\"><source>Two")
+            << QStringList() << true;
+        QTest::newRow("unit without an id, key deleted")
+            << withoutId << Steps([](Session &s) { s.document.edits().deleteTokens({ s.token("L.strings", "") }); })
+            << QStringList()
+            << replaced(withoutId, "\n      <trans-unit><source>Two</source><target>Zwei</target></trans-unit>",
+                   QByteArray())
+            << QStringList() << true;
     }
 
     void saveAppliesTheEditsToTheFileOnDisk()

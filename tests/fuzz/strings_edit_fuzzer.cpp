@@ -1,6 +1,7 @@
 // libFuzzer target for the read-edit-patch-reread loop of .strings files: the input is a
 // file's text and a script of edits; after the patched file is read again it must hold
-// exactly what the store holds. Built only with clang; not run by CI.
+// exactly what the store holds, and where it does not, what differed is printed before
+// the abort. Built only with clang; not run by CI.
 
 #include "StringsTestProject.h"
 
@@ -12,9 +13,11 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/StringsCommentText.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -40,6 +43,30 @@ bool read(StringsTestProject &project, File *file)
     XRStringsFileReader reader;
     reader.setMainContext(project.context());
     return reader.readFile(file, project.language(De));
+}
+
+// Prints the entries each side holds and the other lacks, and the saved bytes, then aborts.
+[[noreturn]] void abortWithDifference(const QStringList &expected, const QStringList &reread, const QByteArray &saved)
+{
+    // Both sorted: each entry one side holds more often than the other.
+    QStringList edited = expected;
+    QStringList back = reread;
+    edited.sort();
+    back.sort();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < edited.size() || j < back.size()) {
+        if (j == back.size() || (i < edited.size() && edited[i] < back[j])) {
+            std::fprintf(stderr, "edited, not read back: %s\n", qPrintable(edited[i++]));
+        } else if (i == edited.size() || back[j] < edited[i]) {
+            std::fprintf(stderr, "read back, not edited: %s\n", qPrintable(back[j++]));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::fprintf(stderr, "saved file:\n%s\n", qPrintable(TextFile::decode(saved).text()));
+    std::abort();
 }
 
 // One edit per script byte pair: what to do, and a byte that picks the key and the text.
@@ -105,8 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     StringsTestProject again;
     File *reread = again.addFile(QStringLiteral("L.strings"), { De });
-    again.writeBytes(reread, De, project.bytes(file, De));
-    if (!read(again, reread) || entriesOf(reread, again.language(De)) != entriesOf(file, language))
-        std::abort();
+    const QByteArray saved = project.bytes(file, De);
+    again.writeBytes(reread, De, saved);
+    const QStringList expected = entriesOf(file, language);
+    if (!read(again, reread))
+        abortWithDifference(expected, {}, saved);
+    const QStringList entries = entriesOf(reread, again.language(De));
+    if (entries != expected)
+        abortWithDifference(expected, entries, saved);
     return 0;
 }

@@ -1,7 +1,9 @@
 // libFuzzer target: opens an XLIFF document, makes one edit, saves it as the document
 // does and reads the saved bytes again. The save must be readable, and read back as
-// the editor held it. Built only with clang (tests/fuzz/CMakeLists.txt); not run by CI:
-//     build-clang/bin/xliff_save_fuzzer -max_len=4096 CORPUS_FOLDER
+// the editor held it; where it does not, what differed is printed before the abort.
+// Built only with clang (tests/fuzz/CMakeLists.txt); not run by CI:
+//     build-clang/bin/xliff_save_fuzzer -max_len=4096 CORPUS_FOLDER tests/fuzz/xliff-seeds
+#include "formats/FileEditTracker.h"
 #include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
 #include "formats/XmlDocumentText.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -68,6 +71,30 @@ bool readInto(StoreFixture &store, const QString &path, const QByteArray &bytes)
     for (File *each : File::findAllFilesInContext(store.main()))
         each->rememberSavedTokens();
     return true;
+}
+
+// Prints the keys each side holds and the other lacks, and the saved text, then aborts.
+[[noreturn]] void abortWithDifference(const QStringList &expected, const QStringList &reread, const QString &saved)
+{
+    // Both sorted: each key one side holds more often than the other.
+    QStringList edited = expected;
+    QStringList back = reread;
+    edited.sort();
+    back.sort();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < edited.size() || j < back.size()) {
+        if (j == back.size() || (i < edited.size() && edited[i] < back[j])) {
+            std::fprintf(stderr, "edited, not read back: %s\n", qPrintable(edited[i++]));
+        } else if (i == edited.size() || back[j] < edited[i]) {
+            std::fprintf(stderr, "read back, not edited: %s\n", qPrintable(back[j++]));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::fprintf(stderr, "saved text:\n%s\n", qPrintable(saved));
+    std::abort();
 }
 
 // One edit chosen by the selector byte, on a key chosen by the next one.
@@ -135,24 +162,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     StoreFixture store;
     if (!readInto(store, path, bytes))
         return 0;
+    // As the document: edits are what changes from now on.
+    FileEditTracker tracker(store.main()->persistentStoreCoordinator());
     edit(store, data[0], data[1]);
 
     const std::optional<XmlDocumentText> document = XmlDocumentText::decode(bytes, nullptr);
     if (!document)
         std::abort(); // the reader read it
-    XliffDocumentPatcher patcher(store.main());
-    const std::optional<QString> patched = patcher.patched(document->text(), nullptr);
-    if (!patched)
+    XliffDocumentPatcher patcher(store.main(), tracker, {});
+    Error error;
+    const std::optional<QString> patched = patcher.patched(document->text(), document->text(), &error);
+    if (!patched) {
+        std::fprintf(stderr, "not saved: %s\n", qPrintable(error.localizedDescription()));
         std::abort(); // the reader read it
+    }
     const QByteArray saved = document->encode(*patched).bytes;
 
     StoreFixture reread;
-    if (!readInto(reread, path, saved))
-        std::abort();
     QStringList expected = keysOf(store.main());
     std::transform(expected.begin(), expected.end(), expected.begin(), storable);
     expected.sort();
-    if (keysOf(reread.main()) != expected)
-        std::abort();
+    if (!readInto(reread, path, saved))
+        abortWithDifference(expected, {}, *patched);
+    const QStringList keys = keysOf(reread.main());
+    if (keys != expected)
+        abortWithDifference(expected, keys, *patched);
     return 0;
 }
