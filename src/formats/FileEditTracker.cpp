@@ -155,10 +155,14 @@ std::optional<StringsEntry> FileEditTracker::entryNow(
     return token && token->file() == file ? entryOf(token, language) : std::nullopt;
 }
 
-bool FileEditTracker::hasChanged(const File *file, const Language *language, const Token *token) const
+const std::optional<StringsEntry> *FileEditTracker::entryBefore(
+    const File *file, const Language *language, const Token *token) const
 {
     const auto state = m_states.constFind({ file->objectID(), language->objectID() });
-    return state != m_states.cend() && state->changed.contains(token->objectID());
+    if (state == m_states.cend())
+        return nullptr;
+    const auto key = state->changed.constFind(token->objectID());
+    return key == state->changed.cend() ? nullptr : &key->before;
 }
 
 QList<FileEditTracker::RemovedKey> FileEditTracker::removedKeys(const File *file) const

@@ -55,9 +55,11 @@ public:
     // The keys whose entry in the language's file differs from the store now, in the
     // order of the keys in the File.
     StringsEntryEdits edits(const File *file, const Language *language) const;
-    // Whether the key was changed in the language's file since the file was last read or
-    // written (changed back or not).
-    bool hasChanged(const File *file, const Language *language, const Token *token) const;
+    // The entry the key had in the language's file when the file was last read or
+    // written (none inside for none), where the key changed since (changed back or not);
+    // nullptr where it did not.
+    const std::optional<StringsEntry> *entryBefore(
+        const File *file, const Language *language, const Token *token) const;
     // Keys that the file held under a name of their own when it was last read or written
     // (Token::savedName) and that left it since: that name and their index.
     struct RemovedKey

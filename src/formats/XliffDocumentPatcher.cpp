@@ -30,7 +30,11 @@ bool sameElement(const XliffDocumentScanner::Element &a, const XliffDocumentScan
 
 XliffDocumentPatcher::XliffDocumentPatcher(
     ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict)
-    : m_tracker(tracker), m_resolveConflict(std::move(resolveConflict)), m_scanner(context), m_savedScanner(context)
+    : m_tracker(tracker),
+      m_keyEdits(tracker),
+      m_resolveConflict(std::move(resolveConflict)),
+      m_scanner(context),
+      m_savedScanner(context)
 { }
 
 std::optional<QString> XliffDocumentPatcher::scanned(XliffDocumentScanner &scanner, const QString &text, Error *error)
@@ -168,7 +172,7 @@ void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
 
 void XliffDocumentPatcher::addUnits()
 {
-    QHash<const FileElement *, QList<const Token *>> added;
+    QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> added;
     for (const QList<const FileElement *> &elements : elementsTakingNewKeys()) {
         for (const Token *token : elements.constFirst()->file->tokens()) {
             bool taken = false;
@@ -189,12 +193,12 @@ void XliffDocumentPatcher::addUnits()
     }
 }
 
-void XliffDocumentPatcher::addUnit(
-    const FileElement &fileElement, const Token *token, QHash<const FileElement *, QList<const Token *>> &added)
+void XliffDocumentPatcher::addUnit(const FileElement &fileElement, const Token *token,
+    QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added)
 {
     const Unit *theirs = unitAddedOnDisk(fileElement.group(), token->name());
     if (!theirs) {
-        added[&fileElement].append(token);
+        added[&fileElement].append({ token, newUnitParts(token, fileElement.group()) });
         return;
     }
     const Parts held = heldParts(*theirs, token);
@@ -228,6 +232,16 @@ QList<QList<const XliffDocumentPatcher::FileElement *>> XliffDocumentPatcher::el
     return byFile;
 }
 
+XliffDocumentPatcher::Parts XliffDocumentPatcher::newUnitParts(
+    const Token *token, const XliffUnitPairing::Group &group) const
+{
+    // A key the file never held, or one the user wants back, is the user's in every part;
+    // another's target only where the user changed it since the last save.
+    if (!token->hasSavedState() || m_restored.contains({ token, group }) || m_keyEdits.textChanged(token, group.target))
+        return XliffUnitEditor::AllParts;
+    return Part::Id | Part::Source | Part::Note;
+}
+
 bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing::Group &group) const
 {
     const Placement placement { token, group };
@@ -236,7 +250,7 @@ bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing:
     if (m_restored.contains(placement))
         return true;
     const auto changedWithText = [&](const Language *language) {
-        return language && isTouched(token, language) && XliffUnitEditor::textOf(token, language);
+        return m_keyEdits.textChanged(token, language) && XliffUnitEditor::textOf(token, language);
     };
     // A key the user translated into the element's language; one without a unit anywhere
     // (new, or back by an undo) also where it has a source text.
@@ -259,14 +273,13 @@ const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(
 
 XliffDocumentPatcher::Parts XliffDocumentPatcher::editedParts(const Unit &saved, const Token *token) const
 {
-    // A new name or comment is the key's in every language.
-    if (!isTouchedInAnyLanguage(token))
-        return {};
     const XliffDocumentScanner::FileElement &fileElement = *saved.body->fileElement;
-    Parts touched = Part::Id | Part::Note;
-    touched.setFlag(Part::Source, isTouched(token, fileElement.sourceLanguage));
-    touched.setFlag(Part::Target, isTouched(token, fileElement.targetLanguage));
-    return XliffUnitEditor::differences(saved, token) & touched;
+    Parts edited;
+    edited.setFlag(Part::Id, m_keyEdits.renamed(token));
+    edited.setFlag(Part::Source, m_keyEdits.textChanged(token, fileElement.sourceLanguage));
+    edited.setFlag(Part::Target, m_keyEdits.textChanged(token, fileElement.targetLanguage));
+    edited.setFlag(Part::Note, m_keyEdits.commentChanged(token));
+    return edited ? XliffUnitEditor::differences(saved, token) & edited : edited;
 }
 
 XliffDocumentPatcher::Parts XliffDocumentPatcher::heldParts(const Unit &unit, const Token *token)
@@ -277,20 +290,6 @@ XliffDocumentPatcher::Parts XliffDocumentPatcher::heldParts(const Unit &unit, co
     parts.setFlag(Part::Target, XliffUnitEditor::textOf(token, fileElement.targetLanguage).has_value());
     parts.setFlag(Part::Note, !token->comments().isEmpty());
     return parts;
-}
-
-bool XliffDocumentPatcher::isTouched(const Token *token, const Language *language) const
-{
-    // A key the file has never held is new in every part.
-    return !token->hasSavedState() || (language && m_tracker.hasChanged(token->file(), language, token));
-}
-
-bool XliffDocumentPatcher::isTouchedInAnyLanguage(const Token *token) const
-{
-    const QList<Language *> languages = token->file()->languages();
-    return !token->hasSavedState() || std::any_of(languages.begin(), languages.end(), [&](const Language *language) {
-        return m_tracker.hasChanged(token->file(), language, token);
-    });
 }
 
 XliffDocumentPatcher::Parts XliffDocumentPatcher::changedParts(const Unit &saved, const Unit &onDisk)

@@ -2,6 +2,7 @@
 
 #include "formats/StringsFileEdits.h"
 #include "formats/XliffDocumentScanner.h"
+#include "formats/XliffKeyEdits.h"
 #include "formats/XliffUnitEditor.h"
 #include "platform/Error.h"
 
@@ -78,8 +79,10 @@ private:
     void removeUnit(const Unit &saved, const Unit *onDisk);
     // Adds units for keys that have none in the elements of their texts' languages.
     void addUnits();
-    void addUnit(
-        const FileElement &fileElement, const Token *token, QHash<const FileElement *, QList<const Token *>> &added);
+    void addUnit(const FileElement &fileElement, const Token *token,
+        QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added);
+    // The parts of the key a unit added for it holds.
+    Parts newUnitParts(const Token *token, const XliffUnitPairing::Group &group) const;
     // For each File, the last element of each pair of languages, in document order.
     QList<QList<const FileElement *>> elementsTakingNewKeys() const;
     // Whether a key without a unit among the group's elements on disk gets one: one the
@@ -92,10 +95,6 @@ private:
     Parts editedParts(const Unit &saved, const Token *token) const;
     // What a key new to the file holds for a unit: its texts and note, where it has them.
     static Parts heldParts(const Unit &unit, const Token *token);
-    // Whether the user changed the key in that language (a key the file has never held
-    // is new in every part).
-    bool isTouched(const Token *token, const Language *language) const;
-    bool isTouchedInAnyLanguage(const Token *token) const;
     static Parts changedParts(const Unit &saved, const Unit &onDisk);
     // Asks about the parts of a unit (the first one names the language) that clash.
     StringsFileEdits::Choice choose(
@@ -105,6 +104,7 @@ private:
     void keepFromDisk(const Unit &theirs, const Token *token, Parts parts);
 
     const FileEditTracker &m_tracker;
+    XliffKeyEdits m_keyEdits;
     ConflictResolver m_resolveConflict;
     XliffDocumentScanner m_scanner;
     XliffDocumentScanner m_savedScanner;

@@ -197,7 +197,7 @@ void XliffUnitEditor::remove(const Unit &unit)
     removeElement(unit.element);
 }
 
-void XliffUnitEditor::addUnits(const FileElement &fileElement, const QList<const Token *> &tokens)
+void XliffUnitEditor::addUnits(const FileElement &fileElement, const QList<NewUnit> &newUnits)
 {
     const Body *body = fileElement.lastBody;
     const QString bodyIndentation = body ? body->indentation : fileElement.indentation + m_indentationStep;
@@ -206,8 +206,8 @@ void XliffUnitEditor::addUnits(const FileElement &fileElement, const QList<const
     const QString childIndentation
         = body && body->childIndentation ? *body->childIndentation : indentation + m_indentationStep;
     QString units;
-    for (const Token *token : tokens)
-        units += indentation + unitText(fileElement, token, indentation, childIndentation) + m_lineBreak;
+    for (const NewUnit &newUnit : newUnits)
+        units += indentation + unitText(fileElement, newUnit, indentation, childIndentation) + m_lineBreak;
 
     // A file element without a body gets one.
     const Element &element = body ? body->element : fileElement.element;
@@ -229,8 +229,9 @@ void XliffUnitEditor::addUnits(const FileElement &fileElement, const QList<const
 }
 
 QString XliffUnitEditor::unitText(
-    const FileElement &fileElement, const Token *token, const QString &indentation, const QString &childIndentation)
+    const FileElement &fileElement, const NewUnit &newUnit, const QString &indentation, const QString &childIndentation)
 {
+    const Token *token = newUnit.token;
     const QString prefix = prefixOf(fileElement.element.qualifiedName);
     const auto element = [&](const QString &name, const QString &text) {
         return m_lineBreak + childIndentation + u'<' + prefix + name + u'>' + escaped(text, fileElement, token->name())
@@ -239,13 +240,16 @@ QString XliffUnitEditor::unitText(
     QString unit = u'<' + prefix + QStringLiteral("trans-unit id=\"")
         + escaped(token->name(), fileElement, token->name(), XmlTextWriter::Escape::Attribute)
         + QStringLiteral("\" xml:space=\"preserve\">");
-    unit += element(QStringLiteral("source"), textOf(token, fileElement.sourceLanguage).value_or(QString()));
-    if (fileElement.targetLanguage != fileElement.sourceLanguage) {
+    // A unit needs a source, if only an empty one.
+    const bool withSource = newUnit.parts.testFlag(Part::Source);
+    unit += element(QStringLiteral("source"),
+        withSource ? textOf(token, fileElement.sourceLanguage).value_or(QString()) : QString());
+    if (newUnit.parts.testFlag(Part::Target) && fileElement.targetLanguage != fileElement.sourceLanguage) {
         const QString target = textOf(token, fileElement.targetLanguage).value_or(QString());
         if (!target.isEmpty())
             unit += element(QStringLiteral("target"), target);
     }
-    if (!token->comments().isEmpty())
+    if (newUnit.parts.testFlag(Part::Note) && !token->comments().isEmpty())
         unit += element(QStringLiteral("note"), token->comments());
     return unit + m_lineBreak + indentation + QStringLiteral("</") + prefix + QStringLiteral("trans-unit>");
 }

@@ -46,9 +46,15 @@ public:
     void write(const Unit &unit, const Token *token, Parts parts);
     // Removes the unit with its lines.
     void remove(const Unit &unit);
+    // A key to add a unit for, and the parts of it to write (an empty source otherwise).
+    struct NewUnit
+    {
+        const Token *token = nullptr;
+        Parts parts = AllParts;
+    };
     // Adds a unit for each key at the end of the element's last body (a body is made
     // where it has none), in the document's indentation and line ends.
-    void addUnits(const FileElement &fileElement, const QList<const Token *> &tokens);
+    void addUnits(const FileElement &fileElement, const QList<NewUnit> &units);
 
     QString appliedText() const { return m_patch.appliedTo(m_text); }
     // One warning for each key with characters XML cannot carry, which were left out.
@@ -60,7 +66,7 @@ private:
     void writeTarget(const Unit &unit, const Token *token, QStringList &leadingChildren);
     // New children of a unit: those that go before its others, and those that go last.
     void addChildren(const Unit &unit, const QStringList &leading, const QStringList &trailing);
-    QString unitText(const FileElement &fileElement, const Token *token, const QString &indentation,
+    QString unitText(const FileElement &fileElement, const NewUnit &newUnit, const QString &indentation,
         const QString &childIndentation);
     QString childElement(const Unit &unit, const QString &name, const QString &text);
     // Removes an element, with its line when nothing else stands on it.

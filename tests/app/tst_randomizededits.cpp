@@ -254,6 +254,8 @@ private:
             if (saved.value(key.key()) == key.value())
                 names.append(key.value().name.section(u'/', -1));
         }
+        // Whatever order the hash holds them in.
+        names.sort();
         return names;
     }
 
@@ -284,16 +286,17 @@ private:
             const auto changed
                 = [&](const QString &part) { return !then || partOf(then->parts, part) != partOf(key->parts, part); };
             for (const QString &part : std::as_const(parts)) {
-                // A comment stands only with its text: where the user's edit (a new name
-                // too) brings the entry or takes it away, the whole entry is the user's.
+                // What the user changed reads back as the store holds it; what the user
+                // did not change as the file held it, except where the file held no entry
+                // in the language: an edit of another part may bring it back.
                 const QString text = part.startsWith(u'#') ? part.sliced(1) : part;
-                const bool wholeEntry = (changed(text) || changed(u'#' + text) || nameOnDisk != key->name)
-                    && (!key->parts.contains(text) || !was.contains(text));
-                const std::optional<QString> expected
-                    = wholeEntry || changed(part) ? partOf(key->parts, part) : partOf(was, part);
-                QVERIFY2(partOf(onDisk, part) == expected,
+                const std::optional<QString> now = partOf(onDisk, part);
+                if ((part != text && !onDisk.contains(text)) || (!changed(part) && !was.contains(text)))
+                    continue;
+                const std::optional<QString> expected = changed(part) ? partOf(key->parts, part) : partOf(was, part);
+                QVERIFY2(now == expected,
                     qPrintable(QStringLiteral("%1 %2: %3 on disk, %4 expected")
-                                   .arg(key->name, part, partOf(onDisk, part).value_or(QStringLiteral("none")),
+                                   .arg(key->name, part, now.value_or(QStringLiteral("none")),
                                        expected.value_or(QStringLiteral("none")))));
             }
         }

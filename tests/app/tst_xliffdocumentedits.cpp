@@ -220,6 +220,18 @@ private Q_SLOTS:
             s.theirs("<target>Ah</target>", "<target>Theirs</target>");
         }) << QStringList() << theirs << QStringList() << true;
 
+        // The store still holds the text they replaced: a new name is no edit of it.
+        QTest::newRow("their earlier change of a key I rename stays")
+            << Xcode << Steps([](Session &s) {
+                   s.set(Storyboard, "a", "de", "Mine");
+                   s.theirs("<target>Be</target>", "<target>Theirs</target>");
+                   QVERIFY(s.document.saveDocument());
+                   s.document.edits().renameToken(s.token(Storyboard, "b"), QStringLiteral("b2"));
+               })
+            << QStringList()
+            << replaced(replaced(mine, "<target>Be</target>", "<target>Theirs</target>"), "id=\"b\"", "id=\"b2\"")
+            << QStringList() << true;
+
         const Steps deleteChanged = [](Session &s) {
             s.document.edits().deleteTokens({ s.token(Storyboard, "b") });
             s.theirs("<target>Be</target>", "<target>Theirs</target>");
