@@ -13,6 +13,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
 
+#include "HeadlessOpenDocument.h"
 #include "OutsideWriter.h"
 #include "ProjectFolder.h"
 #include "RandomEditRun.h"
@@ -170,17 +171,13 @@ KeyState stateOf(const Token *token)
     return state;
 }
 
-template<class Document> struct OpenedDocument
+template<class Document> struct OpenedDocument : HeadlessOpenDocument<Document>
 {
-    explicit OpenedDocument(const QString &path) : window(document.managedObjectContext())
+    explicit OpenedDocument(const QString &path)
     {
-        document.setWindow(&window);
-        document.setAlertPresenter(&alerts);
-        document.setFileObserver(nullptr);
-        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
-        opened = document.prepareWithURL(QUrl::fromLocalFile(path), nullptr);
+        opened = this->document.prepareWithURL(QUrl::fromLocalFile(path), nullptr);
     }
-    ManagedObjectContext *context() const { return document.managedObjectContext(); }
+    ManagedObjectContext *context() const { return this->document.managedObjectContext(); }
     // The store's keys by their identity.
     QHash<ObjectID, KeyState> keys() const
     {
@@ -200,9 +197,6 @@ template<class Document> struct OpenedDocument
         return byName;
     }
 
-    Document document;
-    HeadlessDocumentWindow window;
-    ScriptedAlertPresenter alerts;
     bool opened = false;
 };
 

@@ -1,7 +1,4 @@
-#include "ScriptedAlertPresenter.h"
-#include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaXliffDocument.h"
-#include "app/HeadlessDocumentWindow.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
@@ -9,6 +6,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
 
+#include "HeadlessOpenDocument.h"
 #include "TestDefaults.h"
 
 #include <QtTest>
@@ -20,14 +18,8 @@ namespace {
 
 // An open XLIFF document T.xliff, edited by the user and, between edit and Save, by
 // another program.
-struct Session
+struct Session : HeadlessOpenDocument<DerevireduvuZurevaXliffDocument>
 {
-    Session() : window(document.managedObjectContext())
-    {
-        document.setWindow(&window);
-        document.setAlertPresenter(&alerts);
-        DerevireduvuZurevaDocumentController::sharedDocumentController().addDocument(&document);
-    }
     QString path() const { return dir.filePath(QStringLiteral("T.xliff")); }
     bool open(const QByteArray &bytes)
     {
@@ -71,9 +63,6 @@ struct Session
     }
 
     QTemporaryDir dir;
-    DerevireduvuZurevaXliffDocument document;
-    HeadlessDocumentWindow window;
-    ScriptedAlertPresenter alerts;
 };
 
 using Steps = std::function<void(Session &)>;

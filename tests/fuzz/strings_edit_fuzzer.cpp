@@ -3,6 +3,7 @@
 // exactly what the store holds, and where it does not, what differed is printed before
 // the abort. Built only with clang; not run by CI.
 
+#include "ReadBackDifference.h"
 #include "StringsTestProject.h"
 
 #include "formats/FileEditTracker.h"
@@ -45,26 +46,10 @@ bool read(StringsTestProject &project, File *file)
     return reader.readFile(file, project.language(De));
 }
 
-// Prints the entries each side holds and the other lacks, and the saved bytes, then aborts.
+// Prints what differed and the saved text, then aborts.
 [[noreturn]] void abortWithDifference(const QStringList &expected, const QStringList &reread, const QByteArray &saved)
 {
-    // Both sorted: each entry one side holds more often than the other.
-    QStringList edited = expected;
-    QStringList back = reread;
-    edited.sort();
-    back.sort();
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < edited.size() || j < back.size()) {
-        if (j == back.size() || (i < edited.size() && edited[i] < back[j])) {
-            std::fprintf(stderr, "edited, not read back: %s\n", qPrintable(edited[i++]));
-        } else if (i == edited.size() || back[j] < edited[i]) {
-            std::fprintf(stderr, "read back, not edited: %s\n", qPrintable(back[j++]));
-        } else {
-            ++i;
-            ++j;
-        }
-    }
+    printReadBackDifference(expected, reread);
     std::fprintf(stderr, "saved file:\n%s\n", qPrintable(TextFile::decode(saved).text()));
     std::abort();
 }

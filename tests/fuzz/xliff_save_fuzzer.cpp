@@ -13,6 +13,7 @@
 #include "model/LocalizedString.h"
 #include "model/Token.h"
 
+#include "ReadBackDifference.h"
 #include "StoreFixture.h"
 
 #include <QCoreApplication>
@@ -73,26 +74,10 @@ bool readInto(StoreFixture &store, const QString &path, const QByteArray &bytes)
     return true;
 }
 
-// Prints the keys each side holds and the other lacks, and the saved text, then aborts.
+// Prints what differed and the saved text, then aborts.
 [[noreturn]] void abortWithDifference(const QStringList &expected, const QStringList &reread, const QString &saved)
 {
-    // Both sorted: each key one side holds more often than the other.
-    QStringList edited = expected;
-    QStringList back = reread;
-    edited.sort();
-    back.sort();
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < edited.size() || j < back.size()) {
-        if (j == back.size() || (i < edited.size() && edited[i] < back[j])) {
-            std::fprintf(stderr, "edited, not read back: %s\n", qPrintable(edited[i++]));
-        } else if (i == edited.size() || back[j] < edited[i]) {
-            std::fprintf(stderr, "read back, not edited: %s\n", qPrintable(back[j++]));
-        } else {
-            ++i;
-            ++j;
-        }
-    }
+    printReadBackDifference(expected, reread);
     std::fprintf(stderr, "saved text:\n%s\n", qPrintable(saved));
     std::abort();
 }
