@@ -166,7 +166,7 @@ void Token::setContext(Context *context)
 
 LocalizedString *Token::localizedStringForLanguage(const Language *language) const
 {
-    if (!mayHoldLanguage(language))
+    if (!m_textLanguages.mayContain(language))
         return nullptr;
     // The hint answers only where no language has two texts: then the text there is the
     // first (and only) one of its language.
@@ -194,34 +194,17 @@ bool Token::hasRepeatedLanguages() const
     return m_languageRepeats == LanguageRepeats::Some;
 }
 
-bool Token::mayHoldLanguage(const Language *language) const
-{
-    // Languages outside a store have no number; they are looked for.
-    if (!language || language->number() < 0)
-        return true;
-    const qsizetype bit = language->number() % 128;
-    return m_textLanguageBits[bit / 64] & (quint64(1) << (bit % 64));
-}
-
-void Token::markTextLanguage(const Language *language)
-{
-    if (language && language->number() >= 0) {
-        const qsizetype bit = language->number() % 128;
-        m_textLanguageBits[bit / 64] |= quint64(1) << (bit % 64);
-    }
-}
-
 void Token::recountTextLanguages()
 {
-    m_textLanguageBits[0] = m_textLanguageBits[1] = 0;
+    m_textLanguages = LanguageBits();
     for (const Language *language : std::as_const(m_stringLanguages))
-        markTextLanguage(language);
+        m_textLanguages.add(language);
 }
 
 QList<LocalizedString *> Token::localizedStringsForLanguage(const Language *language) const
 {
     QList<LocalizedString *> result;
-    if (!mayHoldLanguage(language))
+    if (!m_textLanguages.mayContain(language))
         return result;
     for (qsizetype position = 0; position < m_stringLanguages.size(); ++position) {
         if (m_stringLanguages[position] == language)
@@ -354,7 +337,7 @@ void Token::appendLocalizedString(LocalizedString *string)
     }
     m_localizedStrings.append(string);
     m_stringLanguages.append(string->language());
-    markTextLanguage(string->language());
+    m_textLanguages.add(string->language());
     m_languageRepeats = LanguageRepeats::Unknown;
     if (string->localizedString().isEmpty())
         ++m_emptyStringCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LanguageBits.h"
 #include "model/TokenSortDescriptor.h"
 #include "model/XRManagedObject.h"
 
@@ -50,6 +51,21 @@ public:
     // How many of localizedStrings() are empty: with none, a check of every language's
     // texts needs only the languages, not the texts themselves.
     qsizetype emptyLocalizedStringCount() const { return m_emptyStringCount; }
+    // Whether the key has exactly one text, not empty, in each of the languages (a file's,
+    // `languageCount` of them) and none in another, as far as the key's own fields tell:
+    // a check of a whole project that touches neither texts nor lists. False where only
+    // the texts can tell.
+    bool certainlyHasOneFilledTextIn(const LanguageBits &languages, qsizetype languageCount) const
+    {
+        return m_emptyStringCount == 0 && m_localizedStrings.size() == languageCount
+            && m_textLanguages.certainlyEquals(languages);
+    }
+    // Asks the memory for the fields that check reads and clearing its marks writes.
+    static void prefetchForCheck(const Token *token)
+    {
+        __builtin_prefetch(&token->m_textLanguages);
+        __builtin_prefetch(&token->m_hasMissingTranslations);
+    }
 
     // The first text whose language is that very object, or nullptr.
     LocalizedString *localizedStringForLanguage(const Language *language) const;
@@ -108,24 +124,26 @@ private:
     void changeEmptinessOfLocalizedString(bool empty) { m_emptyStringCount += empty ? 1 : -1; }
     // Whether a language has two of the texts; worked out when asked after a change.
     bool hasRepeatedLanguages() const;
-    // False when none of the texts is in the language; a reader asks this of each key
-    // in each language before it adds the language's text.
-    bool mayHoldLanguage(const Language *language) const;
-    void markTextLanguage(const Language *language);
     void recountTextLanguages();
+
+    // What a check of every key (validation) reads, together at the front.
+    // The languages of the texts: a reader asks of each key in each language whether it
+    // has the language's text before it adds one, and most keys have none yet.
+    LanguageBits m_textLanguages;
+    qsizetype m_emptyStringCount = 0;
+    QList<LocalizedString *> m_localizedStrings;
+    QString m_warningImage;
+    bool m_hasMissingTranslations = false;
+    bool m_visible = true;
 
     QString m_name;
     QString m_comments;
-    QString m_warningImage;
     QString m_message;
     qint32 m_index = 0;
-    bool m_hasMissingTranslations = false;
-    bool m_visible = true;
     File *m_file = nullptr;
     Context *m_context = nullptr;
     bool m_hasSavedState = false;
     QString m_savedName;
-    QList<LocalizedString *> m_localizedStrings;
     // The comments of the languages whose file holds another one than m_comments (mostly
     // none), at the language's number(): a project whose languages each comment a key in
     // their own words has one for each language, found without a search. No language
@@ -143,10 +161,6 @@ private:
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;
-    qsizetype m_emptyStringCount = 0;
-    // A bit for each language of the texts at its number() modulo 128: exact for projects
-    // of up to 128 languages, a filter for larger ones.
-    quint64 m_textLanguageBits[2] = { 0, 0 };
     enum class LanguageRepeats : quint8 { Unknown, None, Some };
     mutable LanguageRepeats m_languageRepeats = LanguageRepeats::None;
 };

@@ -3,6 +3,7 @@
 #include "model/Context.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LanguageBits.h"
 #include "model/LocalizedString.h"
 #include "model/TextLanguagePositions.h"
 #include "model/Token.h"
@@ -24,6 +25,8 @@ const QString XRLocalizationValidator::TokenKey = QStringLiteral("XRLocalization
 const QString XRLocalizationValidator::WarningImageName = QStringLiteral("warning.png");
 
 namespace {
+// Keys asked for ahead of the one checked: enough to cover a wait for memory.
+constexpr qsizetype PrefetchDistance = 8;
 const QString WarnMissingTranslationsKey = QStringLiteral("warnMissingTranslations");
 const QString WarnMissingInPrimaryKey = QStringLiteral("warnMissingTranslationsInPrimaryLanguage");
 
@@ -77,9 +80,22 @@ bool XRLocalizationValidator::validateFiles(const QList<File *> &files, const QL
 
 void XRLocalizationValidator::validateFile(File *file, bool warnMissing, bool warnMissingInPrimary)
 {
+    const LanguageBits languageBits(file->languages());
+    const qsizetype languageCount = file->languages().size();
     TextLanguagePositions textLanguages(file->languages());
-    for (Token *token : file->tokens()) {
-        // A key with one non-empty text in each language has nothing to report.
+    const QList<Token *> &tokens = file->tokens();
+    for (qsizetype position = 0; position < tokens.size(); ++position) {
+        Token *token = tokens[position];
+        // Asked for ahead: the keys of a big project lie beyond the caches, and waiting for
+        // each in turn would make the check slower per key the more keys there are.
+        if (position + PrefetchDistance < tokens.size())
+            Token::prefetchForCheck(tokens[position + PrefetchDistance]);
+        // A key with one non-empty text in each language has nothing to report; most keys
+        // tell so from their own fields.
+        if (token->certainlyHasOneFilledTextIn(languageBits, languageCount)) {
+            clearMarks(token);
+            continue;
+        }
         textLanguages.positionsOf(token);
         if (token->emptyLocalizedStringCount() == 0 && textLanguages.lastCoversEachLanguageOnce())
             clearMarks(token);
@@ -120,8 +136,10 @@ void XRLocalizationValidator::markRepeatedNames(File *file)
 void XRLocalizationValidator::clearMarks(Token *token)
 {
     token->setHasMissingTranslations(false);
-    // The message stays; it is shown only beside the image.
-    token->setWarningImage(QString());
+    // The message stays; it is shown only beside the image. Asked first: most keys have
+    // none, and comparing texts costs more.
+    if (!token->warningImage().isEmpty())
+        token->setWarningImage(QString());
 }
 
 bool XRLocalizationValidator::validateToken(Token *token)

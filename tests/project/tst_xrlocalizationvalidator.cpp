@@ -179,6 +179,33 @@ private Q_SLOTS:
         QVERIFY(!token->hasMissingTranslations());
     }
 
+    // Keys tell most of the check from a bit per language; in a project of more languages
+    // than bits, a text in a language outside the file that shares a missing language's
+    // bit must not count for it.
+    void moreLanguagesThanBits()
+    {
+        TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
+        StoreFixture store;
+        ValidatedProject project(store.main());
+        QList<Language *> languages;
+        for (int number = 0; number < 130; ++number)
+            languages.append(Language::addLanguageWithName(QStringLiteral("l%1").arg(number), store.main()));
+        File *file = File::addFileWithPath(QStringLiteral("Localizable.strings"), project.directory, store.main());
+        Language *missing = languages[1];
+        file->addLanguage(languages[0]);
+        file->addLanguage(missing);
+        Token *token = Token::addTokenWithName(QStringLiteral("key"), file, store.main());
+        Language *sharingTheBit = *std::find_if(languages.begin(), languages.end(),
+            [&](const Language *language) { return language->number() == missing->number() + 128; });
+        for (Language *language : { languages[0], sharingTheBit })
+            LocalizedString::addLocalizedString(QStringLiteral("text"), token, language, store.main());
+
+        XRLocalizationValidator validator(store.main());
+        QVERIFY(!validator.validateTranslations());
+        QCOMPARE(findingLanguages(validator.tokenWithMissingTranslations()), QStringList { missing->name() });
+        QVERIFY(token->hasMissingTranslations());
+    }
+
     void interfaceFilesAreNotValidated()
     {
         TestDefaults defaults({ { QStringLiteral("warnMissingTranslations"), true } });
