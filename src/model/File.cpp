@@ -250,6 +250,21 @@ void File::removeFromIndex()
     }
 }
 
+QList<Token *> File::tokensWithName(const QString &name) const
+{
+    return m_tokensByName.all(name);
+}
+
+QList<Context *> File::contextsWithName(const QString &name) const
+{
+    return m_contextsByName.all(name);
+}
+
+Token *File::soleTokenWithName(const QString &name) const
+{
+    return m_tokensByName.sole(name);
+}
+
 Context *File::firstContextWithName(const QString &name) const
 {
     if (Context *sole = m_contextsByName.sole(name))

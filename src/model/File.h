@@ -53,11 +53,11 @@ public:
 
     // Index look-ups behind the templates "findTokenWithNameAndFile" and
     // "findContextWithNameAndFile".
-    QList<Token *> tokensWithName(const QString &name) const { return m_tokensByName.all(name); }
-    QList<Context *> contextsWithName(const QString &name) const { return m_contextsByName.all(name); }
+    QList<Token *> tokensWithName(const QString &name) const;
+    QList<Context *> contextsWithName(const QString &name) const;
     // The token with the name when the file holds exactly one, else nullptr; the common
     // case of the readers' look-ups, answered without building a list.
-    Token *soleTokenWithName(const QString &name) const { return m_tokensByName.sole(name); }
+    Token *soleTokenWithName(const QString &name) const;
     // Whether two of the file's tokens share a name.
     bool hasRepeatedNames() const { return m_tokensByName.repeatCount() > 0; }
     // The group with the name that comes first in contexts(), or nullptr.

@@ -1,6 +1,37 @@
 #include "model/NameIndex.h"
 
+#include <QMap>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Named
+{
+    QString text;
+    int number;
+    const QString &name() const { return text; }
+};
+
+// What the index must answer: each name's objects in filing order.
+using Expected = QMap<QString, QList<Named *>>;
+
+void compare(const NameIndex<Named> &index, const Expected &expected, const QStringList &names)
+{
+    qsizetype repeats = 0;
+    for (const QString &name : names) {
+        const QList<Named *> objects = expected.value(name);
+        QCOMPARE(index.all(name), objects);
+        QCOMPARE(index.sole(name), objects.size() == 1 ? objects.first() : nullptr);
+        QCOMPARE(index.contains(name), !objects.isEmpty());
+        repeats += std::max<qsizetype>(objects.size() - 1, 0);
+    }
+    QCOMPARE(index.repeatCount(), repeats);
+}
+
+} // namespace
 
 // Objects filed and taken out in any order: the index answers as a list of all of them.
 class TestNameIndex : public QObject
@@ -27,34 +58,58 @@ private slots:
     {
         QFETCH(QStringList, steps);
         QFETCH(QStringList, expected);
-        int objects[10] = {};
-        NameIndex<int> index;
-        qsizetype filed = 0;
+        std::vector<std::unique_ptr<Named>> objects;
+        for (int number = 0; number < 10; ++number) {
+            objects.push_back(std::make_unique<Named>(Named { QString(), number }));
+        }
+        NameIndex<Named> index;
         for (const QString &step : steps) {
+            Named *object = objects[step.mid(2).toInt()].get();
             const QString name = step.mid(1, 1);
-            int *object = &objects[step.mid(2).toInt()];
             if (step.startsWith(u'+')) {
+                object->text = name;
                 index.insert(name, object);
-                ++filed;
-            } else if (index.remove(name, object)) {
-                --filed;
+            } else {
+                index.remove(name, object);
             }
         }
         QStringList actual;
-        qsizetype listed = 0;
         for (const QString &name : { QStringLiteral("a"), QStringLiteral("b") }) {
-            const QList<int *> all = index.all(name);
             QString numbers;
-            for (const int *object : all)
-                numbers += QString::number(object - objects);
+            for (const Named *object : index.all(name))
+                numbers += QString::number(object->number);
             actual.append(name + u':' + numbers);
-            listed += all.size();
-            QCOMPARE(index.sole(name), all.size() == 1 ? all.first() : nullptr);
-            QCOMPARE(index.contains(name), !all.isEmpty());
         }
         QCOMPARE(actual, expected);
-        QCOMPARE(listed, filed);
-        QCOMPARE(index.repeatCount(), listed - index.nameCount());
+    }
+
+    // Many names filed and taken out at random, so that the table grows and its runs of
+    // neighbouring slots close up behind every removal.
+    void randomFilingAndRemoval()
+    {
+        QRandomGenerator random(36);
+        QStringList names;
+        for (int i = 0; i < 300; ++i)
+            names.append(QStringLiteral("name %1").arg(i));
+        std::vector<std::unique_ptr<Named>> objects;
+        NameIndex<Named> index;
+        Expected expected;
+        for (int step = 0; step < 20000; ++step) {
+            const QString &name = names[random.bounded(qsizetype(names.size()))];
+            QList<Named *> &filed = expected[name];
+            if (filed.isEmpty() || random.bounded(3) > 0) {
+                objects.push_back(std::make_unique<Named>(Named { name, step }));
+                index.insert(name, objects.back().get());
+                filed.append(objects.back().get());
+            } else {
+                Named *object = filed.takeAt(random.bounded(filed.size()));
+                QVERIFY(index.remove(name, object));
+                QVERIFY(!index.remove(name, object));
+            }
+            if (step % 1000 == 0)
+                compare(index, expected, names);
+        }
+        compare(index, expected, names);
     }
 };
 
