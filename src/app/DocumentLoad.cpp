@@ -82,8 +82,20 @@ void DocumentLoad::didReadAllFiles()
 
 void DocumentLoad::report(qsizetype filesRead, const QString &currentFile)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, filesRead, fileCount = m_fileCount, currentFile] { emit progressed(filesRead, fileCount, currentFile); },
-        Qt::QueuedConnection);
+    const QMutexLocker locker(&m_reportsMutex);
+    m_reports.append({ filesRead, m_fileCount, currentFile });
+    if (!std::exchange(m_deliveryQueued, true))
+        QMetaObject::invokeMethod(this, &DocumentLoad::deliverReports, Qt::QueuedConnection);
+}
+
+void DocumentLoad::deliverReports()
+{
+    QList<Report> reports;
+    {
+        const QMutexLocker locker(&m_reportsMutex);
+        reports.swap(m_reports);
+        m_deliveryQueued = false;
+    }
+    for (const Report &report : std::as_const(reports))
+        emit progressed(report.filesRead, report.fileCount, report.currentFile);
 }

@@ -2,6 +2,8 @@
 
 #include "project/ReadProgress.h"
 
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QSemaphore>
 #include <QString>
@@ -44,7 +46,15 @@ signals:
     void workReturned();
 
 private:
+    struct Report
+    {
+        qsizetype filesRead;
+        qsizetype fileCount;
+        QString currentFile;
+    };
     void report(qsizetype filesRead, const QString &currentFile);
+    // Caller's thread: emits every report made since the last delivery, in order.
+    void deliverReports();
 
     std::function<void(DocumentLoad &)> m_work;
     bool m_running = false;
@@ -56,4 +66,9 @@ private:
     // Touched by the loading thread only.
     qsizetype m_fileCount = 0;
     qsizetype m_filesStarted = 0;
+    // Reports wait here for the caller's thread; one queued delivery takes all of them,
+    // so that a thousand small files do not wake that thread a thousand times.
+    QMutex m_reportsMutex;
+    QList<Report> m_reports;
+    bool m_deliveryQueued = false;
 };
