@@ -6,7 +6,11 @@
 
 qsizetype XliffUnitPairing::next(const Group &group, const QString &id)
 {
-    return m_occurrences[{ group, id }]++;
+    if (!m_current || !(m_currentGroup == group)) {
+        m_current = &m_occurrences[group];
+        m_currentGroup = group;
+    }
+    return (*m_current)[id]++;
 }
 
 void XliffUnitPairing::sortByIndex(QList<Token *> &tokens)

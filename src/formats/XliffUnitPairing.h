@@ -31,6 +31,10 @@ public:
         }
     };
 
+    XliffUnitPairing() = default;
+    XliffUnitPairing(const XliffUnitPairing &) = delete;
+    XliffUnitPairing &operator=(const XliffUnitPairing &) = delete;
+
     // How many units with this id the group held before this one: the unit stands for
     // the key of that name at this position, by index.
     qsizetype next(const Group &group, const QString &id);
@@ -39,5 +43,8 @@ public:
     static void sortByIndex(QList<Token *> &tokens);
 
 private:
-    QHash<std::pair<Group, QString>, qsizetype> m_occurrences;
+    QHash<Group, QHash<QString, qsizetype>> m_occurrences;
+    // Units come group by group: the last group's counts are at hand.
+    Group m_currentGroup;
+    QHash<QString, qsizetype> *m_current = nullptr;
 };
