@@ -39,8 +39,9 @@ struct StringsEntryEdit
 
 using StringsEntryEdits = QList<StringsEntryEdit>;
 
-// An edited key's entry as a save left it in the file where that differs from the store:
-// another program's change of it was kept. None when the file no longer holds it.
+// A key's entry as the file on disk holds it where that differs from the store (another
+// program's change of it was kept): none when the file no longer holds the key; a null
+// token for an entry whose key the store does not have.
 struct StringsEntryOnDisk
 {
     ObjectID token;

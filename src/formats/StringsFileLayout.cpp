@@ -93,6 +93,15 @@ StringsEntry StringsFileLayout::entry(qsizetype index, bool convertUnicode) cons
     return { key(entry, convertUnicode), value(entry, convertUnicode), comment(entry) };
 }
 
+QList<StringsEntry> StringsFileLayout::allEntries(bool convertUnicode) const
+{
+    QList<StringsEntry> entries;
+    entries.reserve(m_entries.size());
+    for (qsizetype index = 0; index < m_entries.size(); ++index)
+        entries.append(entry(index, convertUnicode));
+    return entries;
+}
+
 QString StringsFileLayout::key(const Entry &entry, bool convertUnicode) const
 {
     return StringsTokenText::cleanToken(slice(entry.keyStart, entry.keyEnd), convertUnicode);

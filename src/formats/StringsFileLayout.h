@@ -65,6 +65,8 @@ public:
 
     // The entry's key, value and comments as the reader takes them.
     StringsEntry entry(qsizetype index, bool convertUnicode) const;
+    // Every entry so, in the text's order.
+    QList<StringsEntry> allEntries(bool convertUnicode) const;
     QString key(const Entry &entry, bool convertUnicode) const;
     QString value(const Entry &entry, bool convertUnicode) const;
     QString comment(const Entry &entry) const;

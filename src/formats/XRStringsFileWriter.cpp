@@ -89,7 +89,7 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
                     .arg(path)));
     }
     m_changedOnDisk = false;
-    m_keptFromDisk.clear();
+    m_textWritten.clear();
     m_textFound.clear();
     m_parsed.reset();
     Error readError;
@@ -110,8 +110,10 @@ bool XRStringsFileWriter::writeFile(File *file, Language *language, Error *error
         m_textFound = current->text();
     try {
         const std::optional<QString> text = textToWrite(file, language, current ? &current->text() : nullptr);
-        if (!text && current)
-            m_writtenHash = StringsFileEdits::contentHash(current->text());
+        if (!text && current) {
+            m_textWritten = current->text();
+            m_writtenHash = StringsFileEdits::contentHash(m_textWritten);
+        }
         return !text || writeText(*text, file, language, current, error);
     } catch (const Exception &exception) {
         return Error::set(
@@ -130,7 +132,6 @@ std::optional<QString> XRStringsFileWriter::textToWrite(File *file, Language *la
         ? editedText(*m_parsed->layout, *m_edits, unicodeSequencesDecoded)
         : editedText(StringsFileLayout(*current), *m_edits, unicodeSequencesDecoded);
     m_changedOnDisk = edited.changedOnDisk;
-    m_keptFromDisk = std::move(edited.keptFromDisk);
     return std::move(edited.text);
 }
 
@@ -179,8 +180,6 @@ XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
         // What the file holds now is what the edit changes: only the parts taken from the
         // user are written.
         std::optional<StringsEntry> result = merge.merged(side);
-        if (result != edit.after)
-            edited.keptFromDisk.append({ edit.token, result });
         edit.before = theirs;
         edit.after = std::move(result);
     }
@@ -208,6 +207,7 @@ bool XRStringsFileWriter::writeText(
     // A new file is written in UTF-8; a file keeps its encoding, a legacy 8-bit one as
     // long as it holds every character, so that the entries nobody edited keep their bytes.
     TextEncoding encoding = current ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
+    m_textWritten = text;
     m_writtenHash = StringsFileEdits::contentHash(text);
     if (current && current->text() == text)
         return true;

@@ -56,9 +56,8 @@ public:
     void setLayoutCache(StringsLayoutCache *cache) { m_layoutCache = cache; }
     // After writeFile: the file on disk was no longer what was last read or written.
     bool changedOnDisk() const { return m_changedOnDisk; }
-    // After writeFile: the edited entries the file now holds otherwise than the store.
-    const QList<StringsEntryOnDisk> &keptFromDisk() const { return m_keptFromDisk; }
-    // After a successful writeFile: the content hash of the text now on disk.
+    // After a successful writeFile: the text now on disk and its content hash.
+    const QString &textWritten() const { return m_textWritten; }
     size_t writtenHash() const { return m_writtenHash; }
     // After writeFile: the text the file held before; empty when there was none.
     const QString &textFound() const { return m_textFound; }
@@ -85,8 +84,6 @@ public:
         QString text;
         // The text on disk differs from the one last read or written.
         bool changedOnDisk = false;
-        // The edited entries that keep another program's change of them.
-        QList<StringsEntryOnDisk> keptFromDisk;
     };
     // The layout's text with the edits applied over what another program changed since
     // the text was last read or written, part by part, asking about each edit where both
@@ -117,7 +114,7 @@ private:
     StringsLayoutCache *m_layoutCache = nullptr;
     std::shared_ptr<const StringsLayoutCache::Parsed> m_parsed;
     bool m_changedOnDisk = false;
-    QList<StringsEntryOnDisk> m_keptFromDisk;
     size_t m_writtenHash = 0;
+    QString m_textWritten;
     QString m_textFound;
 };

@@ -72,6 +72,11 @@ void LocalizedString::exchangeValue(int property, StoreValue &value)
     }
 }
 
+std::optional<QList<const ManagedObject *>> LocalizedString::toOnePartners() const
+{
+    return QList<const ManagedObject *> { m_token, m_language };
+}
+
 void LocalizedString::attach()
 {
     if (m_token)

@@ -29,6 +29,8 @@ public:
     Language *language() const { return m_language; }
     void setLanguage(Language *language);
 
+    std::optional<QList<const ManagedObject *>> toOnePartners() const override;
+
 protected:
     void exchangeValue(int property, StoreValue &value) override;
     void attach() override;

@@ -296,6 +296,11 @@ void Token::exchangeValue(int property, StoreValue &value)
     }
 }
 
+std::optional<QList<const ManagedObject *>> Token::toOnePartners() const
+{
+    return QList<const ManagedObject *> { m_file, m_context };
+}
+
 void Token::attach()
 {
     joinFile();

@@ -104,6 +104,8 @@ public:
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { setDisplayField(m_visible, visible); }
 
+    std::optional<QList<const ManagedObject *>> toOnePartners() const override;
+
 protected:
     void exchangeValue(int property, StoreValue &value) override;
     void attach() override;

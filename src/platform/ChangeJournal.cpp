@@ -43,19 +43,41 @@ bool ChangeJournal::refersToAny(const QSet<ManagedObject *> &objects) const
 
 bool ChangeJournal::keepAsGiven(const ChangeJournal &given)
 {
-    QSet<ManagedObject *> changed;
+    QSet<const ManagedObject *> changed;
+    // What the given journal's new objects hang on, and each one's partners together.
+    QSet<const ManagedObject *> partners;
+    QList<QList<const ManagedObject *>> partnerLists;
     for (const Entry &entry : given.m_entries) {
-        if (isInsertOrDelete(entry))
+        // Nothing refers to an object deleted for good, or the context ends the history.
+        if (entry.kind == Delete)
+            continue;
+        if (entry.kind != Insert) {
+            changed.insert(entry.object);
+            continue;
+        }
+        const std::optional<QList<const ManagedObject *>> hangsOn = entry.object->toOnePartners();
+        if (!hangsOn)
             return false;
-        changed.insert(entry.object);
+        partners.unite(QSet<const ManagedObject *>(hangsOn->begin(), hangsOn->end()));
+        partnerLists.append(*hangsOn);
     }
+    // No step may take a partner from under a new object, nor bring in a second object
+    // hanging on the same partners (another text of one key in one language).
+    const auto clashesWithNew = [&](const ManagedObject *object) {
+        if (partners.contains(object))
+            return true;
+        if (partnerLists.isEmpty())
+            return false;
+        const std::optional<QList<const ManagedObject *>> hangsOn = object->toOnePartners();
+        return !hangsOn || partnerLists.contains(*hangsOn);
+    };
     const auto changedByGiven = [&](const Entry &entry) {
         return changed.contains(entry.object)
             && std::any_of(given.m_entries.begin(), given.m_entries.end(),
                 [&](const Entry &other) { return changeSameValue(entry, other); });
     };
     for (const Entry &entry : m_entries) {
-        if (isInsertOrDelete(entry) && changed.contains(entry.object))
+        if (isInsertOrDelete(entry) && (changed.contains(entry.object) || clashesWithNew(entry.object)))
             return false;
     }
     for (Entry &entry : m_entries) {

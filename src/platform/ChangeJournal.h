@@ -32,8 +32,11 @@ public:
     // or as a relationship's value.
     bool refersToAny(const QSet<ManagedObject *> &objects) const;
     // Makes undoing and redoing this journal leave the values that the given one changed
-    // as they are now. False when it cannot: the given journal inserts or deletes, or this
-    // one inserts or deletes an object whose values the given one changed.
+    // and the objects it inserted as they are now. False when it cannot: this journal
+    // inserts or deletes an object whose values the given one changed, a partner that an
+    // object the given one inserted hangs on, or an object hanging on the same partners
+    // as one of those; or the given journal inserts an object that does not name its
+    // partners. Objects the given journal deletes are the caller's to check (refersToAny).
     bool keepAsGiven(const ChangeJournal &given);
 
     // Both return what the step did to the graph, for objectsDidChange().

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class ManagedObjectContext;
 class PersistentStoreCoordinator;
 
@@ -39,6 +41,11 @@ public:
 
     // Called once when the object is inserted into a context.
     virtual void awakeFromInsert() { }
+    // The objects this one hangs on through its to-one relationships (nulls included);
+    // none when the entity does not say. The store asks it of objects inserted beyond
+    // undo, to tell whether a step of the history could take one of those from under
+    // them or bring in a second object hanging on the same ones.
+    virtual std::optional<QList<const ManagedObject *>> toOnePartners() const { return std::nullopt; }
 
 protected:
     // For setters: swaps `value` into the field via exchangeValue(), then journals the

@@ -91,11 +91,12 @@ public:
     // others but leave no undo step. Unsaved changes leave no index of the stack clean.
     void performWithoutUndo(
         const std::function<void()> &work, ChangesWithoutUndo changes = ChangesWithoutUndo::MatchDisk);
-    // The same for values the graph takes from disk for good (a save keeping another
-    // program's change of a text): undoing or redoing a step of the history leaves them
-    // as the work left them. Where a step cannot (the work inserts or deletes, or a step
-    // inserts or deletes an object the work changed), the history is cleared and
-    // undoHistoryCleared() tells why.
+    // The same for what the graph takes from disk for good (a save keeping another
+    // program's texts and keys): undoing or redoing a step of the history leaves the
+    // values, objects and deletions of the work as it left them. Where a step cannot (it
+    // refers to an object the work deleted, or brings in or takes out what the work
+    // changed or hung new objects on; see ChangeJournal::keepAsGiven()), the history is
+    // cleared and undoHistoryCleared() tells why.
     void performBeyondUndo(const std::function<void()> &work);
     bool hasChanges() const;
     // Lends the main context to a thread that fills the store (loading) while this

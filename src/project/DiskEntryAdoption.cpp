@@ -7,19 +7,28 @@
 
 namespace {
 
-void adoptEntry(
-    ManagedObjectContext *context, Token *token, Language *language, const std::optional<StringsEntry> &entry)
+void addKey(ManagedObjectContext *context, File *file, Language *language, const StringsEntry &entry)
 {
-    if (!entry) {
-        for (LocalizedString *text : token->localizedStringsForLanguage(language))
-            context->deleteObject(text);
-        return;
-    }
+    Token *token = Token::addTokenWithName(entry.key, file, context);
+    token->setComments(entry.comment);
+    LocalizedString::addLocalizedString(entry.value, token, language, context);
+}
+
+void removeText(ManagedObjectContext *context, Token *token, Language *language)
+{
+    for (LocalizedString *text : token->localizedStringsForLanguage(language))
+        context->deleteObject(text);
+    if (token->localizedStrings().isEmpty())
+        context->deleteObject(token);
+}
+
+void adoptEntry(Token *token, Language *language, const StringsEntry &entry)
+{
     LocalizedString *text = token->singleLocalizedStringForLanguage(language);
-    if (text->localizedString() != entry->value)
-        text->setLocalizedString(entry->value);
+    if (text->localizedString() != entry.value)
+        text->setLocalizedString(entry.value);
     // The name stays the key's in every language: a file holds it under that name.
-    token->setCommentForLanguage(language, entry->comment);
+    token->setCommentForLanguage(language, entry.comment);
 }
 
 } // namespace
@@ -32,10 +41,19 @@ void DiskEntryAdoption::adopt(
     const QList<Language *> unsavedBefore = file->unsavedLanguages();
     context->performBeyondUndo([&] {
         for (const StringsEntryOnDisk &kept : entries) {
-            // A key the user deleted stays deleted in the store; the file keeps theirs.
+            if (kept.token.isNull()) {
+                if (kept.entry)
+                    addKey(context, file, language, *kept.entry);
+                continue;
+            }
+            // A deleted key stays deleted: the file's entry of it comes as a new key's.
             auto *token = static_cast<Token *>(context->objectWithID(kept.token));
-            if (token && token->isAttached() && token->file() == file)
-                adoptEntry(context, token, language, kept.entry);
+            if (!token || !token->isAttached() || token->file() != file)
+                continue;
+            if (kept.entry)
+                adoptEntry(token, language, *kept.entry);
+            else
+                removeText(context, token, language);
         }
     });
     // A comment is the key's in every language: the other languages' files are as they were.

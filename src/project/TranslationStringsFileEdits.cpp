@@ -1,7 +1,7 @@
 #include "project/TranslationStringsFileEdits.h"
 
 #include "formats/FileEditTracker.h"
-#include "formats/StringsFileLayout.h"
+#include "formats/StringsFileDifferences.h"
 #include "formats/TextPatch.h"
 #include "formats/XRTranslationStringsFileReader.h"
 #include "formats/XRTranslationStringsFileWriter.h"
@@ -60,10 +60,8 @@ void TranslationStringsFileEdits::rememberText(const QString &text)
 
 QString TranslationStringsFileEdits::editedText(const QString &text)
 {
-    m_metChangesOnDisk = false;
-    m_keptFromDisk.clear();
-    const bool unicodeSequencesDecoded
-        = ProjectDocumentInterface::projectOptionsOf(m_context->persistentStoreCoordinator()).convertUnicodeCharacters;
+    m_changedOnDisk.clear();
+    const bool unicodeSequencesDecoded = convertsUnicode();
     TextPatch patch;
     QSet<Owner> present;
     for (const TranslationStringsBlock &block : blocksIn(text)) {
@@ -75,24 +73,58 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
         edits.resolveConflict = [&, file, language](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
             return m_resolveConflict(file, language, edit, clashes);
         };
+        if (edits.savedHash != StringsFileEdits::contentHash(block.in(text).toString()))
+            m_changedOnDisk.append({ file, language });
         if (edits.edits.isEmpty())
             continue;
-        // The block header is the header of the block's statements, as a file's header is of its own.
-        const StringsFileLayout layout(block.in(text).toString(),
-            block.hasHeader ? StringsStatementParser::FileHeader::FirstComment
-                            : StringsStatementParser::FileHeader::Ignore);
         const XRStringsFileWriter::EditedText edited
-            = XRStringsFileWriter::editedText(layout, edits, unicodeSequencesDecoded);
+            = XRStringsFileWriter::editedText(layoutOf(block, text), edits, unicodeSequencesDecoded);
         patch.replace(block.span.start, block.span.end, edited.text);
-        m_metChangesOnDisk = m_metChangesOnDisk || edited.changedOnDisk;
-        if (!edited.keptFromDisk.isEmpty())
-            m_keptFromDisk.append({ file, language, edited.keptFromDisk });
+    }
+    // A block that was there when the text was last read or written and is gone.
+    for (File *file : File::findAllFilesInContext(m_context)) {
+        for (Language *language : file->languages()) {
+            if (!present.contains({ file, language }) && m_tracker.savedHash(file, language))
+                m_changedOnDisk.append({ file, language });
+        }
     }
     QString edited = patch.appliedTo(text);
     const QString appended = appendedBlocks(present);
     if (!appended.isEmpty() && !edited.isEmpty() && !edited.endsWith(QLatin1Char('\n')))
         edited += QLatin1Char('\n');
     return edited + appended;
+}
+
+QList<TranslationStringsFileEdits::EntriesOnDisk> TranslationStringsFileEdits::changedOnDisk(
+    const QString &written) const
+{
+    if (m_changedOnDisk.isEmpty())
+        return {};
+    // The reader takes a second block of a File and language as more of the first.
+    QHash<Owner, QList<StringsEntry>> entries;
+    const bool unicodeSequencesDecoded = convertsUnicode();
+    for (const TranslationStringsBlock &block : blocksIn(written)) {
+        const Owner owner = ownerOf(block);
+        if (owner.first && m_changedOnDisk.contains(owner))
+            entries[owner].append(layoutOf(block, written).allEntries(unicodeSequencesDecoded));
+    }
+    QList<EntriesOnDisk> changed;
+    for (const auto &[file, language] : m_changedOnDisk)
+        changed.append(
+            { file, language, StringsFileDifferences::between(file, language, entries.value({ file, language })) });
+    return changed;
+}
+
+StringsFileLayout TranslationStringsFileEdits::layoutOf(const TranslationStringsBlock &block, const QString &text)
+{
+    return StringsFileLayout(block.in(text).toString(),
+        block.hasHeader ? StringsStatementParser::FileHeader::FirstComment
+                        : StringsStatementParser::FileHeader::Ignore);
+}
+
+bool TranslationStringsFileEdits::convertsUnicode() const
+{
+    return ProjectDocumentInterface::projectOptionsOf(m_context->persistentStoreCoordinator()).convertUnicodeCharacters;
 }
 
 QString TranslationStringsFileEdits::appendedBlocks(const QSet<Owner> &present) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/StringsFileEdits.h"
+#include "formats/StringsFileLayout.h"
 #include "formats/TranslationStringsBlocks.h"
 
 #include <QString>
@@ -33,21 +34,27 @@ public:
     // The text with the edits applied. Throws Exception when it does not parse or the
     // user cancels a conflict (see XRStringsFileWriter::editedText).
     QString editedText(const QString &text);
-    // After editedText(): another program had changed a block that the edits touch.
-    bool metChangesOnDisk() const { return m_metChangesOnDisk; }
-    // After editedText(): the edited entries each block holds otherwise than the store.
-    struct KeptFromDisk
+    // After editedText(): another program had changed or removed a block since the text
+    // was last read or written.
+    bool metChangesOnDisk() const { return !m_changedOnDisk.isEmpty(); }
+    // After editedText(), given the text written: for each block another program had
+    // changed or removed, the entries the text holds for its File and language otherwise
+    // than the store (none left when the text has no block of them).
+    struct EntriesOnDisk
     {
         File *file;
         Language *language;
         QList<StringsEntryOnDisk> entries;
     };
-    const QList<KeptFromDisk> &keptFromDisk() const { return m_keptFromDisk; }
+    QList<EntriesOnDisk> changedOnDisk(const QString &written) const;
 
 private:
     using Owner = std::pair<File *, Language *>;
 
     QList<TranslationStringsBlock> blocksIn(const QString &text) const;
+    // The block's statements, its header taken as the header, as a file's is of its own.
+    static StringsFileLayout layoutOf(const TranslationStringsBlock &block, const QString &text);
+    bool convertsUnicode() const;
     // The File and language the store holds for the block; nulls when there is none.
     Owner ownerOf(const TranslationStringsBlock &block) const;
     QString appendedBlocks(const QSet<Owner> &present) const;
@@ -56,6 +63,6 @@ private:
     FileEditTracker &m_tracker;
     QString m_documentPath;
     ConflictResolver m_resolveConflict;
-    bool m_metChangesOnDisk = false;
-    QList<KeptFromDisk> m_keptFromDisk;
+    // The blocks another program changed or removed, found by editedText().
+    QList<Owner> m_changedOnDisk;
 };

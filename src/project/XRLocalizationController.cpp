@@ -2,6 +2,8 @@
 
 #include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
+#include "formats/StringsFileDifferences.h"
+#include "formats/StringsFileLayout.h"
 #include "formats/StringsLayoutCache.h"
 #include "formats/XRFileReaderFactory.h"
 #include "formats/XRFileWriterFactory.h"
@@ -15,6 +17,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
@@ -306,7 +309,8 @@ bool XRLocalizationController::writeStringsFile(
     m_document->ignoreNextChangeOfFile(file, language);
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {
-        adoptKeptFromDisk(file, language, writer.keptFromDisk());
+        if (writer.changedOnDisk())
+            adoptTextOnDisk(file, language, writer.textWritten());
         m_editTracker->fileWasWritten(file, language, writer.writtenHash(), writer.textFound(), writer.changedOnDisk());
         m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
     }
@@ -316,10 +320,30 @@ bool XRLocalizationController::writeStringsFile(
 void XRLocalizationController::adoptKeptFromDisk(
     File *file, Language *language, const QList<StringsEntryOnDisk> &entries)
 {
+    if (entries.isEmpty())
+        return;
     // What the file kept of another program's changes is the store's too, and no edit.
     m_editTracker->setPaused(true);
     DiskEntryAdoption::adopt(m_document->managedObjectContext(), file, language, entries);
     m_editTracker->setPaused(false);
+    // Keys came or went, texts were emptied or filled: the warning marks follow.
+    m_validator->validateTranslationsOfFile(file);
+}
+
+void XRLocalizationController::adoptTextOnDisk(File *file, Language *language, const QString &text)
+{
+    // The text was patched from one that parsed; should it not parse, the next save says so.
+    std::optional<StringsFileLayout> layout;
+    try {
+        layout.emplace(text);
+    } catch (const Exception &) {
+        return;
+    }
+    const bool convertUnicode
+        = ProjectDocumentInterface::projectOptionsOf(m_document->managedObjectContext()->persistentStoreCoordinator())
+              .convertUnicodeCharacters;
+    adoptKeptFromDisk(
+        file, language, StringsFileDifferences::between(file, language, layout->allEntries(convertUnicode)));
 }
 
 bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *language) const
@@ -433,8 +457,8 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
         return false;
     if (sameFile) {
-        for (const TranslationStringsFileEdits::KeptFromDisk &kept : edits.keptFromDisk())
-            adoptKeptFromDisk(kept.file, kept.language, kept.entries);
+        for (const TranslationStringsFileEdits::EntriesOnDisk &changed : edits.changedOnDisk(text))
+            adoptKeptFromDisk(changed.file, changed.language, changed.entries);
         rememberStringsDocument(TextFile(text, encoding));
     }
     return true;

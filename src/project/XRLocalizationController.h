@@ -151,6 +151,9 @@ private:
     TranslationStringsFileEdits translationFileEdits();
     void rememberStringsDocument(const TextFile &text);
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
+    // After a save that met another program's changes: the store takes every entry of the
+    // language that the text written holds otherwise.
+    void adoptTextOnDisk(File *file, Language *language, const QString &text);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);

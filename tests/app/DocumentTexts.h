@@ -26,6 +26,23 @@ public:
         const LocalizedString *found = text(filePath, key, languageName);
         return found ? found->localizedString() : QStringLiteral("<none>");
     }
+    // Each entry the store holds for the file in the language, "key\tvalue\tcomment", sorted.
+    QStringList entries(const QString &filePath, const QString &languageName) const
+    {
+        return entries(file(filePath), language(languageName));
+    }
+    // The same for every File and language, under "path in path on disk (language)".
+    QMap<QString, QStringList> allEntries() const
+    {
+        QMap<QString, QStringList> all;
+        for (const File *each : File::findAllFilesInContext(m_context)) {
+            for (const Language *language : each->languages())
+                all.insert(QStringLiteral("%1 in %2 (%3)")
+                               .arg(each->path(), each->relativePathForLanguage(language), language->name()),
+                    entries(each, language));
+        }
+        return all;
+    }
     // One edit of the user's: one change of the main context.
     void edit(const QString &filePath, const QString &key, const QString &languageName, const QString &value) const
     {
@@ -43,5 +60,17 @@ public:
     }
 
 private:
+    static QStringList entries(const File *file, const Language *language)
+    {
+        QStringList entries;
+        for (const Token *token : file->tokens()) {
+            if (const LocalizedString *text = token->localizedStringForLanguage(language))
+                entries.append(
+                    token->name() + u'\t' + text->localizedString() + u'\t' + token->commentForLanguage(language));
+        }
+        entries.sort();
+        return entries;
+    }
+
     ManagedObjectContext *m_context;
 };

@@ -12,6 +12,7 @@
 #include "project/LoggingObject.h"
 #include "project/ProjectExporter.h"
 
+#include "HeadlessOpenDocument.h"
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
@@ -87,12 +88,14 @@ struct Session
     Token *token(const QString &key) const { return Token::findTokenWithName(key, file(), context()); }
     QString value(const QString &key, const QString &language) const
     {
+        if (!token(key))
+            return QStringLiteral("<no key>");
         const LocalizedString *text = token(key)->localizedStringForLanguage(this->language(language));
         return text ? text->localizedString() : QStringLiteral("<none>");
     }
     QString comment(const QString &key, const QString &language) const
     {
-        return token(key)->commentForLanguage(this->language(language));
+        return token(key) ? token(key)->commentForLanguage(this->language(language)) : QStringLiteral("<no key>");
     }
     void setText(const QString &key, const QString &language, const QString &value)
     {
@@ -106,6 +109,7 @@ struct Session
             questions.enqueueAnswer(answer);
         return document.saveDocument();
     }
+    qsizetype undoSteps() const { return context()->undoStack()->index(); }
     void undo(int steps) const
     {
         for (int step = 0; step < steps; ++step)
@@ -247,6 +251,70 @@ private Q_SLOTS:
             << QStringList { "Another program changed \u201ccount\u201d in L.strings (de), which you deleted. -> Keep "
                              "Mine" };
 
+        QTest::newRow("another program's text of a key the user did not edit is the store's; undo leaves it") << Steps(
+            [](Session &s) {
+                s.setText("title", "de", "Hallo Welt");
+                s.writeOutside(De, QString(TitleDe).replace("Einträge", "Dinge"));
+                QVERIFY(s.save());
+                QTest::qWait(SettleMs);
+                QCOMPARE(s.value("count", "de"), QStringLiteral("%d Dinge"));
+                QVERIFY(!s.document.isDocumentEdited());
+                QCOMPARE(s.undoSteps(), 1);
+                s.undo(1);
+                QCOMPARE(s.value("title", "de"), QStringLiteral("Willkommen"));
+                QCOMPARE(s.value("count", "de"), QStringLiteral("%d Dinge"));
+                QVERIFY(s.save());
+            }) << TitleEn << QString(TitleDe).replace("Einträge", "Dinge") << QStringList();
+        QTest::newRow("keys another program added and removed are the store's; the history stays")
+            << Steps([](Session &s) {
+                   s.setText("title", "de", "Hallo Welt");
+                   s.writeOutside(De,
+                       QStringLiteral("/* Titel des Fensters */\n\"title\" = \"Willkommen\";\n\n"
+                                      "/* Neu */\n\"added\" = \"Hinzugefügt\";\n"));
+                   QVERIFY(s.save());
+                   QTest::qWait(SettleMs);
+                   QCOMPARE(s.value("added", "de"), QStringLiteral("Hinzugefügt"));
+                   QCOMPARE(s.comment("added", "de"), QStringLiteral("Neu"));
+                   QCOMPARE(s.value("count", "de"), QStringLiteral("<none>"));
+                   QCOMPARE(s.value("count", "en"), QStringLiteral("%d items"));
+                   QVERIFY(!s.document.isDocumentEdited());
+                   s.undo(1);
+                   QCOMPARE(s.value("title", "de"), QStringLiteral("Willkommen"));
+                   QCOMPARE(s.value("added", "de"), QStringLiteral("Hinzugefügt"));
+                   QVERIFY(s.save());
+               })
+            << TitleEn
+            << QStringLiteral("/* Titel des Fensters */\n\"title\" = \"Willkommen\";\n\n"
+                              "/* Neu */\n\"added\" = \"Hinzugefügt\";\n")
+            << QStringList();
+        QTest::newRow("Keep Mine: another program's change of a key the user did not edit is the store's too")
+            << Steps([](Session &s) {
+                   s.setText("title", "de", "Hallo Welt");
+                   s.writeOutside(De,
+                       QStringLiteral(
+                           "/* Titel des Fensters */\n\"title\" = \"Servus\";\n\n\"count\" = \"%d Dinge\";\n"));
+                   QVERIFY(s.save({ "Keep Mine" }));
+                   QCOMPARE(s.value("title", "de"), QStringLiteral("Hallo Welt"));
+                   QCOMPARE(s.value("count", "de"), QStringLiteral("%d Dinge"));
+               })
+            << TitleEn
+            << QStringLiteral("/* Titel des Fensters */\n\"title\" = \"Hallo Welt\";\n\n\"count\" = \"%d Dinge\";\n")
+            << QStringList { "Another program changed the text of \u201ctitle\u201d in L.strings (de). -> Keep Mine" };
+        QTest::newRow("a key the user deleted and another program changed: Use Theirs brings it back as saved")
+            << Steps([](Session &s) {
+                   s.document.edits().deleteTokens({ s.token("count") });
+                   s.writeOutside(De, QString(TitleDe).replace("Einträge", "Dinge"));
+                   QVERIFY(s.save({ "Use Theirs" }));
+                   QTest::qWait(SettleMs);
+                   QCOMPARE(s.value("count", "de"), QStringLiteral("%d Dinge"));
+                   QCOMPARE(s.value("count", "en"), QStringLiteral("<none>"));
+                   QVERIFY(!s.document.isDocumentEdited());
+               })
+            << QStringLiteral("/* Title */\n\"title\" = \"Welcome\";\n")
+            << QString(TitleDe).replace("Einträge", "Dinge")
+            << QStringList { "Another program changed \u201ccount\u201d in L.strings (de), which you deleted. -> Use "
+                             "Theirs" };
+
         QTest::newRow("Cancel leaves that file alone, is no error, and the document stays edited")
             << Steps([](Session &s) {
                    s.setText("title", "de", "Hallo Welt");
@@ -296,6 +364,12 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(session.folder.read(En)), savedEn);
         QCOMPARE(QString::fromUtf8(session.folder.read(De)), savedDe);
         QCOMPARE(session.asked(), asked);
+        // Saved, the store holds what the files hold, as a fresh read of them does.
+        if (session.document.isDocumentEdited())
+            return;
+        HeadlessOpenDocument<> again;
+        QVERIFY(again.document.prepareWithURL(QUrl::fromLocalFile(session.folder.path()), nullptr));
+        QCOMPARE(DocumentTexts(session.document).allEntries(), again.texts.allEntries());
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/UndoStack.h"
 
+#include "DocumentTexts.h"
 #include "ProjectFolder.h"
 #include "TestDefaults.h"
 
@@ -141,6 +142,16 @@ private Q_SLOTS:
             s.set("L.strings", "hello", "de", "Moin");
             s.folder.write(QStringLiteral("T.strings"), theirs);
         }) << both;
+        QString theirKeys = Translation;
+        theirKeys.replace(
+            QStringLiteral("\"ok\" = \"OK\";\n\n"), QStringLiteral("\"ok\" = \"OK\";\n\n\"new\" = \"New\";\n\n"));
+        theirKeys.replace(QStringLiteral("\n\n\"bye\" = \"Tschüss\";\n"), QStringLiteral("\n"));
+        QString theirKeysAndMine = theirKeys;
+        theirKeysAndMine.replace(QStringLiteral("\"Hello\""), QStringLiteral("\"Hi\""));
+        QTest::newRow("keys another program added and removed kept") << Translation << Steps([theirKeys](Session &s) {
+            s.set("L.strings", "hello", "en", "Hi");
+            s.folder.write(QStringLiteral("T.strings"), theirKeys);
+        }) << theirKeysAndMine;
 
         const QString plain = QStringLiteral("/* A plain file */\n\"a\" = \"A\";\n\n\"b\" = \"B\";\n");
         QString plainEdited = plain;
@@ -165,6 +176,10 @@ private Q_SLOTS:
 
         QCOMPARE(session.text(), expected);
         QVERIFY(!session.document.isDocumentEdited());
+        // The store holds what the file holds, as a fresh read of it does.
+        Session reopened;
+        QVERIFY(reopened.open(expected));
+        QCOMPARE(DocumentTexts(session.document).allEntries(), DocumentTexts(reopened.document).allEntries());
         // Saved again without edits: nothing more changes.
         QVERIFY(session.document.saveCurrentFile().isEmpty());
         QCOMPARE(session.text(), expected);

@@ -77,9 +77,19 @@ struct Graph
     LocalizedString *helloEn;
     LocalizedString *helloDe;
     LocalizedString *byeEn;
+    // What a test's steps make.
+    LocalizedString *made = nullptr;
+    Token *madeKey = nullptr;
+    Language *madeLanguage = nullptr;
 };
 
+using GraphChange = std::function<void(Graph &, ManagedObjectContext *)>;
+using GraphCheck = std::function<bool(Graph &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(GraphChange)
+Q_DECLARE_METATYPE(GraphCheck)
 
 class TestObjectStore : public QObject
 {
@@ -667,26 +677,96 @@ private slots:
         QCOMPARE(cleared.size(), 0);
     }
 
-    // A step that cannot leave such a value (it brings in or takes out its object), or
-    // work that inserts or deletes, ends the history instead.
-    void valuesBeyondUndoEndAHistoryThatCannotKeepThem()
+    // Work beyond undo keeps a history whose steps leave what it did as it is; a step
+    // that brings in or takes out what the work changed or hung a new object on, refers
+    // to what it deleted, or brings in a second text of a key in one language, ends the
+    // history instead.
+    void workBeyondUndoEndsOnlyAHistoryThatCannotKeepIt_data()
     {
+        QTest::addColumn<GraphChange>("step");
+        QTest::addColumn<GraphChange>("work");
+        QTest::addColumn<bool>("kept");
+        // What the work left, whichever of the steps are undone.
+        QTest::addColumn<GraphCheck>("workStays");
+
+        const GraphChange editHello
+            = [](Graph &g, ManagedObjectContext *) { g.helloEn->setLocalizedString(QStringLiteral("Hi")); };
+        const auto none = [](Graph &) { return true; };
+        QTest::newRow("a step added the text whose value the work changes")
+            << GraphChange([](Graph &g, ManagedObjectContext *context) {
+                   g.made = Graph::text(QStringLiteral("Tschüss"), g.bye, g.de, context);
+               })
+            << GraphChange([](Graph &g, ManagedObjectContext *) { g.made->setLocalizedString(QStringLiteral("Ade")); })
+            << false << GraphCheck(none);
+        QTest::newRow("the work deletes a text that a step changed")
+            << GraphChange(
+                   [](Graph &g, ManagedObjectContext *) { g.byeEn->setLocalizedString(QStringLiteral("Ciao")); })
+            << GraphChange([](Graph &g, ManagedObjectContext *context) { context->deleteObject(g.byeEn); }) << false
+            << GraphCheck(none);
+        QTest::newRow("the work adds a text to a key that a step added") << GraphChange(
+            [](Graph &g, ManagedObjectContext *context) {
+                g.madeKey = Token::addTokenWithName(QStringLiteral("new"), g.file, context);
+            }) << GraphChange([](Graph &g, ManagedObjectContext *context) {
+            Graph::text(QStringLiteral("Neu"), g.madeKey, g.de, context);
+        }) << false << GraphCheck(none);
+        QTest::newRow("the work adds a text in a language that a step added") << GraphChange(
+            [](Graph &g, ManagedObjectContext *context) {
+                g.madeLanguage = Language::addLanguageWithName(QStringLiteral("fr"), context);
+            }) << GraphChange([](Graph &g, ManagedObjectContext *context) {
+            Graph::text(QStringLiteral("Salut"), g.hello, g.madeLanguage, context);
+        }) << false << GraphCheck(none);
+        QTest::newRow("the work adds a text of a key in a language that a step took out")
+            << GraphChange([](Graph &g, ManagedObjectContext *context) { context->deleteObject(g.helloDe); })
+            << GraphChange([](Graph &g, ManagedObjectContext *context) {
+                   Graph::text(QStringLiteral("Servus"), g.hello, g.de, context);
+               })
+            << false << GraphCheck(none);
+
+        QTest::newRow("the work deletes a text that no step refers to")
+            << editHello
+            << GraphChange([](Graph &g, ManagedObjectContext *context) { context->deleteObject(g.helloDe); }) << true
+            << GraphCheck(
+                   [](Graph &g) { return !g.hello->localizedStringForLanguage(g.de) && !g.helloDe->isAttached(); });
+        QTest::newRow("the work adds a text and a key; a step changed another text")
+            << editHello << GraphChange([](Graph &g, ManagedObjectContext *context) {
+                   Graph::text(QStringLiteral("Tschüss"), g.bye, g.de, context);
+                   Graph::text(QStringLiteral("Neu"), Token::addTokenWithName(QStringLiteral("new"), g.file, context),
+                       g.de, context);
+               })
+            << true << GraphCheck([](Graph &g) {
+                   const Token *added
+                       = Token::findTokenWithName(QStringLiteral("new"), g.file, g.file->managedObjectContext());
+                   return g.bye->localizedStringForLanguage(g.de)->localizedString() == QStringLiteral("Tschüss")
+                       && added && added->localizedStringForLanguage(g.de)->localizedString() == QStringLiteral("Neu");
+               });
+    }
+
+    void workBeyondUndoEndsOnlyAHistoryThatCannotKeepIt()
+    {
+        QFETCH(GraphChange, step);
+        QFETCH(GraphChange, work);
+        QFETCH(bool, kept);
+        QFETCH(GraphCheck, workStays);
         StoreFixture store;
         Graph graph(store);
         ManagedObjectContext *context = store.main();
-        LocalizedString *added = Graph::text(QStringLiteral("Tschüss"), graph.bye, graph.de, context);
+        step(graph, context);
         context->processPendingChanges();
         QSignalSpy cleared(context, &ManagedObjectContext::undoHistoryCleared);
 
-        context->performBeyondUndo([&] { added->setLocalizedString(QStringLiteral("Ade")); });
-        QCOMPARE(cleared.size(), 1);
-        QCOMPARE(context->undoStack()->count(), 0);
+        context->performBeyondUndo([&] { work(graph, context); });
 
-        graph.helloEn->setLocalizedString(QStringLiteral("Hi"));
-        context->processPendingChanges();
-        context->performBeyondUndo([&] { context->deleteObject(added); });
-        QCOMPARE(cleared.size(), 2);
+        QCOMPARE(context->undoStack()->count(), kept ? 1 : 0);
+        QCOMPARE(cleared.size(), kept ? 0 : 1);
+        if (!kept)
+            return;
+        QVERIFY(workStays(graph));
+        context->undoStack()->undo();
+        QCOMPARE(graph.helloEn->localizedString(), QStringLiteral("Hello"));
+        QVERIFY(workStays(graph));
+        context->undoStack()->redo();
         QCOMPARE(graph.helloEn->localizedString(), QStringLiteral("Hi"));
+        QVERIFY(workStays(graph));
     }
 
     // Loading and reloading: announced like edits, but no undo step; the pending edit
