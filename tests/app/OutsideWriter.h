@@ -1,26 +1,31 @@
 #pragma once
 
+#include "platform/TextFile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtTest>
 
-// Another program writing the document's file between edit and Save: it changes a key's
-// text in the first block or file element that holds it, removes the key from there, or
-// adds a key of its own.
+// Another program writing the document's file between edit and Save, in the file's
+// encoding: it changes a key's text in the first block or file element that holds it,
+// removes the key from there, or adds a key of its own.
 struct OutsideWriter
 {
     QString path;
     bool xliff = false;
     int counter = 0;
 
-    void write(QRandomGenerator &random, const QStringList &keys)
+    // The name of the key it changed, removed or added.
+    QString write(QRandomGenerator &random, const QStringList &keys)
     {
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(file.readAll());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const TextFile read = TextFile::decode(file.readAll());
         file.close();
+        QString text = read.text();
         const QString theirs = QStringLiteral("theirs%1").arg(++counter);
         const int action = keys.isEmpty() ? 2 : random.bounded(3);
         const QString key = keys.isEmpty() ? QString() : keys.at(random.bounded(int(keys.size())));
@@ -28,8 +33,9 @@ struct OutsideWriter
             writeXliff(text, action, key, theirs);
         else
             writeStrings(text, action, key, theirs);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(read.encoding().encode(text));
+        return action == 2 ? theirs : key;
     }
 
     static void writeXliff(QString &text, int action, const QString &key, const QString &theirs)
@@ -66,12 +72,13 @@ struct OutsideWriter
             text += QStringLiteral("\"%1\" = \"%1\";\n").arg(theirs);
             return;
         }
+        // Quoted or not, to the end of its line.
         const QRegularExpression entry(
-            QStringLiteral("^\"%1\" = \"(?:[^\"\\\\]|\\\\.)*\";\n").arg(QRegularExpression::escape(key)),
+            QStringLiteral("^(\"?)%1\\1 = \"(?:[^\"\\\\]|\\\\.)*\";(\r?\n)?").arg(QRegularExpression::escape(key)),
             QRegularExpression::MultilineOption);
         const QRegularExpressionMatch found = entry.match(text);
         if (found.hasMatch())
             text.replace(found.capturedStart(), found.capturedLength(),
-                action == 0 ? QStringLiteral("\"%1\" = \"%2\";\n").arg(key, theirs) : QString());
+                action == 0 ? QStringLiteral("\"%1\" = \"%2\";").arg(key, theirs) + found.captured(2) : QString());
     }
 };

@@ -5,6 +5,7 @@
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/FileObserver.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "formats/FileEditTracker.h"
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
@@ -12,6 +13,7 @@
 #include "platform/ManagedObjectContext.h"
 #include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
+#include "project/XRLocalizationController.h"
 
 #include "HeadlessOpenDocument.h"
 #include "OutsideWriter.h"
@@ -211,7 +213,8 @@ class TestRandomizedEdits : public QObject
     Q_OBJECT
 
 private:
-    template<class Document> void runDocument(const QString &name, const QByteArray &fixture, quint32 seed)
+    template<class Document>
+    void runDocument(const QString &name, const QByteArray &fixture, quint32 seed, bool storeFollowsDisk)
     {
         TestDefaults defaults;
         QTemporaryDir dir;
@@ -234,6 +237,9 @@ private:
             QVERIFY(open.document.saveDocument());
             const QMap<QString, KeyParts> after = OpenedDocument<Document>(path).keysByName();
             checkSave(saved, open.keys(), before, after);
+            // What the save kept of the other program's is the store's too.
+            if (storeFollowsDisk)
+                QCOMPARE(open.keysByName(), after);
             if (QTest::currentTestFailed())
                 return;
             saved = open.keys();
@@ -328,21 +334,29 @@ private Q_SLOTS:
         QFETCH(bool, xliff);
         QFETCH(quint32, seed);
         if (xliff)
-            runDocument<DerevireduvuZurevaXliffDocument>(QStringLiteral("T.xliff"), XliffDocument, seed);
+            runDocument<DerevireduvuZurevaXliffDocument>(QStringLiteral("T.xliff"), XliffDocument, seed, false);
         else
-            runDocument<DerevireduvuZurevaStringsDocument>(QStringLiteral("T.strings"), StringsDocument, seed);
+            runDocument<DerevireduvuZurevaStringsDocument>(QStringLiteral("T.strings"), StringsDocument, seed, true);
     }
 
+    // With another program writing an edited language's file before some saves: after
+    // each save the store holds what the files hold too, whatever the answers to the
+    // questions.
     void everySaveReadsBackAsTheStore_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (const quint32 seed : { 1u, 7u, 42u, 2024u, 31337u })
-            QTest::addRow("seed %u", seed) << seed;
+        QTest::addColumn<bool>("anotherProgramWrites");
+        for (const bool anotherProgramWrites : { false, true }) {
+            for (const quint32 seed : { 1u, 7u, 42u, 2024u, 31337u })
+                QTest::addRow("seed %u%s", seed, anotherProgramWrites ? ", another program writing" : "")
+                    << seed << anotherProgramWrites;
+        }
     }
 
     void everySaveReadsBackAsTheStore()
     {
         QFETCH(quint32, seed);
+        QFETCH(bool, anotherProgramWrites);
         TestDefaults defaults;
         ProjectFolder folder;
         writeFixture(folder);
@@ -360,12 +374,14 @@ private Q_SLOTS:
             run.step();
             if (i % 8 != 7)
                 continue;
+            if (anotherProgramWrites && run.random.bounded(2))
+                writeOutside(folder, open, run);
             open.document.saveDocument();
             OpenedFolder again(folder);
             QVERIFY(again.opened);
             for (const QString &language : Readable) {
                 const Entries onDisk = again.entries(language);
-                QCOMPARE(onDisk, open.entries(language));
+                QCOMPARE(open.entries(language), onDisk);
                 for (const QString &entry : previous.value(language)) {
                     if (!run.touched.contains(entry.section(u'\t', 0, 0)))
                         QVERIFY2(onDisk.contains(entry), qPrintable(language + QStringLiteral(": ") + entry));
@@ -375,6 +391,9 @@ private Q_SLOTS:
             QCOMPARE(folder.read(QStringLiteral("fr.lproj/L.strings")), opened.value(QStringLiteral("fr")));
             run.touched.clear();
         }
+        // What another program wrote stays through any undo.
+        if (anotherProgramWrites)
+            return;
 
         // Every edit undone, the files are byte for byte the ones opened.
         while (open.context()->undoStack()->canUndo())
@@ -382,6 +401,40 @@ private Q_SLOTS:
         open.document.saveDocument();
         for (auto language = opened.cbegin(); language != opened.cend(); ++language)
             QCOMPARE(folder.read(language.key() + QStringLiteral(".lproj/L.strings")), language.value());
+    }
+
+private:
+    // Another program changes, removes or adds a key in the file of a language the save
+    // is to write, any key, so that the save may ask; the answers are random.
+    static void writeOutside(const ProjectFolder &folder, OpenedFolder &open, RandomEditRun &run)
+    {
+        const FileEditTracker &tracker = open.document.localizationController().editTracker();
+        QStringList edited;
+        for (const QString &language : Readable) {
+            if (!tracker.edits(open.file(), open.language(language)).isEmpty())
+                edited.append(language);
+        }
+        if (edited.isEmpty())
+            return;
+        const QString language = edited.at(run.random.bounded(int(edited.size())));
+        // Half the time a key the user edited in that language, which may clash.
+        QStringList keys;
+        if (run.random.bounded(2)) {
+            for (const StringsEntryEdit &edit : tracker.edits(open.file(), open.language(language))) {
+                if (edit.before)
+                    keys.append(edit.before->key);
+            }
+        }
+        if (keys.isEmpty()) {
+            for (const Token *token : open.file()->tokens())
+                keys.append(token->name());
+        }
+        OutsideWriter outside { folder.pathOf(language + QStringLiteral(".lproj/L.strings")), false,
+            run.nameCounter++ };
+        run.touched.insert(outside.write(run.random, keys));
+        for (int answer = 0; answer < 3; ++answer)
+            open.alerts.enqueueAnswer(
+                run.random.bounded(2) ? QStringLiteral("Use Theirs") : QStringLiteral("Keep Mine"));
     }
 };
 
