@@ -724,9 +724,10 @@ private slots:
 
         QTest::newRow("the work deletes a text that no step refers to")
             << editHello
-            << GraphChange([](Graph &g, ManagedObjectContext *context) { context->deleteObject(g.helloDe); }) << true
-            << GraphCheck(
-                   [](Graph &g) { return !g.hello->localizedStringForLanguage(g.de) && !g.helloDe->isAttached(); });
+            << GraphChange([](Graph &g, ManagedObjectContext *context) { context->deleteObject(g.helloDe); })
+            << true
+            // The deleted text is gone for good: only the key can be asked.
+            << GraphCheck([](Graph &g) { return !g.hello->localizedStringForLanguage(g.de); });
         QTest::newRow("the work adds a text and a key; a step changed another text")
             << editHello << GraphChange([](Graph &g, ManagedObjectContext *context) {
                    Graph::text(QStringLiteral("Tschüss"), g.bye, g.de, context);
