@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-size_t StringsFileEdits::contentHash(const QString &text)
+size_t StringsFileEdits::contentHash(QStringView text)
 {
     // A fixed seed: hashes are compared across the session, never stored. Not zero, so
     // that Qt takes its hardware-assisted hash: a large file hashes in a fraction of the time.

@@ -27,5 +27,5 @@ struct StringsFileEdits
     std::optional<QString> textAsRead {};
 
     // The content hash that savedHash is compared with.
-    static size_t contentHash(const QString &text);
+    static size_t contentHash(QStringView text);
 };

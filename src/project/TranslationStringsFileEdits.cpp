@@ -48,7 +48,7 @@ void TranslationStringsFileEdits::rememberText(const QString &text)
         if (!owner.first || present.contains(owner))
             continue;
         present.insert(owner);
-        m_tracker.fileWasRead(owner.first, owner.second, StringsFileEdits::contentHash(block.in(text).toString()));
+        m_tracker.fileWasRead(owner.first, owner.second, StringsFileEdits::contentHash(block.in(text)));
     }
     for (File *file : File::findAllFilesInContext(m_context)) {
         for (Language *language : file->languages()) {
