@@ -21,23 +21,25 @@ ChangeJournal::~ChangeJournal()
 
 void ChangeJournal::recordInsert(ManagedObject *object)
 {
-    m_entries.push_back(Entry { object, Insert, {} });
+    m_entries.push_back(Entry { object, Insert, 0 });
 }
 
 void ChangeJournal::recordDelete(ManagedObject *object)
 {
-    m_entries.push_back(Entry { object, Delete, {} });
+    m_entries.push_back(Entry { object, Delete, 0 });
 }
 
 void ChangeJournal::recordChange(ManagedObject *object, int property, StoreValue &&oldValue)
 {
-    m_entries.push_back(Entry { object, property, std::move(oldValue) });
+    m_entries.push_back(Entry { object, property, quint32(m_values.size()) });
+    m_values.push_back(std::move(oldValue));
 }
 
 bool ChangeJournal::refersToAny(const QSet<ManagedObject *> &objects) const
 {
     return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
-        return objects.contains(entry.object) || (entry.value.object && objects.contains(entry.value.object));
+        ManagedObject *value = valueObject(entry);
+        return objects.contains(entry.object) || (value && objects.contains(value));
     });
 }
 
@@ -74,7 +76,7 @@ bool ChangeJournal::keepAsGiven(const ChangeJournal &given)
     const auto changedByGiven = [&](const Entry &entry) {
         return changed.contains(entry.object)
             && std::any_of(given.m_entries.begin(), given.m_entries.end(),
-                [&](const Entry &other) { return changeSameValue(entry, other); });
+                [&](const Entry &other) { return changeSameValue(entry, given, other); });
     };
     for (const Entry &entry : m_entries) {
         if (isInsertOrDelete(entry) && (changed.contains(entry.object) || clashesWithNew(entry.object)))
@@ -85,18 +87,23 @@ bool ChangeJournal::keepAsGiven(const ChangeJournal &given)
             continue;
         // The value now, read by swapping it out and back: undo and redo then swap it
         // with itself.
-        StoreValue present = entry.value;
+        StoreValue present = m_values[entry.value];
         entry.object->exchangeValue(entry.kind, present);
         StoreValue back = present;
         entry.object->exchangeValue(entry.kind, back);
-        entry.value = std::move(present);
+        m_values[entry.value] = std::move(present);
     }
     return true;
 }
 
-bool ChangeJournal::changeSameValue(const Entry &a, const Entry &b)
+ManagedObject *ChangeJournal::valueObject(const Entry &entry) const
 {
-    return a.object == b.object && a.kind == b.kind && a.value.object == b.value.object;
+    return isInsertOrDelete(entry) ? nullptr : m_values[entry.value].object;
+}
+
+bool ChangeJournal::changeSameValue(const Entry &entry, const ChangeJournal &given, const Entry &other) const
+{
+    return entry.object == other.object && entry.kind == other.kind && valueObject(entry) == given.valueObject(other);
 }
 
 ObjectsChange ChangeJournal::undo()
@@ -118,7 +125,7 @@ ObjectsChange ChangeJournal::redo()
 void ChangeJournal::apply(Entry &entry, bool forward)
 {
     ManagedObject *object = entry.object;
-    m_coordinator->willChange(object, entry.value.object);
+    m_coordinator->willChange(object, valueObject(entry));
     const bool bringsIn = (entry.kind == Insert) == forward;
     if (entry.kind == Insert || entry.kind == Delete) {
         if (bringsIn) {
@@ -131,7 +138,7 @@ void ChangeJournal::apply(Entry &entry, bool forward)
         }
         return;
     }
-    object->exchangeValue(entry.kind, entry.value);
+    object->exchangeValue(entry.kind, m_values[entry.value]);
 }
 
 ObjectsChange ChangeJournal::changeOfLastApply(bool forward) const

@@ -45,20 +45,25 @@ public:
 
 private:
     enum Kind : int { Insert = -1, Delete = -2 };
+    // A load journals a million inserts, which have no value: a change keeps its value
+    // apart, so that an insert costs a sixth of the room.
     struct Entry
     {
         ManagedObject *object;
         int kind; // Insert, Delete or the property changed
-        StoreValue value;
+        quint32 value; // a change's old value in m_values
     };
     void apply(Entry &entry, bool forward);
     static bool isInsertOrDelete(const Entry &entry) { return entry.kind == Insert || entry.kind == Delete; }
-    // Whether the entries change the same value: a property of one object (for a keyed
-    // property, such as a language's comment, of the same key).
-    static bool changeSameValue(const Entry &a, const Entry &b);
+    // The object a change's value refers to; null for inserts and deletes.
+    ManagedObject *valueObject(const Entry &entry) const;
+    // Whether the entry changes the same value as the given journal's: a property of one
+    // object (for a keyed property, such as a language's comment, of the same key).
+    bool changeSameValue(const Entry &entry, const ChangeJournal &given, const Entry &other) const;
     ObjectsChange changeOfLastApply(bool forward) const;
 
     PersistentStoreCoordinator *m_coordinator;
     std::vector<Entry> m_entries;
+    std::vector<StoreValue> m_values;
     bool m_applied = true;
 };
