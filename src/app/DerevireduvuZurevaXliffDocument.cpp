@@ -2,6 +2,7 @@
 
 #include "app/DocumentWindow.h"
 #include "formats/FileEditTracker.h"
+#include "formats/XliffDocumentDifferences.h"
 #include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
 #include "formats/XmlDocumentText.h"
@@ -56,19 +57,20 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
     if (patcher.metChangesOnDisk())
         logEditsAppliedToChangedFile(readPath);
     if (path == readPath) {
-        adoptKeptFromDisk(patcher.keptFromDisk());
+        if (patcher.metChangesOnDisk())
+            adoptSavedFile(encoded.bytes, path);
         rememberSaved(encoded.bytes);
     }
     return true;
 }
 
-void DerevireduvuZurevaXliffDocument::adoptKeptFromDisk(const QList<XliffDocumentPatcher::KeptFromDisk> &kept)
+void DerevireduvuZurevaXliffDocument::adoptSavedFile(const QByteArray &bytes, const QString &path)
 {
-    QHash<std::pair<File *, Language *>, QList<StringsEntryOnDisk>> entries;
-    for (const XliffDocumentPatcher::KeptFromDisk &part : kept)
-        entries[{ part.file, part.language }].append(part.entry);
-    for (auto each = entries.cbegin(); each != entries.cend(); ++each)
-        localizationController().adoptKeptFromDisk(each.key().first, each.key().second, each.value());
+    // The text was patched from one that parsed; should it not parse, the next save says so.
+    const std::optional<XliffContent> content = XliffFileReader::parsedContent(bytes, path, nullptr);
+    if (content)
+        localizationController().adoptFromDisk(
+            XliffDocumentDifferences::between(managedObjectContext(), *content), DiskEntryAdoption::Comments::OfKey);
 }
 
 std::optional<QByteArray> DerevireduvuZurevaXliffDocument::bytesToEdit(const QString &path, bool &gone, Error *error)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/DerevireduvuZurevaTranslationDocument.h"
-#include "formats/XliffDocumentPatcher.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -27,8 +27,9 @@ private:
     // The bytes to apply the edits to: the file's on disk, or, where another program
     // deleted it (gone), those last read or written, once the user agrees.
     std::optional<QByteArray> bytesToEdit(const QString &path, bool &gone, Error *error);
-    // After Use Theirs: the store takes the parts of units the file kept.
-    void adoptKeptFromDisk(const QList<XliffDocumentPatcher::KeptFromDisk> &kept);
+    // After a save that met another program's changes: the store takes what the file
+    // now holds wherever it holds something else, as saved.
+    void adoptSavedFile(const QByteArray &bytes, const QString &path);
     // The file holds the store's keys as these bytes: the next save starts from them.
     void rememberSaved(const QByteArray &bytes);
 

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class File;
+class Language;
+
 // One entry of a .strings file as the reader takes it: key, value and its own comment.
 struct StringsEntry
 {
@@ -46,4 +49,15 @@ struct StringsEntryOnDisk
 {
     ObjectID token;
     std::optional<StringsEntry> entry;
+    // Without token: which of the keys of its name that the store lacks the entry is, so
+    // that the entries of one such key in several languages land on one new key.
+    qsizetype newKey = 0;
+};
+
+// The entries of a File in one language that differ from the store.
+struct LanguageEntriesOnDisk
+{
+    File *file = nullptr;
+    Language *language = nullptr;
+    QList<StringsEntryOnDisk> entries;
 };

@@ -52,10 +52,11 @@ QList<StringsEntryOnDisk> StringsFileDifferences::between(
     QHash<QString, qsizetype> held;
     QList<StringsEntryOnDisk> differences;
     for (const StringsEntry &entry : onDisk) {
-        const Token *token = keys.withName(entry.key).value(held[entry.key]++);
-        if (!token)
-            differences.append({ {}, entry });
-        else if (FileEditTracker::entryOf(token, language) != entry)
+        const QList<Token *> &named = keys.withName(entry.key);
+        const qsizetype occurrence = held[entry.key]++;
+        if (occurrence >= named.size())
+            differences.append({ {}, entry, occurrence - named.size() });
+        else if (const Token *token = named[occurrence]; FileEditTracker::entryOf(token, language) != entry)
             differences.append({ token->objectID(), entry });
     }
     for (const Token *token : file->tokens()) {

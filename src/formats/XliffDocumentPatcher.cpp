@@ -77,7 +77,6 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
     m_placed.clear();
     m_placedTokens.clear();
     m_restored.clear();
-    m_keptFromDisk.clear();
     const QList<Pairing> paired = pairings(savedUnits);
     for (qsizetype i = 0; i < paired.size(); ++i) {
         const Unit &unit = savedUnits.units()[i];
@@ -133,17 +132,11 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
     if (!onDisk) {
         // Another program removed the unit: it comes back with the user's edit, as a new
         // key's; else the key has no text in the element's target language any more.
-        if (!edited) {
-            m_placed.insert(placement);
-        } else if (choose(saved, token, edited, StringsEntryMerge::Part::Presence)
-            == StringsFileEdits::Choice::KeepMine) {
+        if (edited
+            && choose(saved, token, edited, StringsEntryMerge::Part::Presence) == StringsFileEdits::Choice::KeepMine)
             m_restored.insert(placement);
-        } else {
+        else
             m_placed.insert(placement);
-            const XliffDocumentScanner::FileElement &fileElement = *saved.body->fileElement;
-            if (fileElement.targetLanguage && fileElement.targetLanguage != fileElement.sourceLanguage)
-                m_keptFromDisk.append({ fileElement.file, fileElement.targetLanguage, { token->objectID(), {} } });
-        }
         return;
     }
     m_placed.insert(placement);
@@ -151,10 +144,8 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
         return;
     const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
     Parts written = edited;
-    if (clashing && choose(*onDisk, token, clashing, clashesOf(clashing)) == StringsFileEdits::Choice::UseTheirs) {
+    if (clashing && choose(*onDisk, token, clashing, clashesOf(clashing)) == StringsFileEdits::Choice::UseTheirs)
         written &= ~clashing;
-        keepFromDisk(*onDisk, token, clashing);
-    }
     m_editor->write(*onDisk, token, written);
 }
 
@@ -204,8 +195,6 @@ void XliffDocumentPatcher::addUnit(const FileElement &fileElement, const Token *
     const Parts held = heldParts(*theirs, token);
     if (choose(*theirs, token, held, clashesOf(held)) == StringsFileEdits::Choice::KeepMine)
         m_editor->write(*theirs, token, held);
-    else
-        keepFromDisk(*theirs, token, held);
 }
 
 QList<QList<const XliffDocumentPatcher::FileElement *>> XliffDocumentPatcher::elementsTakingNewKeys() const
@@ -332,33 +321,4 @@ StringsEntryMerge::Parts XliffDocumentPatcher::clashesOf(Parts parts)
     clashes.setFlag(StringsEntryMerge::Part::Value, bool(parts & (Part::Source | Part::Target)));
     clashes.setFlag(StringsEntryMerge::Part::Comment, parts.testFlag(Part::Note));
     return clashes;
-}
-
-void XliffDocumentPatcher::keepFromDisk(const Unit &theirs, const Token *token, Parts parts)
-{
-    const XliffDocumentScanner::FileElement &fileElement = *theirs.body->fileElement;
-    const bool note = parts.testFlag(Part::Note);
-    const auto keep = [&](Language *language, bool text, const XliffDocumentScanner::Element &element) {
-        if (!language || !(text || note))
-            return;
-        const std::optional<QString> value = !text ? XliffUnitEditor::textOf(token, language)
-            : element.isPresent()                  ? std::optional(element.text)
-                                                   : std::nullopt;
-        // A note alone stays with a text the key has in the language.
-        if (!value && !text)
-            return;
-        std::optional<StringsEntry> entry;
-        if (value)
-            entry
-                = StringsEntry { token->name(), *value, note ? theirs.note.text : token->commentForLanguage(language) };
-        m_keptFromDisk.append({ fileElement.file, language, { token->objectID(), entry } });
-    };
-    // Where the languages are one, the target holds the text when the unit has one.
-    if (fileElement.sourceLanguage == fileElement.targetLanguage) {
-        keep(fileElement.sourceLanguage, bool(parts & (Part::Source | Part::Target)),
-            theirs.target.isPresent() ? theirs.target : theirs.source);
-        return;
-    }
-    keep(fileElement.sourceLanguage, parts.testFlag(Part::Source), theirs.source);
-    keep(fileElement.targetLanguage, parts.testFlag(Part::Target), theirs.target);
 }

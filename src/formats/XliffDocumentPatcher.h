@@ -34,15 +34,6 @@ class XliffDocumentPatcher
 public:
     using ConflictResolver = std::function<StringsFileEdits::Choice(
         File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)>;
-    // A part of a unit kept as another program wrote it, where the user edited it too:
-    // the store is to take it (DiskEntryAdoption).
-    struct KeptFromDisk
-    {
-        File *file = nullptr;
-        Language *language = nullptr;
-        StringsEntryOnDisk entry;
-    };
-
     // Without a resolver the user's edit wins.
     XliffDocumentPatcher(
         ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict);
@@ -54,8 +45,6 @@ public:
     bool metChangesOnDisk() const { return m_metChangesOnDisk; }
     // One warning for each key with characters XML cannot carry, which were left out.
     const QList<Error> &warnings() const { return m_warnings; }
-    // After patched(): what the user's answers kept of another program's changes.
-    const QList<KeptFromDisk> &keptFromDisk() const { return m_keptFromDisk; }
 
 private:
     using Unit = XliffDocumentScanner::Unit;
@@ -100,8 +89,6 @@ private:
     StringsFileEdits::Choice choose(
         const Unit &theirs, const Token *mine, Parts parts, StringsEntryMerge::Parts clashes) const;
     static StringsEntryMerge::Parts clashesOf(Parts parts);
-    // The store is to take these parts of their unit for the key.
-    void keepFromDisk(const Unit &theirs, const Token *token, Parts parts);
 
     const FileEditTracker &m_tracker;
     XliffKeyEdits m_keyEdits;
@@ -120,5 +107,4 @@ private:
     QList<bool> m_addedOnDisk;
     bool m_metChangesOnDisk = false;
     QList<Error> m_warnings;
-    QList<KeptFromDisk> m_keptFromDisk;
 };

@@ -65,10 +65,11 @@ public:
     // The error for a document whose bytes cannot be decoded and written back.
     static Error undecodableError(const QString &path, const QString &reason);
 
-private:
     // The content of an XLIFF text; an error when it is not well-formed, even after
     // bare ampersands were escaped.
     static std::optional<XliffContent> parsedContent(const QByteArray &data, const QString &path, Error *error);
+
+private:
     // Refuses a document whose files or languages would lie outside the project folder.
     static bool checkPlacement(const XliffContent &content, const QString &path, Error *error);
     void readContent(const XliffContent &content);

@@ -5,60 +5,108 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
-void addKey(ManagedObjectContext *context, File *file, Language *language, const StringsEntry &entry)
+class Adoption
 {
-    Token *token = Token::addTokenWithName(entry.key, file, context);
-    token->setComments(entry.comment);
-    LocalizedString::addLocalizedString(entry.value, token, language, context);
-}
+public:
+    Adoption(ManagedObjectContext *context, DiskEntryAdoption::Comments comments)
+        : m_context(context), m_comments(comments)
+    { }
 
-void removeText(ManagedObjectContext *context, Token *token, Language *language)
-{
-    for (LocalizedString *text : token->localizedStringsForLanguage(language))
-        context->deleteObject(text);
-    if (token->localizedStrings().isEmpty())
-        context->deleteObject(token);
-}
+    void adopt(File *file, Language *language, const StringsEntryOnDisk &kept)
+    {
+        if (kept.token.isNull()) {
+            if (kept.entry)
+                setEntry(newKey(file, kept), language, *kept.entry);
+            return;
+        }
+        // A deleted key stays deleted: the file's entry of it comes as a new key's.
+        auto *token = static_cast<Token *>(m_context->objectWithID(kept.token));
+        if (!token || !token->isAttached() || token->file() != file)
+            return;
+        if (kept.entry)
+            setEntry(token, language, *kept.entry);
+        else
+            removeText(token, language);
+    }
 
-void adoptEntry(Token *token, Language *language, const StringsEntry &entry)
-{
-    LocalizedString *text = token->singleLocalizedStringForLanguage(language);
-    if (text->localizedString() != entry.value)
-        text->setLocalizedString(entry.value);
-    // The name stays the key's in every language: a file holds it under that name.
-    token->setCommentForLanguage(language, entry.comment);
-}
+private:
+    Token *newKey(File *file, const StringsEntryOnDisk &kept)
+    {
+        QList<Token *> &added = m_added[{ file, kept.entry->key }];
+        if (kept.newKey >= added.size())
+            added.resize(kept.newKey + 1);
+        Token *&token = added[kept.newKey];
+        if (!token) {
+            token = Token::addTokenWithName(kept.entry->key, file, m_context);
+            token->setComments(kept.entry->comment);
+        }
+        return token;
+    }
+
+    void removeText(Token *token, Language *language)
+    {
+        for (LocalizedString *text : token->localizedStringsForLanguage(language))
+            m_context->deleteObject(text);
+        if (token->localizedStrings().isEmpty())
+            m_context->deleteObject(token);
+    }
+
+    void setEntry(Token *token, Language *language, const StringsEntry &entry)
+    {
+        LocalizedString *text = token->singleLocalizedStringForLanguage(language);
+        if (text->localizedString() != entry.value)
+            text->setLocalizedString(entry.value);
+        // The name stays the key's in every language: a file holds it under that name.
+        if (m_comments == DiskEntryAdoption::Comments::OfKey)
+            token->setComments(entry.comment);
+        else
+            token->setCommentForLanguage(language, entry.comment);
+    }
+
+    ManagedObjectContext *m_context;
+    DiskEntryAdoption::Comments m_comments;
+    // The keys added for entries without token, by File and name.
+    QHash<std::pair<File *, QString>, QList<Token *>> m_added;
+};
 
 } // namespace
 
 void DiskEntryAdoption::adopt(
-    ManagedObjectContext *context, File *file, Language *language, const QList<StringsEntryOnDisk> &entries)
+    ManagedObjectContext *context, const QList<LanguageEntriesOnDisk> &changed, Comments comments)
 {
-    if (entries.isEmpty())
+    QHash<File *, QList<Language *>> unsavedBefore;
+    QHash<File *, QSet<Language *>> adopted;
+    for (const LanguageEntriesOnDisk &each : changed) {
+        if (each.entries.isEmpty())
+            continue;
+        if (!unsavedBefore.contains(each.file))
+            unsavedBefore.insert(each.file, each.file->unsavedLanguages());
+        adopted[each.file].insert(each.language);
+    }
+    if (adopted.isEmpty())
         return;
-    const QList<Language *> unsavedBefore = file->unsavedLanguages();
     context->performBeyondUndo([&] {
-        for (const StringsEntryOnDisk &kept : entries) {
-            if (kept.token.isNull()) {
-                if (kept.entry)
-                    addKey(context, file, language, *kept.entry);
-                continue;
+        Adoption adoption(context, comments);
+        // Texts come before any goes, so that a key keeping a text in one language stays.
+        for (const bool removals : { false, true }) {
+            for (const LanguageEntriesOnDisk &each : changed) {
+                for (const StringsEntryOnDisk &kept : each.entries) {
+                    if (kept.entry.has_value() != removals)
+                        adoption.adopt(each.file, each.language, kept);
+                }
             }
-            // A deleted key stays deleted: the file's entry of it comes as a new key's.
-            auto *token = static_cast<Token *>(context->objectWithID(kept.token));
-            if (!token || !token->isAttached() || token->file() != file)
-                continue;
-            if (kept.entry)
-                adoptEntry(token, language, *kept.entry);
-            else
-                removeText(context, token, language);
         }
     });
     // A comment is the key's in every language: the other languages' files are as they were.
-    for (Language *other : file->languages()) {
-        if (other != language && !unsavedBefore.contains(other))
-            file->setHasUnsavedChangesForLanguage(other, false);
+    for (auto file = adopted.cbegin(); file != adopted.cend(); ++file) {
+        for (Language *other : file.key()->languages()) {
+            if (!file->contains(other) && !unsavedBefore.value(file.key()).contains(other))
+                file.key()->setHasUnsavedChangesForLanguage(other, false);
+        }
     }
 }

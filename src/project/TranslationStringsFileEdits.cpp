@@ -95,8 +95,7 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
     return edited + appended;
 }
 
-QList<TranslationStringsFileEdits::EntriesOnDisk> TranslationStringsFileEdits::changedOnDisk(
-    const QString &written) const
+QList<LanguageEntriesOnDisk> TranslationStringsFileEdits::changedOnDisk(const QString &written) const
 {
     if (m_changedOnDisk.isEmpty())
         return {};
@@ -108,7 +107,7 @@ QList<TranslationStringsFileEdits::EntriesOnDisk> TranslationStringsFileEdits::c
         if (owner.first && m_changedOnDisk.contains(owner))
             entries[owner].append(layoutOf(block, written).allEntries(unicodeSequencesDecoded));
     }
-    QList<EntriesOnDisk> changed;
+    QList<LanguageEntriesOnDisk> changed;
     for (const auto &[file, language] : m_changedOnDisk)
         changed.append(
             { file, language, StringsFileDifferences::between(file, language, entries.value({ file, language })) });

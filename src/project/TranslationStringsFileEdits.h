@@ -40,13 +40,7 @@ public:
     // After editedText(), given the text written: for each block another program had
     // changed or removed, the entries the text holds for its File and language otherwise
     // than the store (none left when the text has no block of them).
-    struct EntriesOnDisk
-    {
-        File *file;
-        Language *language;
-        QList<StringsEntryOnDisk> entries;
-    };
-    QList<EntriesOnDisk> changedOnDisk(const QString &written) const;
+    QList<LanguageEntriesOnDisk> changedOnDisk(const QString &written) const;
 
 private:
     using Owner = std::pair<File *, Language *>;

@@ -38,6 +38,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
 const QString XRLocalizationController::ParsingErrorsKey = QStringLiteral("XRLocalizationControllerParsingErrorsKey");
 const QString XRLocalizationController::XcodeProjectErrorDomain = QStringLiteral("XRLocalizationController");
@@ -317,17 +319,23 @@ bool XRLocalizationController::writeStringsFile(
     return written;
 }
 
-void XRLocalizationController::adoptKeptFromDisk(
-    File *file, Language *language, const QList<StringsEntryOnDisk> &entries)
+void XRLocalizationController::adoptFromDisk(
+    const QList<LanguageEntriesOnDisk> &changed, DiskEntryAdoption::Comments comments)
 {
-    if (entries.isEmpty())
+    if (std::all_of(changed.begin(), changed.end(), [](const auto &each) { return each.entries.isEmpty(); }))
         return;
     // What the file kept of another program's changes is the store's too, and no edit.
     m_editTracker->setPaused(true);
-    DiskEntryAdoption::adopt(m_document->managedObjectContext(), file, language, entries);
+    DiskEntryAdoption::adopt(m_document->managedObjectContext(), changed, comments);
     m_editTracker->setPaused(false);
     // Keys came or went, texts were emptied or filled: the warning marks follow.
-    m_validator->validateTranslationsOfFile(file);
+    QList<File *> validated;
+    for (const LanguageEntriesOnDisk &each : changed) {
+        if (!each.entries.isEmpty() && !validated.contains(each.file)) {
+            validated.append(each.file);
+            m_validator->validateTranslationsOfFile(each.file);
+        }
+    }
 }
 
 void XRLocalizationController::adoptTextOnDisk(File *file, Language *language, const QString &text)
@@ -342,8 +350,8 @@ void XRLocalizationController::adoptTextOnDisk(File *file, Language *language, c
     const bool convertUnicode
         = ProjectDocumentInterface::projectOptionsOf(m_document->managedObjectContext()->persistentStoreCoordinator())
               .convertUnicodeCharacters;
-    adoptKeptFromDisk(
-        file, language, StringsFileDifferences::between(file, language, layout->allEntries(convertUnicode)));
+    adoptFromDisk(
+        { { file, language, StringsFileDifferences::between(file, language, layout->allEntries(convertUnicode)) } });
 }
 
 bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *language) const
@@ -457,8 +465,7 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
         return false;
     if (sameFile) {
-        for (const TranslationStringsFileEdits::EntriesOnDisk &changed : edits.changedOnDisk(text))
-            adoptKeptFromDisk(changed.file, changed.language, changed.entries);
+        adoptFromDisk(edits.changedOnDisk(text));
         rememberStringsDocument(TextFile(text, encoding));
     }
     return true;

@@ -3,6 +3,7 @@
 #include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
 #include "platform/TextFile.h"
+#include "project/DiskEntryAdoption.h"
 #include "project/StringsImportPresenter.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,8 @@ public:
     // last read or written, is made again; false with GoneFileNotWrittenError when not.
     bool mayCreateDocumentAgain(const QString &path, Error *error);
     // The store takes the entries a write kept from another program (DiskEntryAdoption).
-    void adoptKeptFromDisk(File *file, Language *language, const QList<StringsEntryOnDisk> &entries);
+    void adoptFromDisk(const QList<LanguageEntriesOnDisk> &changed,
+        DiskEntryAdoption::Comments comments = DiskEntryAdoption::Comments::OfLanguage);
     // The error of a document file whose save threw (the user cancelled it, or it failed).
     static Error notSavedError(const QString &path, const Exception &exception);
     // Imports the translations of a translation .strings or XLIFF file; any other

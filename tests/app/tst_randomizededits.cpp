@@ -334,7 +334,7 @@ private Q_SLOTS:
         QFETCH(bool, xliff);
         QFETCH(quint32, seed);
         if (xliff)
-            runDocument<DerevireduvuZurevaXliffDocument>(QStringLiteral("T.xliff"), XliffDocument, seed, false);
+            runDocument<DerevireduvuZurevaXliffDocument>(QStringLiteral("T.xliff"), XliffDocument, seed, true);
         else
             runDocument<DerevireduvuZurevaStringsDocument>(QStringLiteral("T.strings"), StringsDocument, seed, true);
     }

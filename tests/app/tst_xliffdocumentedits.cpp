@@ -114,6 +114,16 @@ QByteArray replaced(QByteArray text, const QByteArray &before, const QByteArray 
     return text.replace(before, after);
 }
 
+// The same with a second element translating the file into Japanese.
+const QByteArray TwoTargets = QByteArray(Xcode).replace("</xliff>",
+    R"(  <file original="App/Base.lproj/Main.storyboard" source-language="en" target-language="ja" datatype="plaintext">
+    <body>
+      <trans-unit id="a"><source>A</source><target>エー</target></trans-unit>
+      <trans-unit id="b"><source>B</source><target>ビー</target></trans-unit>
+    </body>
+  </file>
+</xliff>)");
+
 // An Xcode template: a Base.lproj file declared in its development language, beside a
 // strings file in that language.
 const QByteArray Template = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -368,46 +378,90 @@ private Q_SLOTS:
         }
     }
 
-    // The window shows what the file holds: their text is the store's, as saved, and no
-    // undo brings the user's back over it.
-    void useTheirsPutsTheirTextInTheStore_data()
+    // After a Save that met another program's changes the window shows what the file
+    // holds, as saved: the store reads as the file read again, nothing is left to save,
+    // and undoing every step leaves the key another program wrote as the file holds it.
+    void theStoreHoldsWhatTheSavedFileHolds_data()
     {
+        QTest::addColumn<QByteArray>("original");
         QTest::addColumn<Steps>("steps");
-        QTest::addColumn<QString>("key");
-        // Null: no text.
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("answers");
+        // The key whose entries came from the other program; empty for none.
+        QTest::addColumn<QString>("theirs");
 
-        QTest::newRow("their target") << Steps([](Session &s) {
+        const auto mineAnd = [](const QByteArray &before, const QByteArray &after) {
+            return Steps([=](Session &s) {
+                s.set(Storyboard, "a", "de", "Mine");
+                s.theirs(before, after);
+            });
+        };
+        QTest::newRow("their target of a unit I left alone")
+            << Xcode << mineAnd("<target>Be</target>", "<target>Theirs</target>") << QStringList() << "b";
+        QTest::newRow("their new unit") << Xcode << mineAnd(EndOfBody, UnitC + EndOfBody) << QStringList() << "c";
+        QTest::newRow("their removal of a unit") << Xcode << mineAnd(UnitB, QByteArray()) << QStringList() << "b";
+        QTest::newRow("their note") << Xcode
+                                    << mineAnd("<target>Be</target>", "<target>Be</target>\n        <note>N</note>")
+                                    << QStringList() << "b";
+        // The unit stays in the Japanese element: the key keeps its source and that text.
+        QTest::newRow("their removal of a unit from one of two elements")
+            << TwoTargets << mineAnd(UnitB, QByteArray()) << QStringList() << "b";
+
+        const Steps clash = [](Session &s) {
             s.set(Storyboard, "a", "de", "Mine");
             s.theirs("<target>Ah</target>", "<target>Theirs</target>");
-        }) << "a"
-                                      << "Theirs";
-        QTest::newRow("their removed unit") << Steps([](Session &s) {
+            s.theirs("<target>Be</target>", "<target>Their Be</target>");
+        };
+        QTest::newRow("the same target: Keep Mine") << Xcode << clash << QStringList { "Keep Mine" } << "b";
+        QTest::newRow("the same target: Use Theirs") << Xcode << clash << QStringList { "Use Theirs" } << "a";
+        const Steps removedEdited = [](Session &s) {
             s.set(Storyboard, "b", "de", "Mine");
             s.theirs(UnitB, QByteArray());
-        }) << "b" << QString();
+        };
+        QTest::newRow("a unit they removed that I edited: Keep Mine")
+            << Xcode << removedEdited << QStringList { "Keep Mine" } << QString();
+        QTest::newRow("a unit they removed that I edited: Use Theirs")
+            << Xcode << removedEdited << QStringList { "Use Theirs" } << "b";
+        QTest::newRow("a key I deleted that they changed: Use Theirs") << Xcode << Steps([](Session &s) {
+            s.document.edits().deleteTokens({ s.token(Storyboard, "b") });
+            s.theirs("<target>Be</target>", "<target>Theirs</target>");
+        }) << QStringList { "Use Theirs" } << "b";
+        QTest::newRow("a key we both added: Use Theirs") << Xcode << Steps([](Session &s) {
+            Token *added = s.document.edits().addToken(s.file(Storyboard), QStringLiteral("c"));
+            s.document.edits().setText(added, s.language("de"), QStringLiteral("Zeh"));
+            s.theirs(EndOfBody, UnitC + EndOfBody);
+        }) << QStringList { "Use Theirs" } << "c";
     }
 
-    void useTheirsPutsTheirTextInTheStore()
+    void theStoreHoldsWhatTheSavedFileHolds()
     {
+        QFETCH(QByteArray, original);
         QFETCH(Steps, steps);
-        QFETCH(QString, key);
-        QFETCH(QString, expected);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, theirs);
         Session session;
-        QVERIFY(session.open(Xcode));
+        QVERIFY(session.open(original));
         steps(session);
-        session.alerts.enqueueAnswer(QStringLiteral("Use Theirs"));
+        for (const QString &answer : std::as_const(answers))
+            session.alerts.enqueueAnswer(answer);
         QVERIFY(session.document.saveDocument());
 
-        const auto textNow = [&] {
-            const LocalizedString *text = session.token(Storyboard, key.toLatin1().constData())
-                                              ->localizedStringForLanguage(session.language("de"));
-            return text ? text->localizedString() : QString();
-        };
-        QCOMPARE(textNow(), expected);
+        HeadlessOpenDocument<DerevireduvuZurevaXliffDocument> again;
+        QVERIFY(again.document.prepareWithURL(QUrl::fromLocalFile(session.path()), nullptr));
+        const QMap<QString, QStringList> onDisk = again.texts.allEntries();
+        QCOMPARE(session.texts.allEntries(), onDisk);
         QVERIFY(!session.document.isDocumentEdited());
-        session.context()->undoStack()->undo();
-        QCOMPARE(textNow(), expected);
+        QCOMPARE(session.texts.markedFiles(), QStringList());
+
+        while (session.context()->undoStack()->canUndo())
+            session.context()->undoStack()->undo();
+        const auto entriesOfTheirs = [&](const QMap<QString, QStringList> &all) {
+            QStringList entries;
+            for (const QStringList &each : all)
+                entries += each.filter(QRegularExpression(u'^' + QRegularExpression::escape(theirs) + u'\t'));
+            return entries;
+        };
+        if (!theirs.isEmpty())
+            QCOMPARE(entriesOfTheirs(session.texts.allEntries()), entriesOfTheirs(onDisk));
     }
 };
 
