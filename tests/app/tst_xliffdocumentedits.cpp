@@ -405,6 +405,12 @@ private Q_SLOTS:
         // The unit stays in the Japanese element: the key keeps its source and that text.
         QTest::newRow("their removal of a unit from one of two elements")
             << TwoTargets << mineAnd(UnitB, QByteArray()) << QStringList() << "b";
+        // In both elements: one key with its texts in both languages.
+        QTest::newRow("their new unit in two elements")
+            << TwoTargets
+            << mineAnd(EndOfBody,
+                   "      <trans-unit id=\"c\"><source>C</source><target>Zeh</target></trans-unit>\n" + EndOfBody)
+            << QStringList() << "c";
 
         const Steps clash = [](Session &s) {
             s.set(Storyboard, "a", "de", "Mine");
@@ -449,6 +455,12 @@ private Q_SLOTS:
         QVERIFY(again.document.prepareWithURL(QUrl::fromLocalFile(session.path()), nullptr));
         const QMap<QString, QStringList> onDisk = again.texts.allEntries();
         QCOMPARE(session.texts.allEntries(), onDisk);
+        const auto keyCount = [](const DerevireduvuZurevaXliffDocument &document) {
+            return File::findFileWithPath(QString::fromLatin1(Storyboard), document.managedObjectContext())
+                ->tokens()
+                .size();
+        };
+        QCOMPARE(keyCount(session.document), keyCount(again.document));
         QVERIFY(!session.document.isDocumentEdited());
         QCOMPARE(session.texts.markedFiles(), QStringList());
 
