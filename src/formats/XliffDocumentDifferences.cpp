@@ -19,7 +19,17 @@ struct KeyOnDisk
     qsizetype newKey = 0;
     QString name;
     QString comment;
-    QHash<const Language *, QString> texts;
+    // A key has a text in few languages: a list beats a hash.
+    QList<std::pair<const Language *, QString>> texts;
+
+    const QString *textIn(const Language *language) const
+    {
+        for (const auto &[each, text] : texts) {
+            if (each == language)
+                return &text;
+        }
+        return nullptr;
+    }
 };
 
 // The keys of a document, read as the reader reads them into a store that has them.
@@ -81,8 +91,15 @@ private:
     static void setText(KeyOnDisk &key, const Language *language, const std::optional<QString> &text)
     {
         // A missing element leaves the key's text as the units before left it.
-        if (language && text && key.file->languages().contains(language))
-            key.texts.insert(language, *text);
+        if (!language || !text || !key.file->languages().contains(language))
+            return;
+        for (auto &[each, held] : key.texts) {
+            if (each == language) {
+                held = *text;
+                return;
+            }
+        }
+        key.texts.emplace_back(language, *text);
     }
 
     ManagedObjectContext *m_context;
@@ -116,9 +133,9 @@ private:
 void addDifferences(const KeyOnDisk &key, Differences &differences)
 {
     for (Language *language : key.file->languages()) {
-        const auto text = key.texts.constFind(language);
+        const QString *text = key.textIn(language);
         const std::optional<StringsEntry> onDisk
-            = text == key.texts.cend() ? std::nullopt : std::optional(StringsEntry { key.name, *text, key.comment });
+            = text ? std::optional(StringsEntry { key.name, *text, key.comment }) : std::nullopt;
         if (!key.token) {
             if (onDisk)
                 differences.add(key.file, language, { {}, onDisk, key.newKey });
