@@ -128,6 +128,8 @@ private:
     bool hasRepeatedLanguages() const;
     void recountTextLanguages();
 
+    enum class LanguageRepeats : quint8 { Unknown, None, Some };
+
     // What a check of every key (validation) reads, together at the front.
     // The languages of the texts: a reader asks of each key in each language whether it
     // has the language's text before it adds one, and most keys have none yet.
@@ -135,16 +137,18 @@ private:
     qsizetype m_emptyStringCount = 0;
     QList<LocalizedString *> m_localizedStrings;
     QString m_warningImage;
+    // The small fields side by side, leaving no holes: a large file has a million keys.
     bool m_hasMissingTranslations = false;
     bool m_visible = true;
+    bool m_hasSavedState = false;
+    mutable LanguageRepeats m_languageRepeats = LanguageRepeats::None;
+    qint32 m_index = 0;
 
     QString m_name;
     QString m_comments;
     QString m_message;
-    qint32 m_index = 0;
     File *m_file = nullptr;
     Context *m_context = nullptr;
-    bool m_hasSavedState = false;
     QString m_savedName;
     // The comments of the languages whose file holds another one than m_comments (mostly
     // none), at the language's number(): a project whose languages each comment a key in
@@ -163,6 +167,4 @@ private:
     // The language of each text, index for index: the per-key look-ups of the readers
     // and writers scan this compact array instead of visiting every text.
     QList<const Language *> m_stringLanguages;
-    enum class LanguageRepeats : quint8 { Unknown, None, Some };
-    mutable LanguageRepeats m_languageRepeats = LanguageRepeats::None;
 };
