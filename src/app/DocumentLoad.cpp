@@ -4,8 +4,12 @@
 
 #include <QEventLoop>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
+// How often the caller's thread fetches the reports: often enough for a progress bar.
+constexpr int ReportInterval = 30;
+
 // Loads run one after another on one long-lived thread: glibc's malloc gives each thread
 // an arena of its own, and the memory of a closed project is reused by the next load only
 // when it allocates from the same arena. A thread per load left the closed project's
@@ -45,8 +49,14 @@ void DocumentLoad::run(bool keepEventLoop)
 {
     m_running = true;
     QEventLoop loop;
-    if (keepEventLoop)
+    // The caller's thread fetches the reports at its own pace: woken by the loading thread
+    // for each file, it would take the core from it a thousand times for a small project.
+    QTimer deliveries;
+    deliveries.callOnTimeout(this, &DocumentLoad::deliverReports);
+    if (keepEventLoop) {
         connect(this, &DocumentLoad::workReturned, &loop, &QEventLoop::quit);
+        deliveries.start(ReportInterval);
+    }
     loadingThreads().start([this] {
         try {
             m_work(*this);
@@ -65,6 +75,9 @@ void DocumentLoad::run(bool keepEventLoop)
             cancel();
     }
     m_workDone.acquire();
+    // The reports made since the last fetch, the count of all files among them.
+    if (keepEventLoop)
+        deliverReports();
     m_running = false;
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));
@@ -84,8 +97,6 @@ void DocumentLoad::report(qsizetype filesRead, const QString &currentFile)
 {
     const QMutexLocker locker(&m_reportsMutex);
     m_reports.append({ filesRead, m_fileCount, currentFile });
-    if (!std::exchange(m_deliveryQueued, true))
-        QMetaObject::invokeMethod(this, &DocumentLoad::deliverReports, Qt::QueuedConnection);
 }
 
 void DocumentLoad::deliverReports()
@@ -94,7 +105,6 @@ void DocumentLoad::deliverReports()
     {
         const QMutexLocker locker(&m_reportsMutex);
         reports.swap(m_reports);
-        m_deliveryQueued = false;
     }
     for (const Report &report : std::as_const(reports))
         emit progressed(report.filesRead, report.fileCount, report.currentFile);

@@ -66,9 +66,8 @@ private:
     // Touched by the loading thread only.
     qsizetype m_fileCount = 0;
     qsizetype m_filesStarted = 0;
-    // Reports wait here for the caller's thread; one queued delivery takes all of them,
-    // so that a thousand small files do not wake that thread a thousand times.
+    // Reports wait here until the caller's thread fetches all of them, so that a
+    // thousand small files do not wake that thread a thousand times.
     QMutex m_reportsMutex;
     QList<Report> m_reports;
-    bool m_deliveryQueued = false;
 };

@@ -233,6 +233,21 @@ private Q_SLOTS:
         document.close();
     }
 
+    // The loading sheet moves while the files are read, not only once all are: a report
+    // reaches the window's thread while the loading thread waits for it to arrive.
+    void reportsReachTheWindowWhileTheLoadRuns()
+    {
+        QSemaphore delivered;
+        bool deliveredWhileRunning = false;
+        DocumentLoad load([&](DocumentLoad &running) {
+            running.didReadAllFiles();
+            deliveredWhileRunning = delivered.tryAcquire(1, 10000);
+        });
+        connect(&load, &DocumentLoad::progressed, this, [&] { delivered.release(); });
+        load.run(true);
+        QVERIFY(deliveredWhileRunning);
+    }
+
     // Each thread allocates from a malloc arena of its own: a project opened again on a
     // new thread would not reuse the memory that closing it freed.
     void successiveLoadsRunOnOneThread()
