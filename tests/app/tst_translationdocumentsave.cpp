@@ -153,6 +153,21 @@ private Q_SLOTS:
             s.folder.write(QStringLiteral("T.strings"), theirKeys);
         }) << theirKeysAndMine;
 
+        // One key in two languages, as a fresh read makes it.
+        QString theirKeyInTwoBlocks = Translation;
+        theirKeyInTwoBlocks.replace(
+            QStringLiteral("\"ok\" = \"OK\";\n\n"), QStringLiteral("\"ok\" = \"OK\";\n\"new\" = \"New\";\n\n"));
+        theirKeyInTwoBlocks.replace(
+            QStringLiteral("\"ok\" = \"Gut\";\n"), QStringLiteral("\"ok\" = \"Gut\";\n\"new\" = \"Neu\";\n"));
+        QString theirKeyAndMine = theirKeyInTwoBlocks;
+        theirKeyAndMine.replace(QStringLiteral("\"Hello\""), QStringLiteral("\"Hi\""));
+        QTest::newRow("key another program added to two blocks kept")
+            << Translation << Steps([theirKeyInTwoBlocks](Session &s) {
+                   s.set("L.strings", "hello", "en", "Hi");
+                   s.folder.write(QStringLiteral("T.strings"), theirKeyInTwoBlocks);
+               })
+            << theirKeyAndMine;
+
         const QString plain = QStringLiteral("/* A plain file */\n\"a\" = \"A\";\n\n\"b\" = \"B\";\n");
         QString plainEdited = plain;
         plainEdited.replace(QStringLiteral("\"B\""), QStringLiteral("\"Be\""));
@@ -180,6 +195,13 @@ private Q_SLOTS:
         Session reopened;
         QVERIFY(reopened.open(expected));
         QCOMPARE(DocumentTexts(session.document).allEntries(), DocumentTexts(reopened.document).allEntries());
+        const auto keyCounts = [](const Session &s) {
+            QMap<QString, qsizetype> counts;
+            for (const File *file : File::findAllFilesInContext(s.context()))
+                counts.insert(file->path(), file->tokens().size());
+            return counts;
+        };
+        QCOMPARE(keyCounts(session), keyCounts(reopened));
         // Saved again without edits: nothing more changes.
         QVERIFY(session.document.saveCurrentFile().isEmpty());
         QCOMPARE(session.text(), expected);
