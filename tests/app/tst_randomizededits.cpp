@@ -231,8 +231,18 @@ private:
             run.step();
             if (i % 8 != 7)
                 continue;
-            if (run.random.bounded(2))
-                outside.write(run.random, keysUnchangedSince(saved, open.keys()));
+            if (run.random.bounded(2)) {
+                // Half the time a key the user changed, so that the save may ask; the
+                // answers are random.
+                const QHash<ObjectID, KeyState> now = open.keys();
+                QStringList keys = run.random.bounded(2) ? keysSince(saved, now, true) : QStringList();
+                if (keys.isEmpty())
+                    keys = keysSince(saved, now, false);
+                outside.write(run.random, keys);
+                for (int answer = 0; answer < 3; ++answer)
+                    open.alerts.enqueueAnswer(
+                        run.random.bounded(2) ? QStringLiteral("Use Theirs") : QStringLiteral("Keep Mine"));
+            }
             const QMap<QString, KeyParts> before = OpenedDocument<Document>(path).keysByName();
             QVERIFY(open.document.saveDocument());
             const QMap<QString, KeyParts> after = OpenedDocument<Document>(path).keysByName();
@@ -246,12 +256,13 @@ private:
         }
     }
 
-    // The names of the keys the user did not change since the last save.
-    static QStringList keysUnchangedSince(const QHash<ObjectID, KeyState> &saved, const QHash<ObjectID, KeyState> &now)
+    // The names of the keys the user changed, or did not change, since the last save.
+    static QStringList keysSince(
+        const QHash<ObjectID, KeyState> &saved, const QHash<ObjectID, KeyState> &now, bool changed)
     {
         QStringList names;
         for (auto key = now.cbegin(); key != now.cend(); ++key) {
-            if (saved.value(key.key()) == key.value())
+            if ((saved.value(key.key()) != key.value()) == changed)
                 names.append(key.value().name.section(u'/', -1));
         }
         // Whatever order the hash holds them in.
@@ -315,10 +326,11 @@ private:
     }
 
 private Q_SLOTS:
-    // A translation document saved between another program's writes: after every save,
-    // each part of a key the user changed since the last save reads back as the store
-    // holds it, and every other part, and every key of the other program's, as the file
-    // held it before the save.
+    // A translation document saved between another program's writes, some of keys the
+    // user changed, with random answers to the questions: after every save, each part of
+    // a key the user changed since the last save reads back as the store holds it, every
+    // other part and every key of the other program's as the file held it before the
+    // save, and the store holds what the file holds.
     void everyDocumentSaveKeepsWhatAnotherProgramWrote_data()
     {
         QTest::addColumn<bool>("xliff");
