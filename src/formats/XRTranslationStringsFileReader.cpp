@@ -26,10 +26,13 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
 {
     m_fileReaderMode = FileReaderMode::Plain;
     m_startProcessed = false;
-    const std::optional<TextFile> textFile = TextFile::read(path, error);
+    m_bytes.reset();
+    std::optional<QByteArray> bytes = TextFile::readBytes(path, error);
+    std::optional<TextFile> textFile = bytes ? TextFile::fromBytes(*bytes, path, error) : std::nullopt;
     if (!textFile)
         return false;
-    m_text = textFile->text();
+    const size_t bytesHash = qHashBits(bytes->constData(), bytes->size());
+    bytes.reset();
     m_encoding = textFile->encoding();
     if (mainContext()->hasChanges() && !mainContext()->save(error))
         return false;
@@ -40,6 +43,8 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
     const auto cleanup = qScopeGuard([this] { dropImportContext(); });
     try {
         parseContent(textFile->text());
+        if (m_parsedTextHandler)
+            m_parsedTextHandler(textFile->text());
     } catch (const Exception &exception) {
         QVariantMap userInfo = exception.userInfo();
         userInfo.insert(ErrorTranslationFileKey, path);
@@ -47,7 +52,19 @@ bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &
             userInfo.insert(Error::LocalizedDescriptionKey, exception.reason());
         return Error::set(error, Error(exception.name(), ImportErrorCode, userInfo));
     }
+    textFile.reset();
+    keepBytesAsParsed(path, bytesHash);
     return saveImportContext(error);
+}
+
+void XRTranslationStringsFileReader::keepBytesAsParsed(const QString &path, size_t hash)
+{
+    // Read again once the text is gone, rather than kept beside it while the store fills:
+    // in UTF-8 the text is twice their size. Bytes another program wrote meanwhile are not
+    // the ones parsed, and are not kept.
+    std::optional<QByteArray> again = TextFile::readBytes(path);
+    if (again && qHashBits(again->constData(), again->size()) == hash)
+        m_bytes = std::move(again);
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include "formats/XRStringsFileReader.h"
 #include "platform/TextEncoding.h"
 
+#include <functional>
+#include <optional>
+
 class LocalizedDirectory;
 
 // Reads a translation .strings file, whose block headers name the language, directory
@@ -33,8 +36,14 @@ public:
     // after the document's path.
     static QString plainLanguageName();
     static QString plainFilePath(const QString &documentPath);
-    // The text last read, and its encoding.
-    const QString &text() const { return m_text; }
+    // Told the text once it is parsed, before the reader lets it go: only the bytes are kept.
+    void setParsedTextHandler(std::function<void(const QString &text)> handler)
+    {
+        m_parsedTextHandler = std::move(handler);
+    }
+    // The bytes last read, and their encoding; none when another program changed them
+    // while the reader parsed their text.
+    const std::optional<QByteArray> &bytes() const { return m_bytes; }
     TextEncoding encoding() const { return m_encoding; }
 
 protected:
@@ -46,10 +55,12 @@ protected:
 
 private:
     void preparePlainStringsFile();
+    void keepBytesAsParsed(const QString &path, size_t hash);
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
-    QString m_text;
+    std::optional<QByteArray> m_bytes;
     TextEncoding m_encoding;
+    std::function<void(const QString &text)> m_parsedTextHandler;
     LocalizedDirectory *m_currentDirectory = nullptr;
     FileReaderMode m_fileReaderMode = FileReaderMode::Plain;
     bool m_startProcessed = false;

@@ -21,10 +21,19 @@ TranslationStringsFileEdits::TranslationStringsFileEdits(
       m_resolveConflict(std::move(resolveConflict))
 { }
 
-QList<TranslationStringsBlock> TranslationStringsFileEdits::blocksIn(const QString &text) const
+QList<TranslationStringsBlock> TranslationStringsFileEdits::blocksIn(const QString &text, const QString &documentPath)
 {
     return TranslationStringsBlocks::inText(text, XRTranslationStringsFileReader::plainLanguageName(),
-        XRTranslationStringsFileReader::plainFilePath(m_documentPath));
+        XRTranslationStringsFileReader::plainFilePath(documentPath));
+}
+
+QList<TranslationStringsFileEdits::HashedBlock> TranslationStringsFileEdits::hashedBlocks(
+    const QString &text, const QString &documentPath)
+{
+    QList<HashedBlock> hashed;
+    for (const TranslationStringsBlock &block : blocksIn(text, documentPath))
+        hashed.append({ block, StringsFileEdits::contentHash(block.in(text)) });
+    return hashed;
 }
 
 TranslationStringsFileEdits::Owner TranslationStringsFileEdits::ownerOf(const TranslationStringsBlock &block) const
@@ -38,17 +47,17 @@ TranslationStringsFileEdits::Owner TranslationStringsFileEdits::ownerOf(const Tr
     return { file, language };
 }
 
-void TranslationStringsFileEdits::rememberText(const QString &text)
+void TranslationStringsFileEdits::rememberBlocks(const QList<HashedBlock> &blocks)
 {
     QSet<Owner> present;
-    for (const TranslationStringsBlock &block : blocksIn(text)) {
+    for (const auto &[block, hash] : blocks) {
         const Owner owner = ownerOf(block);
         // The reader adds a second block of a file and language to the first one; edits
         // go to the first.
         if (!owner.first || present.contains(owner))
             continue;
         present.insert(owner);
-        m_tracker.fileWasRead(owner.first, owner.second, StringsFileEdits::contentHash(block.in(text)));
+        m_tracker.fileWasRead(owner.first, owner.second, hash);
     }
     for (File *file : File::findAllFilesInContext(m_context)) {
         for (Language *language : file->languages()) {

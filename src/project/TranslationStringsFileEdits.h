@@ -28,9 +28,21 @@ public:
     TranslationStringsFileEdits(ManagedObjectContext *context, FileEditTracker &tracker, QString documentPath,
         ConflictResolver resolveConflict);
 
+    // A block of a text and the content hash of its statements.
+    struct HashedBlock
+    {
+        TranslationStringsBlock block;
+        size_t hash = 0;
+    };
+    // Of a text of the document at documentPath. Throws Exception as
+    // TranslationStringsBlocks::inText does.
+    static QList<HashedBlock> hashedBlocks(const QString &text, const QString &documentPath);
+
     // The text was read into the store or written from it: each block's hash is what a
     // later save compares the file on disk with.
-    void rememberText(const QString &text);
+    void rememberText(const QString &text) { rememberBlocks(hashedBlocks(text, m_documentPath)); }
+    // The same with the text's blocks hashed beforehand, while it was at hand.
+    void rememberBlocks(const QList<HashedBlock> &blocks);
     // The text with the edits applied. Throws Exception when it does not parse or the
     // user cancels a conflict (see XRStringsFileWriter::editedText).
     QString editedText(const QString &text);
@@ -45,7 +57,8 @@ public:
 private:
     using Owner = std::pair<File *, Language *>;
 
-    QList<TranslationStringsBlock> blocksIn(const QString &text) const;
+    static QList<TranslationStringsBlock> blocksIn(const QString &text, const QString &documentPath);
+    QList<TranslationStringsBlock> blocksIn(const QString &text) const { return blocksIn(text, m_documentPath); }
     // The block's statements, its header taken as the header, as a file's is of its own.
     static StringsFileLayout layoutOf(const TranslationStringsBlock &block, const QString &text);
     bool convertsUnicode() const;

@@ -416,17 +416,32 @@ bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Err
     XRTranslationStringsFileReader reader;
     reader.setMainContext(m_document->managedObjectContext());
     reader.setDocument(m_document);
+    QList<TranslationStringsFileEdits::HashedBlock> blocks;
+    reader.setParsedTextHandler([&](const QString &text) {
+        blocks = TranslationStringsFileEdits::hashedBlocks(text, m_document->projectDirectoryPath());
+    });
     const bool read = reader.readTranslationFileWithPath(path, error);
     m_document->setHasStructure(reader.fileReaderMode() == XRTranslationStringsFileReader::FileReaderMode::Structured);
-    if (read)
-        rememberStringsDocument(TextFile(reader.text(), reader.encoding()));
+    if (read) {
+        translationFileEdits().rememberBlocks(blocks);
+        rememberStringsDocument(reader.bytes(), reader.encoding());
+    }
     return read;
 }
 
-void XRLocalizationController::rememberStringsDocument(const TextFile &text)
+void XRLocalizationController::rememberStringsDocument(std::optional<QByteArray> bytes, TextEncoding encoding)
 {
-    translationFileEdits().rememberText(text.text());
-    m_savedStringsDocument = text;
+    m_savedStringsBytes = std::move(bytes);
+    m_savedStringsEncoding = encoding;
+}
+
+std::optional<TextFile> XRLocalizationController::savedStringsDocument() const
+{
+    if (!m_savedStringsBytes)
+        return std::nullopt;
+    const qsizetype mark = m_savedStringsEncoding.hasBom() ? m_savedStringsEncoding.bom().size() : 0;
+    return TextFile(
+        m_savedStringsEncoding.decode(QByteArrayView(*m_savedStringsBytes).sliced(mark)), m_savedStringsEncoding);
 }
 
 TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
@@ -443,10 +458,10 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
     m_lastWriteMetChangesOnDisk = false;
     // A file another program deleted is made again as it was, with the edits, rather than
     // from the store, which knows neither its order nor its layout.
-    const bool gone = m_savedStringsDocument && !QFileInfo::exists(readPath);
+    const bool gone = m_savedStringsBytes && !QFileInfo::exists(readPath);
     if (gone && !mayCreateDocumentAgain(readPath, error))
         return false;
-    const std::optional<TextFile> current = gone ? m_savedStringsDocument : TextFile::read(readPath, error);
+    const std::optional<TextFile> current = gone ? savedStringsDocument() : TextFile::read(readPath, error);
     if (!current)
         return false;
     TranslationStringsFileEdits edits = translationFileEdits();
@@ -466,7 +481,8 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         return false;
     if (sameFile) {
         adoptFromDisk(edits.changedOnDisk(text));
-        rememberStringsDocument(TextFile(text, encoding));
+        edits.rememberText(text);
+        rememberStringsDocument(encoding.encode(text), encoding);
     }
     return true;
 }

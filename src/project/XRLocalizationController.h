@@ -151,7 +151,9 @@ private:
     bool mayCreateAgain(File *file, Language *language);
     bool mayCreateAgain(const QString &path, const QString &question);
     TranslationStringsFileEdits translationFileEdits();
-    void rememberStringsDocument(const TextFile &text);
+    void rememberStringsDocument(std::optional<QByteArray> bytes, TextEncoding encoding);
+    // The document's file as last read or written, decoded again.
+    std::optional<TextFile> savedStringsDocument() const;
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     // After a save that met another program's changes: the store takes every entry of the
     // language that the text written holds otherwise.
@@ -172,6 +174,8 @@ private:
     std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
     // (File, Language) pairs whose file on disk failed to read.
     QSet<FileLanguage> m_unreadFiles;
-    // The document's own translation .strings file as last read or written.
-    std::optional<TextFile> m_savedStringsDocument;
+    // The bytes of the document's own translation .strings file as last read or written,
+    // kept encoded: in UTF-8 half the size of the text.
+    std::optional<QByteArray> m_savedStringsBytes;
+    TextEncoding m_savedStringsEncoding;
 };

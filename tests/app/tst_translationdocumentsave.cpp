@@ -9,6 +9,7 @@
 #include "model/Token.h"
 #include "platform/Error.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/TextEncoding.h"
 #include "platform/UndoStack.h"
 
 #include "DocumentTexts.h"
@@ -64,9 +65,9 @@ struct Session
     }
     QString path() const { return folder.pathOf(QStringLiteral("T.strings")); }
     QString text() const { return QString::fromUtf8(folder.read(QStringLiteral("T.strings"))); }
-    bool open(const QString &text)
+    bool open(const QString &text, TextEncoding encoding = {})
     {
-        folder.write(QStringLiteral("T.strings"), text);
+        folder.writeBytes(QStringLiteral("T.strings"), encoding.encode(text));
         Error error;
         return document.prepareWithURL(QUrl::fromLocalFile(path()), &error);
     }
@@ -82,6 +83,7 @@ using Steps = std::function<void(Session &)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Steps)
+Q_DECLARE_METATYPE(TextEncoding)
 
 // A translation .strings document saves the user's edits into its file as it is on
 // disk: blocks keep their order, headers and every byte the edits do not touch.
@@ -236,6 +238,40 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(session.path()), !expected.isEmpty());
         QCOMPARE(session.text(), expected);
         QCOMPARE(session.document.isDocumentEdited(), expected.isEmpty());
+    }
+
+    // Made again in the encoding it was read or saved in, its mark and every byte kept.
+    void deletedFileIsMadeAgainInItsEncoding_data()
+    {
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<bool>("savedFirst");
+
+        QTest::newRow("UTF-16 with its mark, as read") << TextEncoding(TextEncoding::Scheme::Utf16BE, true) << false;
+        QTest::newRow("8-bit, as read") << TextEncoding(TextEncoding::Scheme::MacRoman) << false;
+        QTest::newRow("UTF-16 with its mark, as saved") << TextEncoding(TextEncoding::Scheme::Utf16BE, true) << true;
+        QTest::newRow("8-bit, as saved") << TextEncoding(TextEncoding::Scheme::MacRoman) << true;
+    }
+
+    void deletedFileIsMadeAgainInItsEncoding()
+    {
+        QFETCH(TextEncoding, encoding);
+        QFETCH(bool, savedFirst);
+        Session session;
+        QVERIFY(session.open(Translation, encoding));
+        QString expected = Translation;
+        if (savedFirst) {
+            session.set("L.strings", "bye", "de", "Ciao");
+            QVERIFY(session.document.saveDocument());
+            expected.replace(QStringLiteral("\"Tschüss\""), QStringLiteral("\"Ciao\""));
+        }
+        session.set("L.strings", "hello", "de", "Moin");
+        expected.replace(QStringLiteral("\"Hallo\""), QStringLiteral("\"Moin\""));
+        QVERIFY(QFile::remove(session.path()));
+        session.alerts.enqueueAnswer(QStringLiteral("Create Again"));
+
+        QVERIFY(session.document.saveDocument());
+
+        QCOMPARE(session.folder.read(QStringLiteral("T.strings")), encoding.encode(expected));
     }
 
     // A comment that opens with a block keyword is written so that it reads back as the

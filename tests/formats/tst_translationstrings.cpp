@@ -8,6 +8,8 @@
 #include "model/Language.h"
 #include "model/LocalizedDirectory.h"
 #include "model/Token.h"
+#include "platform/TextEncoding.h"
+#include "platform/TextFile.h"
 
 #include <QtTest>
 
@@ -121,6 +123,50 @@ private Q_SLOTS:
             QStringLiteral("Ä/A"));
         QCOMPARE(StringsTestProject::text(tokens[1], de) + "/" + StringsTestProject::text(tokens[1], en),
             QStringLiteral("/B"));
+    }
+
+    // The reader keeps the bytes it parsed, not its decoded text; bytes another program
+    // writes while the text is parsed are not the ones parsed, and are not kept.
+    void readerKeepsTheBytesItParsed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("writtenWhileParsed");
+
+        const QString text = QStringLiteral("/* Ä */\n\"a\" = \"Ä\";\n");
+        QTest::newRow("UTF-8") << text.toUtf8() << false;
+        QTest::newRow("UTF-16 with its mark")
+            << TextEncoding(TextEncoding::Scheme::Utf16LE, true).encode(text) << false;
+        QTest::newRow("8-bit") << TextEncoding(TextEncoding::Scheme::MacRoman).encode(text) << false;
+        QTest::newRow("written while parsed") << text.toUtf8() << true;
+    }
+
+    void readerKeepsTheBytesItParsed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, writtenWhileParsed);
+        TestDefaults defaults;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("translation.strings"));
+        const auto write = [&path](const QByteArray &content) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        };
+        write(bytes);
+
+        StringsTestProject document;
+        XRTranslationStringsFileReader reader;
+        reader.setMainContext(document.context());
+        reader.setDocument(&document);
+        QString parsed;
+        reader.setParsedTextHandler([&](const QString &text) {
+            parsed = text;
+            if (writtenWhileParsed)
+                write("\"a\" = \"B\";\n");
+        });
+        QVERIFY(reader.readTranslationFileWithPath(path));
+        QCOMPARE(parsed, TextFile::decode(bytes).text());
+        QCOMPARE(reader.bytes(), writtenWhileParsed ? std::nullopt : std::optional<QByteArray>(bytes));
     }
 
     // A keyword in the text of a key's comment stays text through a write and a read, also
