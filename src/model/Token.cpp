@@ -81,9 +81,9 @@ void Token::setComments(const QString &comments)
         return;
     // The new comment is every language's; the journal keeps the old ones for undo.
     // Taking the last one out drops the places behind the last comment left.
-    while (!m_languageComments.isEmpty()) {
+    while (m_seldom && !m_seldom->languageComments.isEmpty()) {
         StoreValue value;
-        value.object = const_cast<Language *>(m_languageComments.last().language);
+        value.object = const_cast<Language *>(m_seldom->languageComments.last().language);
         changeValue(int(Property::LanguageComment), value);
     }
     changeText(int(Property::Comments), m_comments, comments);
@@ -95,12 +95,38 @@ void Token::rememberSavedState()
     m_hasSavedState = true;
 }
 
+Token::Seldom &Token::seldom()
+{
+    if (!m_seldom)
+        m_seldom = std::make_unique<Seldom>();
+    return *m_seldom;
+}
+
+const QString &Token::noText()
+{
+    static const QString none;
+    return none;
+}
+
+void Token::setWarningImage(const QString &imageName)
+{
+    if (m_seldom || !imageName.isEmpty())
+        setDisplayField(seldom().warningImage, imageName);
+}
+
+void Token::setMessage(const QString &message)
+{
+    if (m_seldom || !message.isEmpty())
+        setDisplayField(seldom().message, message);
+}
+
 const Token::LanguageComment *Token::ownComment(const Language *language) const
 {
     const qsizetype place = language ? language->number() : -1;
-    if (place < 0 || place >= m_languageComments.size() || !m_languageComments[place].language)
+    if (!m_seldom || place < 0 || place >= m_seldom->languageComments.size()
+        || !m_seldom->languageComments[place].language)
         return nullptr;
-    return &m_languageComments[place];
+    return &m_seldom->languageComments[place];
 }
 
 const QString &Token::commentForLanguage(const Language *language) const
@@ -126,18 +152,19 @@ void Token::exchangeLanguageComment(StoreValue &value)
     const auto *language = static_cast<const Language *>(value.object);
     const qsizetype place = language->number();
     const bool had = ownComment(language) != nullptr;
-    QString old = had ? std::exchange(m_languageComments[place].comment, QString()) : QString();
+    QList<LanguageComment> *comments = had || value.number ? &seldom().languageComments : nullptr;
+    QString old = had ? std::exchange((*comments)[place].comment, QString()) : QString();
     if (value.number) {
         // A key with a comment of its own in one language mostly has one in each.
-        if (m_languageComments.isEmpty())
-            m_languageComments.reserve(std::max(place + 1, languageCount()));
-        if (place >= m_languageComments.size())
-            m_languageComments.resize(place + 1);
-        m_languageComments[place] = { language, std::move(value.text) };
+        if (comments->isEmpty())
+            comments->reserve(std::max(place + 1, languageCount()));
+        if (place >= comments->size())
+            comments->resize(place + 1);
+        (*comments)[place] = { language, std::move(value.text) };
     } else if (had) {
-        m_languageComments[place].language = nullptr;
-        while (!m_languageComments.isEmpty() && !m_languageComments.last().language)
-            m_languageComments.removeLast();
+        (*comments)[place].language = nullptr;
+        while (!comments->isEmpty() && !comments->last().language)
+            comments->removeLast();
     }
     value.text = std::move(old);
     value.number = had;

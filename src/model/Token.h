@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class CaseInsensitiveMatcher;
 class Context;
 class File;
@@ -95,10 +97,10 @@ public:
 
     // Display state set by validation and search: a change is announced with the
     // context's next objectsDidChange() (displayChanged), never undone or saved.
-    const QString &warningImage() const { return m_warningImage; }
-    void setWarningImage(const QString &imageName) { setDisplayField(m_warningImage, imageName); }
-    const QString &message() const { return m_message; }
-    void setMessage(const QString &message) { setDisplayField(m_message, message); }
+    const QString &warningImage() const { return m_seldom ? m_seldom->warningImage : noText(); }
+    void setWarningImage(const QString &imageName);
+    const QString &message() const { return m_seldom ? m_seldom->message : noText(); }
+    void setMessage(const QString &message);
     bool hasMissingTranslations() const { return m_hasMissingTranslations; }
     void setHasMissingTranslations(bool missing) { setDisplayField(m_hasMissingTranslations, missing); }
     bool visible() const { return m_visible; }
@@ -136,7 +138,6 @@ private:
     LanguageBits m_textLanguages;
     qsizetype m_emptyStringCount = 0;
     QList<LocalizedString *> m_localizedStrings;
-    QString m_warningImage;
     // The small fields side by side, leaving no holes: a large file has a million keys.
     bool m_hasMissingTranslations = false;
     bool m_visible = true;
@@ -146,20 +147,29 @@ private:
 
     QString m_name;
     QString m_comments;
-    QString m_message;
     File *m_file = nullptr;
     Context *m_context = nullptr;
     QString m_savedName;
-    // The comments of the languages whose file holds another one than m_comments (mostly
-    // none), at the language's number(): a project whose languages each comment a key in
-    // their own words has one for each language, found without a search. No language
-    // marks a place without a comment.
     struct LanguageComment
     {
         const Language *language = nullptr;
         QString comment;
     };
-    QList<LanguageComment> m_languageComments;
+    // What most keys never have, out of line so that it costs them one pointer: a large
+    // file has a million keys. Made when first set.
+    struct Seldom
+    {
+        QString warningImage;
+        QString message;
+        // The comments of the languages whose file holds another one than m_comments, at
+        // the language's number(): a project whose languages each comment a key in their
+        // own words has one for each language, found without a search. No language marks
+        // a place without a comment.
+        QList<LanguageComment> languageComments;
+    };
+    std::unique_ptr<Seldom> m_seldom;
+    Seldom &seldom();
+    static const QString &noText();
     // The language's own comment, or nullptr.
     const LanguageComment *ownComment(const Language *language) const;
     // The languages of the store, each of which may give the key a comment of its own.
