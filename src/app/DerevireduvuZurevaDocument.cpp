@@ -551,14 +551,9 @@ void DerevireduvuZurevaDocument::reloadFile(File *file, Language *language)
     emit fileReloaded(file);
 }
 
-bool DerevireduvuZurevaDocument::holdsKnownText(File *file, const QString &path)
+bool DerevireduvuZurevaDocument::holdsKnownText(File *file, Language *language)
 {
-    const QString changedPath = QDir::cleanPath(path);
-    for (Language *language : file->languages()) {
-        if (file->absolutePathForLanguage(language) == changedPath)
-            return m_localizationController->holdsTextLastReadOrWritten(file, language);
-    }
-    return false;
+    return m_localizationController->holdsTextLastReadOrWritten(file, language);
 }
 
 void DerevireduvuZurevaDocument::reloadQuestionsAnswered()

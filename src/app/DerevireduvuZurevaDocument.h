@@ -194,7 +194,7 @@ private:
     void startTrackingChanges();
 
     void refreshNavigation() override;
-    bool holdsKnownText(File *file, const QString &path) override;
+    bool holdsKnownText(File *file, Language *language) override;
     void reloadQuestionsAnswered() override;
     void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) override;
     void updateAlertSheet(const Alert &alert) override;

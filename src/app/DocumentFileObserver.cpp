@@ -1,9 +1,26 @@
 #include "app/DocumentFileObserver.h"
 
 #include "app/FileObservingDocument.h"
+#include "model/File.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+
+namespace {
+// The File's language whose path the path is; nullptr when none matches.
+Language *languageOfPath(const QString &path, const File *file)
+{
+    if (!file)
+        return nullptr;
+    const QString changedPath = QDir::cleanPath(path);
+    for (Language *language : file->languages()) {
+        if (file->absolutePathForLanguage(language) == changedPath)
+            return language;
+    }
+    return nullptr;
+}
+} // namespace
 
 DocumentFileObserver::DocumentFileObserver(FileObservingDocument &document, QObject *parent)
     : QObject(parent), m_document(document), m_reloadAlerts(document)
@@ -70,11 +87,12 @@ void DocumentFileObserver::pathChanged(const QString &path)
         return;
     }
     File *file = info ? info->file : nullptr;
+    Language *language = languageOfPath(path, file);
     // The program's own write whose announcement was used up or lapsed (a question held
     // the save up), or a write of the same text, changed nothing.
-    if (file && m_document.holdsKnownText(file, path))
+    if (language && m_document.holdsKnownText(file, language))
         return;
-    m_reloadAlerts.queueChange(path, file);
+    m_reloadAlerts.queueChange(path, file, language);
 }
 
 void DocumentFileObserver::lapseAnnouncement(const QString &path, quint64 announcement)

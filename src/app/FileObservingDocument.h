@@ -3,8 +3,6 @@
 #include "project/Alert.h"
 #include "project/AlertPresenter.h"
 
-#include <QString>
-
 #include <functional>
 
 class File;
@@ -28,10 +26,10 @@ public:
     virtual void beginAlertSheet(const Alert &alert, AlertDidEnd didEnd) = 0;
     // Changes the alert that is on screen (its check box).
     virtual void updateAlertSheet(const Alert &alert) = 0;
-    // Whether the file at the path (the File's in one of its languages) holds exactly the
-    // text the document last read from it or wrote to it: then nothing changed that the
-    // document does not know, whoever touched the file.
-    virtual bool holdsKnownText(File *, const QString &) { return false; }
+    // Whether the File's file in the language holds exactly the text the document last
+    // read from it or wrote to it: then nothing changed that the document does not know,
+    // whoever touched the file.
+    virtual bool holdsKnownText(File *, Language *) { return false; }
     // The last question about a changed file was answered.
     virtual void reloadQuestionsAnswered() { }
 };

@@ -4,24 +4,8 @@
 #include "model/File.h"
 #include "model/Language.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-
-namespace {
-// The File's language whose path the path is; nullptr when none matches.
-Language *languageOfPath(const QString &path, const File *file)
-{
-    if (!file)
-        return nullptr;
-    const QString changedPath = QDir::cleanPath(path);
-    for (Language *language : file->languages()) {
-        if (file->absolutePathForLanguage(language) == changedPath)
-            return language;
-    }
-    return nullptr;
-}
-} // namespace
 
 ReloadAlertQueue::ReloadAlertQueue(FileObservingDocument &document, QObject *parent)
     : QObject(parent), m_document(document)
@@ -38,9 +22,8 @@ Alert ReloadAlertQueue::reloadAlert(const QString &path, const Language *languag
     return alert;
 }
 
-void ReloadAlertQueue::queueChange(const QString &path, File *file)
+void ReloadAlertQueue::queueChange(const QString &path, File *file, Language *language)
 {
-    Language *language = languageOfPath(path, file);
     m_alerts.append({ reloadAlert(path, language), file, language });
     if (m_alerts.size() == 1) {
         showAlert();

@@ -24,8 +24,9 @@ public:
     // The alert for a change of the path, with the name of the language whose file it is
     // (may be nullptr).
     static Alert reloadAlert(const QString &path, const Language *language);
-    // Asks whether to reload the File (may be nullptr) after a change of its path.
-    void queueChange(const QString &path, File *file);
+    // Asks whether to reload the File (may be nullptr) after a change of its path, the
+    // file of the language (nullptr: none of its languages, all are read again).
+    void queueChange(const QString &path, File *file, Language *language);
     // No question waits for an answer.
     bool isEmpty() const { return m_alerts.isEmpty(); }
 
