@@ -476,13 +476,15 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
     const TextEncoding encoding
         = current->encoding().canEncode(text) ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
+    // Encoded once: the bytes written are those kept as the file's last saved state.
+    QByteArray bytes = encoding.encode(text);
     if ((gone || !sameFile || text != current->text() || encoding != current->encoding())
-        && !TextFile::write(writePath, WriteScope::namedByUser(), text, encoding, error))
+        && !TextFile::writeBytes(writePath, WriteScope::namedByUser(), bytes, error))
         return false;
     if (sameFile) {
         adoptFromDisk(edits.changedOnDisk(text));
         edits.rememberText(text);
-        rememberStringsDocument(encoding.encode(text), encoding);
+        rememberStringsDocument(std::move(bytes), encoding);
     }
     return true;
 }
