@@ -12,11 +12,6 @@ namespace {
 
 const QString LayoutErrorName = QStringLiteral("StringsFileLayoutError");
 
-bool spansLines(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), StringsTokenText::isLineBreak);
-}
-
 } // namespace
 
 StringsFileLayout::StringsFileLayout(QString text, StringsStatementParser::FileHeader fileHeader)
@@ -145,7 +140,7 @@ bool StringsFileLayout::commentsChangeWhenFirst(QStringView text, const Entry &e
     const QList<StringsComment> &comments = entry.ownComments;
     for (qsizetype i = 0; i < comments.size(); ++i) {
         const qsizetype next = i + 1 < comments.size() ? comments[i + 1].span.start : entry.keyStart;
-        if ((!hasHeader && spansLines(comments[i].content(text)))
+        if ((!hasHeader && StringsCommentText::spansLines(comments[i].content(text)))
             || StringsTokenText::linebreaksInRange(text, comments[i].span.end, next - comments[i].span.end) >= 2)
             return true;
     }

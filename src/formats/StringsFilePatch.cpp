@@ -13,11 +13,6 @@ namespace {
 
 using Entry = StringsFileLayout::Entry;
 
-bool spansLines(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), StringsTokenText::isLineBreak);
-}
-
 // Writes the comments over the entry's own and inner ones, positions shifted back by
 // offset; what goes behind the key is left to the caller, who may rewrite the key.
 void patchComment(TextPatch &patch, qsizetype offset, const StringsFileLayout &layout, const Entry &entry,
@@ -206,7 +201,7 @@ void StringsFilePatch::appendEntries(const QList<const StringsEntryEdit *> &addi
     QString block = appendedEntries(additions, separated, lastKept < 0);
     // A file that had no statement and no line break behind them ends with a line break.
     const qsizetype restStart = entries.isEmpty() ? at : entries.last().end;
-    if (!separated && !spansLines(QStringView(text).sliced(restStart)))
+    if (!separated && !StringsCommentText::spansLines(QStringView(text).sliced(restStart)))
         block += m_layout.lineEnd();
     m_patch->insert(at, block);
 }

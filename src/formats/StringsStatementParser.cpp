@@ -29,11 +29,6 @@ QStringView controlText(TokenType type, QStringView content)
     return type == TokenType::Control ? content : StringsTokenText::cleanStringView(content);
 }
 
-bool spansLines(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), StringsTokenText::isLineBreak);
-}
-
 } // namespace
 
 StringsStatementParser::StringsStatementParser(const QString &text, FileHeader fileHeader)
@@ -137,7 +132,7 @@ void StringsStatementParser::takeLeadingComments()
     qsizetype fileOwn = 0;
     for (qsizetype i = 0; i < leading.size(); ++i) {
         const qsizetype next = i + 1 < leading.size() ? leading[i + 1].span.start : m_statement.key.start;
-        const bool header = m_headerIndex < 0 && spansLines(leading[i].content(text));
+        const bool header = m_headerIndex < 0 && StringsCommentText::spansLines(leading[i].content(text));
         if (header)
             m_headerIndex = i;
         if (header || partedByBlankLine(leading[i].span.end, next))
@@ -162,7 +157,7 @@ void StringsStatementParser::findHeaderAmongTrailingComments()
     }
     const QStringView text(m_tokenizer.string());
     const auto header = std::find_if(m_pending.cbegin(), m_pending.cend(),
-        [text](const StringsComment &comment) { return spansLines(comment.content(text)); });
+        [text](const StringsComment &comment) { return StringsCommentText::spansLines(comment.content(text)); });
     if (header == m_pending.cend())
         return;
     const qsizetype fileOwn = header - m_pending.cbegin() + 1;
