@@ -149,15 +149,15 @@ Exception XRStringsFileWriter::cancelledException()
 XRStringsFileWriter::EditedText XRStringsFileWriter::editedText(
     const StringsFileLayout &layout, const StringsFileEdits &fileEdits, bool unicodeSequencesDecoded)
 {
-    StringsFilePatch patch(layout, unicodeSequencesDecoded, fileEdits.forms);
-    StringsEntryEdits edits = fileEdits.edits;
-    QList<qsizetype> entries = patch.entriesOf(edits);
     EditedText edited;
     edited.changedOnDisk = fileEdits.savedHash && *fileEdits.savedHash != StringsFileEdits::contentHash(layout.text());
     if (fileEdits.textAsRead && !edited.changedOnDisk) {
         edited.text = *fileEdits.textAsRead;
         return edited;
     }
+    StringsFilePatch patch(layout, unicodeSequencesDecoded, fileEdits.forms);
+    StringsEntryEdits edits = fileEdits.edits;
+    QList<qsizetype> entries = patch.entriesOf(edits);
     for (qsizetype i = 0; i < edits.size(); ++i) {
         StringsEntryEdit &edit = edits[i];
         if (!edited.changedOnDisk) {
