@@ -276,7 +276,9 @@ QString ProjectSession::shell(const QJsonValue &argument)
         return QStringLiteral("shell takes a command");
     // Waits without running the event loop: the program writes while the document is idle.
     QProcess process;
-    process.setWorkingDirectory(QFileInfo(m_path).isDir() ? m_path : QFileInfo(m_path).absolutePath());
+    // The folder of the project, or the one holding a translation document.
+    const QFileInfo project(m_document->projectDirectoryPath());
+    process.setWorkingDirectory(project.isDir() ? project.absoluteFilePath() : project.absolutePath());
     process.start(QStringLiteral("sh"), { QStringLiteral("-c"), argument.toString() });
     if (!process.waitForFinished(-1))
         return QStringLiteral("the command did not run: %1").arg(process.errorString());

@@ -249,7 +249,8 @@ private slots:
     }
 
     // SampleApp lists en, Base, de, ar, ja; its Preferences.xib exists in Base, de and ja
-    // only, while en is the primary language.
+    // only, while en is the primary language. Commands run in the folder holding the
+    // .xcodeproj.
     void sampleAppOrderAndSynchronizedInterfaceFile()
     {
         QTemporaryDir dir;
@@ -267,8 +268,10 @@ private slots:
         QFile steps(stepsPath);
         QVERIFY(steps.open(QIODevice::WriteOnly));
         steps.write(QJsonDocument(
-            QJsonArray { step(QStringLiteral("synchronizeXIB"),
-                             QJsonObject { { QStringLiteral("file"), QStringLiteral("Preferences.xib") } }),
+            QJsonArray {
+                step(QStringLiteral("shell"), QStringLiteral("test -f SampleApp/de.lproj/Localizable.strings")),
+                step(QStringLiteral("synchronizeXIB"),
+                    QJsonObject { { QStringLiteral("file"), QStringLiteral("Preferences.xib") } }),
                 save() })
                         .toJson());
         steps.close();
@@ -281,7 +284,7 @@ private slots:
         QCOMPARE(report.value(QStringLiteral("languages")).toArray(),
             QJsonArray({ QStringLiteral("en"), QStringLiteral("Base"), QStringLiteral("de"), QStringLiteral("ar"),
                 QStringLiteral("ja") }));
-        QCOMPARE(outcomes(report), QList<bool>({ true, true }));
+        QCOMPARE(outcomes(report), QList<bool>({ true, true, true }));
         QCOMPARE(read(QStringLiteral("Base.lproj/Preferences.xib")), base);
         QVERIFY(!read(QStringLiteral("de.lproj/Preferences.xib")).isEmpty());
         QVERIFY(!QFile::exists(app + QStringLiteral("/SampleApp/en.lproj/Preferences.xib")));
