@@ -72,17 +72,10 @@ char *CaseFoldedText::fold(QStringView text, char *out)
     return out;
 }
 
-void CaseFoldedText::append(std::string &folded, QStringView text)
-{
-    const size_t start = folded.size();
-    folded.resize(start + size_t(maximumSize(text.size())));
-    char *end = fold(text, folded.data() + start);
-    folded.resize(size_t(end - folded.data()));
-}
-
 std::string CaseFoldedText::folded(QStringView text)
 {
-    std::string folded;
-    append(folded, text);
+    std::string folded(size_t(maximumSize(text.size())), '\0');
+    char *end = fold(text, folded.data());
+    folded.resize(size_t(end - folded.data()));
     return folded;
 }

@@ -22,6 +22,5 @@ public:
     // and returns the end of what it wrote. Runs of ASCII fold without the Unicode tables.
     static char *fold(QStringView text, char *out);
 
-    static void append(std::string &folded, QStringView text);
     static std::string folded(QStringView text);
 };
