@@ -13,6 +13,15 @@ uint64_t newVersion()
     static std::atomic<uint64_t> lastVersion = 0;
     return ++lastVersion;
 }
+
+// The texts a key is found by, in this order: its name, its comments, then its texts.
+template<class Visit> void forEachTextOf(const Token *token, Visit &&visit)
+{
+    visit(token->name());
+    visit(token->comments());
+    for (const LocalizedString *string : token->localizedStrings())
+        visit(string->localizedString());
+}
 } // namespace
 
 TokenSearchText::TokenSearchText(const QList<Token *> &tokens)
@@ -104,10 +113,7 @@ void TokenSearchText::build(qsizetype index, SearchTextFolder &folder)
         return;
     for (const Token *token : chunk.tokens) {
         folder.beginToken();
-        folder.addText(token->name());
-        folder.addText(token->comments());
-        for (const LocalizedString *string : token->localizedStrings())
-            folder.addText(string->localizedString());
+        forEachTextOf(token, [&folder](const QString &text) { folder.addText(text); });
         folder.endToken();
     }
     chunk.folded = folder.take();
@@ -153,13 +159,11 @@ TokenTextsCopy TokenSearchText::copyTexts(qsizetype index, uint64_t &version)
     if (!chunk.tokens.empty())
         copy.texts.reserve(chunk.tokens.size() * size_t(2 + chunk.tokens.front()->localizedStrings().size()));
     for (const Token *token : chunk.tokens) {
-        copy.texts.push_back(token->name());
-        copy.texts.push_back(token->comments());
-        for (const LocalizedString *string : token->localizedStrings())
-            copy.texts.push_back(string->localizedString());
+        forEachTextOf(token, [&copy](const QString &text) { copy.texts.push_back(text); });
         copy.tokenEnds.push_back(uint32_t(copy.texts.size()));
     }
     chunk.copiedVersion = chunk.version;
+    // The texts beyond each token's name and comments.
     chunk.textCount = copy.texts.size() - 2 * chunk.tokens.size();
     version = chunk.version;
     return copy;
