@@ -324,10 +324,13 @@ void XRLocalizationController::adoptFromDisk(
 {
     if (std::all_of(changed.begin(), changed.end(), [](const auto &each) { return each.entries.isEmpty(); }))
         return;
-    // What the file kept of another program's changes is the store's too, and no edit.
-    m_editTracker->setPaused(true);
-    DiskEntryAdoption::adopt(m_document->managedObjectContext(), changed, comments);
-    m_editTracker->setPaused(false);
+    {
+        // What the file kept of another program's changes is the store's too, and no edit;
+        // the tracker resumes however the adoption ends, or later edits would go unsaved.
+        m_editTracker->setPaused(true);
+        const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+        DiskEntryAdoption::adopt(m_document->managedObjectContext(), changed, comments);
+    }
     // Keys came or went, texts were emptied or filled: the warning marks follow.
     QList<File *> validated;
     for (const LanguageEntriesOnDisk &each : changed) {
