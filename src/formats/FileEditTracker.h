@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class File;
 class Language;
@@ -30,8 +31,23 @@ public:
     FileEditTracker(const FileEditTracker &) = delete;
     FileEditTracker &operator=(const FileEditTracker &) = delete;
 
-    // Changes while paused are no edits: reading puts what is on disk into the store.
-    void setPaused(bool paused) { m_paused = paused; }
+    // Changes while a pause lasts are no edits: reading puts what is on disk into the
+    // store. Tracking resumes when the pause goes, however its scope is left (an
+    // exception included); a pause inside another leaves the outer one in force.
+    class Pause
+    {
+    public:
+        explicit Pause(FileEditTracker &tracker)
+            : m_tracker(tracker), m_wasPaused(std::exchange(tracker.m_paused, true))
+        { }
+        ~Pause() { m_tracker.m_paused = m_wasPaused; }
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        FileEditTracker &m_tracker;
+        bool m_wasPaused;
+    };
     // Told when a (File, language) gets its first edit since it was read or written.
     void setFirstEditHandler(std::function<void(const File *file, const Language *language)> handler)
     {

@@ -36,7 +36,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -112,8 +111,7 @@ bool XRLocalizationController::processXcodeProjectFileWithPath(const QString &xc
 bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress *progress)
 {
     // What reading puts into the store is what the files hold: no edit of the user's.
-    m_editTracker->setPaused(true);
-    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    const FileEditTracker::Pause reading(*m_editTracker);
     m_editTracker->forgetFile(file);
     ManagedObjectContext *fileContext = file->managedObjectContext();
     const QList<Token *> tokens = file->tokens();
@@ -141,8 +139,7 @@ bool XRLocalizationController::parseFile(File *file, Error *error, ReadProgress 
 
 bool XRLocalizationController::parseFile(File *file, Language *language, Error *error)
 {
-    m_editTracker->setPaused(true);
-    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    const FileEditTracker::Pause reading(*m_editTracker);
     ManagedObjectContext *fileContext = file->managedObjectContext();
     QList<Token *> hadText;
     for (Token *token : file->tokens()) {
@@ -325,10 +322,8 @@ void XRLocalizationController::adoptFromDisk(
     if (std::all_of(changed.begin(), changed.end(), [](const auto &each) { return each.entries.isEmpty(); }))
         return;
     {
-        // What the file kept of another program's changes is the store's too, and no edit;
-        // the tracker resumes however the adoption ends, or later edits would go unsaved.
-        m_editTracker->setPaused(true);
-        const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+        // What the file kept of another program's changes is the store's too, and no edit.
+        const FileEditTracker::Pause adopting(*m_editTracker);
         DiskEntryAdoption::adopt(m_document->managedObjectContext(), changed, comments);
     }
     // Keys came or went, texts were emptied or filled: the warning marks follow.
@@ -414,8 +409,7 @@ bool XRLocalizationController::isWrittenDespite(const Error &error)
 bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Error *error)
 {
     // The document's own file: what it reads is no edit.
-    m_editTracker->setPaused(true);
-    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    const FileEditTracker::Pause reading(*m_editTracker);
     XRTranslationStringsFileReader reader;
     reader.setMainContext(m_document->managedObjectContext());
     reader.setDocument(m_document);
@@ -494,8 +488,7 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
 
 bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error, QByteArray *readBytes)
 {
-    m_editTracker->setPaused(true);
-    const auto resume = qScopeGuard([this] { m_editTracker->setPaused(false); });
+    const FileEditTracker::Pause reading(*m_editTracker);
     XliffFileReader reader;
     reader.setMainContext(m_document->managedObjectContext());
     const bool read = reader.readFileWithPath(path, error);
