@@ -33,10 +33,8 @@ bool DerevireduvuZurevaXliffDocument::saveToURL(const QUrl &url, Error *error)
         = *bytes == m_savedBytes ? std::nullopt : XmlDocumentText::decode(m_savedBytes, nullptr);
 
     XRLocalizationController &controller = localizationController();
-    XliffDocumentPatcher patcher(managedObjectContext(), controller.editTracker(),
-        [this](File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
-            return SaveConflictQuestion::ask(alertPresenter(), file, language, edit, clashes);
-        });
+    XliffDocumentPatcher patcher(
+        managedObjectContext(), controller.editTracker(), SaveConflictQuestion::resolver(*this));
     std::optional<QString> text;
     try {
         text = patcher.patched(document->text(), saved ? saved->text() : document->text(), error);

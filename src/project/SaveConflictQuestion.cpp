@@ -3,6 +3,7 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "project/AlertPresenter.h"
+#include "project/LocalizationDocument.h"
 
 Alert SaveConflictQuestion::alert(
     const File *file, const Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)
@@ -38,4 +39,11 @@ StringsFileEdits::Choice SaveConflictQuestion::ask(AlertPresenter *presenter, co
     default:
         return StringsFileEdits::Choice::Cancel;
     }
+}
+
+SaveConflictQuestion::Resolver SaveConflictQuestion::resolver(LocalizationDocument &document)
+{
+    return [&document](File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
+        return ask(document.alertPresenter(), file, language, edit, clashes);
+    };
 }

@@ -38,6 +38,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
 const QString XRLocalizationController::ParsingErrorsKey = QStringLiteral("XRLocalizationControllerParsingErrorsKey");
@@ -294,9 +295,7 @@ bool XRLocalizationController::writeStringsFile(
     File *file, Language *language, XRStringsFileWriter &writer, Error *error)
 {
     StringsFileEdits edits = m_editTracker->fileEdits(file, language);
-    edits.resolveConflict = [=, this](const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
-        return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
-    };
+    edits.resolveConflict = std::bind_front(SaveConflictQuestion::resolver(*m_document), file, language);
     const bool exists = QFileInfo::exists(file->absolutePathForLanguage(language));
     // Nothing changed in the language since the file was read or written.
     if (exists && edits.edits.isEmpty())
@@ -444,10 +443,7 @@ std::optional<TextFile> XRLocalizationController::savedStringsDocument() const
 TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
 {
     return TranslationStringsFileEdits(m_document->managedObjectContext(), *m_editTracker,
-        m_document->projectDirectoryPath(),
-        [this](File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes) {
-            return SaveConflictQuestion::ask(m_document->alertPresenter(), file, language, edit, clashes);
-        });
+        m_document->projectDirectoryPath(), SaveConflictQuestion::resolver(*m_document));
 }
 
 bool XRLocalizationController::writeStringsDocument(const QString &readPath, const QString &writePath, Error *error)
