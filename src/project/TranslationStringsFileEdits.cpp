@@ -104,14 +104,15 @@ QString TranslationStringsFileEdits::editedText(const QString &text)
     return edited + appended;
 }
 
-QList<LanguageEntriesOnDisk> TranslationStringsFileEdits::changedOnDisk(const QString &written) const
+QList<LanguageEntriesOnDisk> TranslationStringsFileEdits::changedOnDisk(
+    const QString &written, const QList<HashedBlock> &blocks) const
 {
     if (m_changedOnDisk.isEmpty())
         return {};
     // The reader takes a second block of a File and language as more of the first.
     QHash<Owner, QList<StringsEntry>> entries;
     const bool unicodeSequencesDecoded = convertsUnicode();
-    for (const TranslationStringsBlock &block : blocksIn(written)) {
+    for (const auto &[block, hash] : blocks) {
         const Owner owner = ownerOf(block);
         if (owner.first && m_changedOnDisk.contains(owner))
             entries[owner].append(layoutOf(block, written).allEntries(unicodeSequencesDecoded));

@@ -38,10 +38,10 @@ public:
     // TranslationStringsBlocks::inText does.
     static QList<HashedBlock> hashedBlocks(const QString &text, const QString &documentPath);
 
-    // The text was read into the store or written from it: each block's hash is what a
-    // later save compares the file on disk with.
-    void rememberText(const QString &text) { rememberBlocks(hashedBlocks(text, m_documentPath)); }
-    // The same with the text's blocks hashed beforehand, while it was at hand.
+    QList<HashedBlock> hashedBlocks(const QString &text) const { return hashedBlocks(text, m_documentPath); }
+
+    // The blocks of a text read into the store or written from it: each block's hash is
+    // what a later save compares the file on disk with.
     void rememberBlocks(const QList<HashedBlock> &blocks);
     // The text with the edits applied. Throws Exception when it does not parse or the
     // user cancels a conflict (see XRStringsFileWriter::editedText).
@@ -49,10 +49,10 @@ public:
     // After editedText(): another program had changed or removed a block since the text
     // was last read or written.
     bool metChangesOnDisk() const { return !m_changedOnDisk.isEmpty(); }
-    // After editedText(), given the text written: for each block another program had
-    // changed or removed, the entries the text holds for its File and language otherwise
-    // than the store (none left when the text has no block of them).
-    QList<LanguageEntriesOnDisk> changedOnDisk(const QString &written) const;
+    // After editedText(), given the text written and its blocks: for each block another
+    // program had changed or removed, the entries the text holds for its File and
+    // language otherwise than the store (none left when the text has no block of them).
+    QList<LanguageEntriesOnDisk> changedOnDisk(const QString &written, const QList<HashedBlock> &blocks) const;
 
 private:
     using Owner = std::pair<File *, Language *>;

@@ -475,8 +475,9 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         && !TextFile::writeBytes(writePath, WriteScope::namedByUser(), bytes, error))
         return false;
     if (sameFile) {
-        adoptFromDisk(edits.changedOnDisk(text));
-        edits.rememberText(text);
+        const QList<TranslationStringsFileEdits::HashedBlock> blocks = edits.hashedBlocks(text);
+        adoptFromDisk(edits.changedOnDisk(text, blocks));
+        edits.rememberBlocks(blocks);
         rememberStringsDocument(std::move(bytes), encoding);
     }
     return true;
