@@ -221,8 +221,7 @@ void XRStringsFileReader::parseContent(const QString &content)
             passComments(statement.comments);
             passComments(statement.innerComments);
             noted = statement.semicolon.start;
-            // Into the same buffer each time: only a key that becomes a token's name
-            // keeps (shares) it.
+            // Into the same buffer each time: a new key's name is a copy in the text arena.
             StringsTokenText::cleanToken(statement.key.in(content), convertUnicode, key);
             if (statement.value.isAbsent()) {
                 // A key alone stands for itself, as Apple's parser reads it; skipping it
@@ -283,7 +282,7 @@ void XRStringsFileReader::handleComment(const QString &comment)
     const QStringView name = StringsTokenText::cleanStringView(comment);
     StringsTokenText::appendCleanedCommentLine(m_comment, name);
     m_currentContext = nullptr;
-    // Kept in a buffer of its own, which only a group made from it shares.
+    // Kept in a buffer of its own, reused: a group made from it takes a copy in the text arena.
     m_pendingContextName.setUnicode(name.data(), name.size());
     m_hasPendingContext = true;
 }
@@ -431,7 +430,9 @@ Token *XRStringsFileReader::soleTokenWithName(const QString &name)
 
 Token *XRStringsFileReader::addCachedTokenWithName(const QString &name, File *file)
 {
-    Token *token = Token::addTokenWithName(name, file, importContext());
+    // A copy in the text arena: sharing the reader's buffer would cost each key an
+    // allocation of its own.
+    Token *token = Token::addTokenWithName(storedText(name), file, importContext());
     // Candidates already gathered for the name take the new token as passed over; a name
     // without them needs none: the file's index finds the token.
     if (const auto cached = m_candidates.find(name); cached != m_candidates.end()) {
@@ -450,7 +451,7 @@ Context *XRStringsFileReader::cachedContextWithName(const QString &name) const
 
 Context *XRStringsFileReader::addCachedContextWithName(const QString &name, File *file)
 {
-    return Context::addContextWithName(name, file, importContext());
+    return Context::addContextWithName(storedText(name), file, importContext());
 }
 
 void XRStringsFileReader::setCurrentFile(File *file)
