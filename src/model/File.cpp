@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <utility>
 
 const QString File::EntityName = QStringLiteral("File");
 
@@ -267,12 +267,7 @@ Token *File::soleTokenWithName(const QString &name) const
 
 Context *File::firstContextWithName(const QString &name) const
 {
-    if (Context *sole = m_contextsByName.sole(name))
-        return sole;
-    const QList<Context *> named = m_contextsByName.all(name);
-    if (named.isEmpty())
-        return nullptr;
-    return *std::find_first_of(m_contexts.begin(), m_contexts.end(), named.begin(), named.end());
+    return m_contextsByName.firstIn(name, m_contexts);
 }
 
 void File::reserveForNames(qsizetype count)

@@ -36,6 +36,17 @@ public:
         T *object = first(name);
         return object && m_repeatCount > 0 && m_more.contains(name) ? nullptr : object;
     }
+    // The object with the name that stands first in order, a range that holds every
+    // object filed under it; one look-up and no search where the name stands once.
+    template<class Range> T *firstIn(const QString &name, const Range &order) const
+    {
+        T *object = first(name);
+        const auto more = object && m_repeatCount > 0 ? m_more.constFind(name) : m_more.cend();
+        if (more == m_more.cend())
+            return object;
+        return *std::find_if(
+            order.begin(), order.end(), [&](const T *each) { return each == object || more->contains(each); });
+    }
     // Every object with the name, in the order they were filed.
     QList<T *> all(const QString &name) const
     {

@@ -26,6 +26,9 @@ void compare(const NameIndex<Named> &index, const Expected &expected, const QStr
         QCOMPARE(index.all(name), objects);
         QCOMPARE(index.sole(name), objects.size() == 1 ? objects.first() : nullptr);
         QCOMPARE(index.contains(name), !objects.isEmpty());
+        // In the order opposite to filing, the last filed comes first.
+        const QList<Named *> reversed(objects.crbegin(), objects.crend());
+        QCOMPARE(index.firstIn(name, reversed), reversed.value(0));
         repeats += std::max<qsizetype>(objects.size() - 1, 0);
     }
     QCOMPARE(index.repeatCount(), repeats);
