@@ -3,6 +3,7 @@
 #include "model/LanguageBits.h"
 #include "model/TokenSortDescriptor.h"
 #include "model/XRManagedObject.h"
+#include "platform/MemoryHint.h"
 
 #include <QList>
 #include <QString>
@@ -65,8 +66,8 @@ public:
     // Asks the memory for the fields that check reads and clearing its marks writes.
     static void prefetchForCheck(const Token *token)
     {
-        __builtin_prefetch(&token->m_textLanguages);
-        __builtin_prefetch(&token->m_hasMissingTranslations);
+        MemoryHint::prefetch(&token->m_textLanguages);
+        MemoryHint::prefetch(&token->m_hasMissingTranslations);
     }
 
     // The first text whose language is that very object, or nullptr.
