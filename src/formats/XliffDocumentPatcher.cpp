@@ -6,9 +6,11 @@
 #include "formats/XliffUnitMatch.h"
 #include "formats/XliffUnitPairing.h"
 #include "model/File.h"
+#include "model/Language.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -28,9 +30,12 @@ bool sameElement(const XliffDocumentScanner::Element &a, const XliffDocumentScan
 }
 } // namespace
 
+const QString XliffDocumentPatcher::ErrorDomain = QStringLiteral("XliffDocumentPatcher");
+
 XliffDocumentPatcher::XliffDocumentPatcher(
     ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict)
-    : m_tracker(tracker),
+    : m_context(context),
+      m_tracker(tracker),
       m_keyEdits(tracker),
       m_resolveConflict(std::move(resolveConflict)),
       m_scanner(context),
@@ -77,6 +82,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
     m_placed.clear();
     m_placedTokens.clear();
     m_restored.clear();
+    m_placedLanguages.clear();
     const QList<Pairing> paired = pairings(savedUnits);
     for (qsizetype i = 0; i < paired.size(); ++i) {
         const Unit &unit = savedUnits.units()[i];
@@ -87,6 +93,10 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
             removeUnit(unit, onDisk);
     }
     addUnits();
+    if (const std::optional<Error> unsaved = textWithoutElement()) {
+        Error::set(error, *unsaved);
+        return std::nullopt;
+    }
     m_warnings = m_editor->warnings();
     return m_editor->appliedText();
 }
@@ -128,18 +138,17 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
 {
     const Parts edited = editedParts(saved, token);
     const Placement placement { token, saved.body->fileElement->group() };
-    m_placedTokens.insert(token);
     if (!onDisk) {
         // Another program removed the unit: it comes back with the user's edit, as a new
         // key's; else the key has no text in the element's target language any more.
         if (edited
             && choose(saved, token, edited, StringsEntryMerge::Part::Presence) == StringsFileEdits::Choice::KeepMine)
-            m_restored.insert(placement);
+            place(placement, m_restored);
         else
-            m_placed.insert(placement);
+            place(placement, m_placed);
         return;
     }
-    m_placed.insert(placement);
+    place(placement, m_placed);
     if (!edited)
         return;
     const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
@@ -147,6 +156,17 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
     if (clashing && choose(*onDisk, token, clashing, clashesOf(clashing)) == StringsFileEdits::Choice::UseTheirs)
         written &= ~clashing;
     m_editor->write(*onDisk, token, written);
+}
+
+void XliffDocumentPatcher::place(const Placement &placement, QSet<Placement> &into)
+{
+    into.insert(placement);
+    const auto &[token, group] = placement;
+    m_placedTokens.insert(token);
+    for (const Language *language : { group.source, group.target }) {
+        if (language)
+            m_placedLanguages.insert({ token, language });
+    }
 }
 
 void XliffDocumentPatcher::removeUnit(const Unit &saved, const Unit *onDisk)
@@ -238,12 +258,44 @@ bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing:
         return false;
     if (m_restored.contains(placement))
         return true;
-    const auto changedWithText = [&](const Language *language) {
-        return m_keyEdits.textChanged(token, language) && XliffUnitEditor::textOf(token, language);
-    };
-    // A key the user translated into the element's language; one without a unit anywhere
-    // (new, or back by an undo) also where it has a source text.
-    return changedWithText(group.target) || (!m_placedTokens.contains(token) && changedWithText(group.source));
+    // A key the user translated into the element's language; one whose source text no
+    // unit of it carries (new, back by an undo, or in elements of other languages only)
+    // also where it has a source text.
+    return changedWithText(token, group.target)
+        || (!m_placedLanguages.contains({ token, group.source }) && changedWithText(token, group.source));
+}
+
+bool XliffDocumentPatcher::changedWithText(const Token *token, const Language *language) const
+{
+    return m_keyEdits.textChanged(token, language) && XliffUnitEditor::textOf(token, language);
+}
+
+std::optional<Error> XliffDocumentPatcher::textWithoutElement() const
+{
+    QHash<const File *, QSet<const Language *>> named;
+    for (const FileElement &fileElement : m_scanner.fileElements()) {
+        QSet<const Language *> &languages = named[fileElement.file];
+        languages.insert(fileElement.sourceLanguage);
+        languages.insert(fileElement.targetLanguage);
+    }
+    for (File *file : File::findAllFilesInContext(m_context)) {
+        const QSet<const Language *> &languages = named[file];
+        for (Language *language : file->languages()) {
+            if (languages.contains(language))
+                continue;
+            for (Token *token : file->tokens()) {
+                if (!changedWithText(token, language))
+                    continue;
+                const QString message = QCoreApplication::translate("XliffDocumentPatcher",
+                    "%1, key \"%2\": the text in %3 has no place in the XLIFF file, as no <file> element for %1 "
+                    "names that language. Nothing was saved; undo the edit to save the others.")
+                                            .arg(file->path(), token->name(), language->name());
+                return Error(ErrorDomain, TextWithoutElementCode, { { Error::LocalizedDescriptionKey, message } })
+                    .setSubject({ file, language, token });
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(

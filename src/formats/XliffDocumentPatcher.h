@@ -25,20 +25,27 @@ class Token;
 // paired with the key it stands for (XliffUnitPairing, by the names the file holds),
 // found again in the text on disk (XliffUnitMatch), and only the parts of it the user
 // changed are written there (XliffUnitEditor). A deleted key's unit goes, a new key gets a
-// unit in each `file` element of its File that names a target language. What another
+// unit in each `file` element of its File that names a target language, and a key gets
+// one where its text in a language has no unit of it in an element of that language
+// yet. A text that no element of its File can carry fails the save. What another
 // program changed stays, its units too; where it changed a part of a unit that the user
 // changed too, removed a unit that the user changed, changed one the user deleted, or
 // added one the user added too, the user is asked.
 class XliffDocumentPatcher
 {
 public:
+    static const QString ErrorDomain;
+    // A key has a text in a language that no `file` element of its File names.
+    static constexpr int TextWithoutElementCode = 1;
+
     using ConflictResolver = std::function<StringsFileEdits::Choice(
         File *file, Language *language, const StringsEntryEdit &edit, StringsEntryMerge::Parts clashes)>;
     // Without a resolver the user's edit wins.
     XliffDocumentPatcher(
         ManagedObjectContext *context, const FileEditTracker &tracker, ConflictResolver resolveConflict);
 
-    // The text on disk with the edits; nothing and an error when it is not XLIFF. Throws
+    // The text on disk with the edits; nothing and an error when it is not XLIFF or
+    // cannot carry an edited text (TextWithoutElementCode). Throws
     // Exception when the user cancels a question (XRStringsFileWriter::CancelledError).
     std::optional<QString> patched(const QString &text, const QString &saved, Error *error);
     // After patched(): the text on disk was no longer the one last read or written.
@@ -51,6 +58,7 @@ private:
     using FileElement = XliffDocumentScanner::FileElement;
     using Parts = XliffUnitEditor::Parts;
     using Part = XliffUnitEditor::Part;
+    using Placement = std::pair<const Token *, XliffUnitPairing::Group>;
 
     // What a unit of the saved text stands for: a key of the store, a key the user
     // removed since, or neither (a unit another program wrote).
@@ -65,6 +73,8 @@ private:
     static std::optional<QString> scanned(XliffDocumentScanner &scanner, const QString &text, Error *error);
     QList<Pairing> pairings(const XliffDocumentScanner &saved) const;
     void mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token);
+    // The key keeps its unit (or the lack of one) among the elements of the placement.
+    void place(const Placement &placement, QSet<Placement> &into);
     void removeUnit(const Unit &saved, const Unit *onDisk);
     // Adds units for keys that have none in the elements of their texts' languages.
     void addUnits();
@@ -75,9 +85,14 @@ private:
     // For each File, the last element of each pair of languages, in document order.
     QList<QList<const FileElement *>> elementsTakingNewKeys() const;
     // Whether a key without a unit among the group's elements on disk gets one: one the
-    // user gave a text in the group's language, or one whose unit another program
-    // removed while the user kept their edit of it.
+    // user gave a text in the group's target language, or in its source language where no
+    // unit of the key stands in an element of that language, or one whose unit another
+    // program removed while the user kept their edit of it.
     bool needsUnit(const Token *token, const XliffUnitPairing::Group &group) const;
+    bool changedWithText(const Token *token, const Language *language) const;
+    // The error for the first key the user gave a text in a language that no element of
+    // its File names, so that the text has nowhere to go; none when there is no such key.
+    std::optional<Error> textWithoutElement() const;
     // Where another program wrote a unit with the key's name that the user added too.
     const Unit *unitAddedOnDisk(const XliffUnitPairing::Group &group, const QString &id);
     // The parts of the unit that the user changed since it was saved.
@@ -90,6 +105,7 @@ private:
         const Unit &theirs, const Token *mine, Parts parts, StringsEntryMerge::Parts clashes) const;
     static StringsEntryMerge::Parts clashesOf(Parts parts);
 
+    ManagedObjectContext *m_context;
     const FileEditTracker &m_tracker;
     XliffKeyEdits m_keyEdits;
     ConflictResolver m_resolveConflict;
@@ -98,11 +114,11 @@ private:
     QString m_text;
     std::optional<XliffUnitEditor> m_editor;
     // Keys whose units stay in the text, with the languages of their elements; keys whose
-    // removed unit the user wants back.
-    using Placement = std::pair<const Token *, XliffUnitPairing::Group>;
+    // removed unit the user wants back; the languages of the elements of either.
     QSet<Placement> m_placed;
     QSet<const Token *> m_placedTokens;
     QSet<Placement> m_restored;
+    QSet<std::pair<const Token *, const Language *>> m_placedLanguages;
     // For each unit on disk, whether the saved text does not hold it.
     QList<bool> m_addedOnDisk;
     bool m_metChangesOnDisk = false;

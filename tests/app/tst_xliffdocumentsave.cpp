@@ -2,6 +2,7 @@
 #include "app/DerevireduvuZurevaDocumentController.h"
 #include "app/DerevireduvuZurevaXliffDocument.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "formats/XliffDocumentPatcher.h"
 #include "formats/XliffFileReader.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -30,6 +31,7 @@ enum class Edit {
     LoneSurrogate,
     Rename,
     ClearTarget,
+    Source,
 };
 
 const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -137,6 +139,9 @@ struct OpenXliff
         case Edit::ClearTarget:
             context()->deleteObject(
                 token(QStringLiteral("k"))->localizedStringForLanguage(language(QStringLiteral("de"))));
+            break;
+        case Edit::Source:
+            setText(token(QStringLiteral("k")), QStringLiteral("en"), QStringLiteral("Door key"));
             break;
         }
         context()->processPendingChanges();
@@ -267,6 +272,32 @@ private Q_SLOTS:
                           "        <note from=\"dev\">n</note>\n      </trans-unit>\n"
                           "      <trans-unit id=\"z\"><source>Z</source></trans-unit>\n"))
             << qint64(0);
+        // A first element without languages reads none of its texts; the element that
+        // names the language takes the key's text in a unit of its own.
+        const QByteArray withoutLanguages = "  <file original=\"L.strings\" datatype=\"plaintext\">\n    <body>\n"
+            + UnitK + "    </body>\n  </file>\n";
+        const QByteArray unitO = "      <trans-unit id=\"o\"><source>Other</source></trans-unit>\n";
+        QTest::newRow("source text of a key in an element without languages")
+            << xliff(withoutLanguages + file(unitO, "fr")) << Edit::Source
+            << xliff(withoutLanguages
+                   + file(unitO
+                           + "      <trans-unit id=\"k\" xml:space=\"preserve\">\n"
+                             "        <source>Door key</source>\n"
+                             "      </trans-unit>\n",
+                       "fr"))
+            << qint64(0);
+        const QByteArray withoutTarget
+            = "  <file original=\"L.strings\" source-language=\"en\" datatype=\"plaintext\">\n    <body>\n" + UnitK
+            + "    </body>\n  </file>\n";
+        QTest::newRow("target text of a key in an element without target language")
+            << xliff(withoutTarget + file(unitO)) << Edit::TargetLatin1
+            << xliff(withoutTarget
+                   + file(unitO
+                       + "      <trans-unit id=\"k\" xml:space=\"preserve\">\n"
+                         "        <source>Key</source>\n"
+                         "        <target>Schl\xC3\xBCssel \xC3\xA9</target>\n"
+                         "      </trans-unit>\n"))
+            << qint64(0);
         QTest::newRow("cleared target removed")
             << xliff(file("      <trans-unit id=\"k\">\n        <source>Key</source>\n"
                           "        <target state=\"translated\">S</target>\n      </trans-unit>\n"))
@@ -315,6 +346,27 @@ private Q_SLOTS:
                      ->localizedStringForLanguage(reread.language(QStringLiteral("de")))
                      ->localizedString(),
             QStringLiteral("Schlüssel"));
+    }
+
+    // A text in a language that no element of its file names has nowhere to go: the save
+    // fails naming the key and language, writes nothing, and the edit stays to be saved.
+    void refusesATextNoElementCanCarry()
+    {
+        const QByteArray original = xliff(file(UnitK));
+        OpenXliff open(original);
+        QVERIFY(open.opened);
+        Language *french = Language::addLanguageWithName(QStringLiteral("fr"), open.context());
+        File::findFileWithPath(QStringLiteral("L.strings"), open.context())->addLanguage(french);
+        open.setText(open.token(QStringLiteral("k")), QStringLiteral("fr"), QStringLiteral("Clé"));
+        open.context()->processPendingChanges();
+
+        Error error;
+        QVERIFY(!open.document.saveToURL(open.document.fileUrl(), &error));
+        QCOMPARE(error.code(), XliffDocumentPatcher::TextWithoutElementCode);
+        QVERIFY2(error.localizedDescription().startsWith(u"L.strings, key \"k\": the text in fr"_qs),
+            qPrintable(error.localizedDescription()));
+        QCOMPARE(open.bytes(), original);
+        QVERIFY(open.document.isDocumentEdited());
     }
 
     // Never guessed: a document whose encoding cannot be written back does not open.
