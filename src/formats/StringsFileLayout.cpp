@@ -17,12 +17,6 @@ const QString LayoutErrorName = QStringLiteral("StringsFileLayoutError");
 StringsFileLayout::StringsFileLayout(QString text, StringsStatementParser::FileHeader fileHeader)
     : m_text(std::move(text)), m_fileHeader(fileHeader)
 {
-    const qsizetype lineBreak
-        = std::find_if(m_text.begin(), m_text.end(), StringsTokenText::isLineBreak) - m_text.begin();
-    if (lineBreak < m_text.size() && m_text[lineBreak] == u'\r')
-        m_lineEnd = m_text.mid(lineBreak, 2) == u"\r\n" ? QStringLiteral("\r\n") : QStringLiteral("\r");
-    else
-        m_lineEnd = QStringLiteral("\n");
     try {
         parse(fileHeader);
     } catch (const Exception &exception) {
@@ -44,6 +38,7 @@ void StringsFileLayout::parse(StringsStatementParser::FileHeader fileHeader)
         m_headerEnd = parser.header()->span.end;
     if (!parser.prologue().isEmpty())
         m_prologueEnd = parser.prologue().last().span.end;
+    m_lineEnd = StringsTokenText::lineEndOf(m_text, m_entries.isEmpty() ? 0 : m_entries.first().end);
 }
 
 void StringsFileLayout::addEntry(const StringsStatement &statement)
@@ -116,6 +111,7 @@ QString StringsFileLayout::comment(const Entry &entry) const
         StringsTokenText::appendCommentLine(comment, part.content(m_text));
     for (const StringsComment &part : entry.innerComments)
         StringsTokenText::appendCommentLine(comment, part.content(m_text));
+    StringsCommentText::withLineFeeds(comment, m_lineEnd);
     return comment;
 }
 

@@ -47,7 +47,7 @@ public:
     // key's (the header, those before it, those parted from the key by a blank line);
     // -1 when there are none.
     qsizetype prologueEnd() const { return m_prologueEnd; }
-    // The line break the file uses first: CR LF, CR or LF (also for a file without one).
+    // The file's line end (StringsTokenText::lineEndOf), which the reader reads comments by.
     const QString &lineEnd() const { return m_lineEnd; }
     // Line breaks between the last two statements, at least one; two (an empty line)
     // when the file has fewer than two statements.

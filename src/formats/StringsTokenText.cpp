@@ -100,6 +100,14 @@ QString escapedString(QStringView text, bool unicodeSequencesDecoded)
     return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
 }
 
+QString lineEndOf(QStringView text, qsizetype from)
+{
+    const qsizetype lineBreak = std::find_if(text.begin() + from, text.end(), isLineBreak) - text.begin();
+    if (lineBreak == text.size() || text[lineBreak] != u'\r')
+        return QStringLiteral("\n");
+    return text.sliced(lineBreak).startsWith(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
+}
+
 qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length)
 {
     const qsizetype from = std::max<qsizetype>(location, 0);

@@ -41,6 +41,11 @@ void appendCleanedCommentLine(QString &comment, QStringView line);
 QString unescapedString(QStringView text, bool convertUnicode);
 QString escapedString(QStringView text, bool unicodeSequencesDecoded);
 
+// The line end of a .strings text: its first line break from the position on (behind
+// the first statement, so that a comment's line breaks before it do not count), CR LF,
+// CR or LF; LF where there is none or the first is another line break.
+QString lineEndOf(QStringView text, qsizetype from);
+
 // Line breaks at the indices of the range that lie inside the text; a CR LF pair is one
 // line break (counted at the CR), so files with Windows line ends report true lines.
 qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length);

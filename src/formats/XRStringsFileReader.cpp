@@ -200,6 +200,9 @@ void XRStringsFileReader::parseContent(const QString &content)
     QString value;
     QString commentText;
     qsizetype noted = 0;
+    // Comments are kept with line feeds where the file's line ends stand, as the save
+    // writes them; the first statement tells the line end.
+    QString lineEnd = StringsTokenText::lineEndOf(content, 0);
     // Asked once: the document's options are read from its settings.
     const bool convertUnicode = m_mainContext
         && ProjectDocumentInterface::projectOptionsOf(m_mainContext->persistentStoreCoordinator())
@@ -210,14 +213,17 @@ void XRStringsFileReader::parseContent(const QString &content)
             // A reused buffer: a hook that keeps the comment shares it.
             const QStringView text = comment.content(content);
             commentText.setUnicode(text.data(), text.size());
+            StringsCommentText::withLineFeeds(commentText, lineEnd);
             handleComment(commentText);
         }
     };
     try {
         while (parser.next()) {
-            if (counter == 0)
-                takeFileHeader(parser);
             const StringsStatement &statement = parser.statement();
+            if (counter == 0) {
+                takeFileHeader(parser);
+                lineEnd = StringsTokenText::lineEndOf(content, statement.end());
+            }
             passComments(statement.comments);
             passComments(statement.innerComments);
             noted = statement.semicolon.start;

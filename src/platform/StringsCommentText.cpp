@@ -60,14 +60,27 @@ std::optional<QString> commentPerLine(QStringView body, QStringView lineEnd, QSt
 
 } // namespace
 
+QString inLineEnds(QString text, QStringView lineEnd)
+{
+    if (lineEnd != u"\n")
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd.toString());
+    return text;
+}
+
+void withLineFeeds(QString &comment, QStringView lineEnd)
+{
+    if (lineEnd == u"\r\n")
+        comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    else if (lineEnd == u"\r")
+        comment.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 QString keyComment(QStringView comment, QStringView lineEnd)
 {
-    QString body = bodyText(comment);
+    const QString body = bodyText(comment);
     if (body.isEmpty())
         return {};
-    if (lineEnd != u"\n")
-        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), lineEnd.toString());
-    return enclosed(body);
+    return enclosed(inLineEnds(body, lineEnd));
 }
 
 FirstKeyComment firstKeyComment(QStringView comment, QStringView lineEnd, QStringView indentation)
@@ -79,7 +92,7 @@ FirstKeyComment firstKeyComment(QStringView comment, QStringView lineEnd, QStrin
         return { enclosed(body), {} };
     if (std::optional<QString> perLine = commentPerLine(body, lineEnd, indentation))
         return { *perLine, {} };
-    return { {}, u' ' + enclosed(body) };
+    return { {}, u' ' + enclosed(inLineEnds(body, lineEnd)) };
 }
 
 QString headerComment(QStringView header, QStringView lineEnd)

@@ -19,6 +19,14 @@ QString withCommentEndsBroken(QStringView text);
 // at its ends stay, with its comment ends broken up.
 QString bodyText(QStringView comment);
 
+// The text with its line feeds (and CR LF pairs) written as lineEnd, the line end of the
+// file it goes into.
+QString inLineEnds(QString text, QStringView lineEnd);
+// A comment as read from a file whose lines end with lineEnd: each of those a line feed,
+// so that a comment written in the file's line ends reads back as it was; other line
+// breaks stay as written.
+void withLineFeeds(QString &comment, QStringView lineEnd);
+
 // "/* comment */" with the comment's line feeds written as lineEnd, for a comment that
 // stands behind the header or a statement; empty for an empty comment. A comment that
 // opens with "@" is written as /*"comment"*/, so that it never reads as a translation
@@ -28,8 +36,9 @@ QString keyComment(QStringView comment, QStringView lineEnd);
 // A key's comment where it would stand first in a file without header, where a comment
 // spanning lines reads as the header: one comment per line before the key where those
 // read back as the comment (the reader joins them with line feeds), else one comment
-// behind the key, inside the statement, where none reads as the header, so that line
-// ends, empty and indented lines come back as they were. Both empty for an empty comment.
+// behind the key, inside the statement, where none reads as the header, in the file's
+// line ends, so that line breaks, empty and indented lines come back as they were. Both
+// empty for an empty comment.
 struct FirstKeyComment
 {
     // The comments, each further line behind lineEnd and indentation.

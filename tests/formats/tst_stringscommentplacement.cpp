@@ -6,6 +6,7 @@
 #include "formats/XRStringsFileWriter.h"
 #include "model/File.h"
 #include "model/Language.h"
+#include "model/LocalizedString.h"
 #include "model/Token.h"
 #include "platform/LocalizableStringTable.h"
 #include "platform/ManagedObjectContext.h"
@@ -90,6 +91,43 @@ private Q_SLOTS:
                 << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, comment)
                 << (u"\"a\" /* "_s + comment + u" */ = \"1\";\n"_s).toUtf8() << QString()
                 << QStringList { u"a: "_s + comment };
+        }
+        // A comment's line breaks are written in the file's line ends and read back as
+        // line feeds, in every line-end style; other lines keep theirs.
+        struct LineEnds
+        {
+            const char *name;
+            QString first;
+            QString second;
+        };
+        for (const auto &[name, first, second] : { LineEnds { "LF", u"\n"_s, u"\n"_s },
+                 LineEnds { "CR LF", u"\r\n"_s, u"\r\n"_s }, LineEnds { "CR", u"\r"_s, u"\r"_s },
+                 LineEnds { "LF, then CR LF", u"\n"_s, u"\r\n"_s }, LineEnds { "CR, then LF", u"\r"_s, u"\n"_s } }) {
+            const QString onDisk = u"\"a\" = \"1\";"_s + first + u"\"b\" = \"2\";"_s + second;
+            QTest::addRow("%s: comment of lines on a later key", name)
+                << onDisk.toUtf8() << commentOf(u"b"_s, u"x\ny"_s)
+                << (u"\"a\" = \"1\";"_s + first + u"/* x"_s + first + u"y */"_s + first + u"\"b\" = \"2\";"_s + second)
+                       .toUtf8()
+                << QString() << QStringList { u"a: "_s, u"b: x\ny"_s };
+            QTest::addRow("%s: comment of lines on the first key", name)
+                << onDisk.toUtf8() << commentOf(u"a"_s, u"x\ny"_s)
+                << (u"/* x */"_s + first + u"/* y */"_s + first + onDisk).toUtf8() << QString()
+                << QStringList { u"a: x\ny"_s, u"b: "_s };
+            QTest::addRow("%s: comment with an empty line on the first key", name)
+                << onDisk.toUtf8() << commentOf(u"a"_s, u"x\n\n  y"_s)
+                << (u"\"a\" /* x"_s + first + first + u"  y */ = \"1\";"_s + first + u"\"b\" = \"2\";"_s + second)
+                       .toUtf8()
+                << QString() << QStringList { u"a: x\n\n  y"_s, u"b: "_s };
+            const QString commented
+                = u"\"a\" = \"1\";"_s + first + u"/* x"_s + first + u"y */"_s + first + u"\"b\" = \"2\";"_s + second;
+            QTest::addRow("%s: a comment of lines is read so and kept when another key changes", name)
+                << commented.toUtf8() << Edit([](StringsTestProject &project, File *file) {
+                       tokenNamed(file, u"a"_s)
+                           ->singleLocalizedStringForLanguage(project.language(De))
+                           ->setLocalizedString(u"3"_s);
+                   })
+                << QString(commented).replace(u"\"1\""_s, u"\"3\""_s).toUtf8() << QString()
+                << QStringList { u"a: "_s, u"b: x\ny"_s };
         }
         QTest::newRow("edited first comment of lines stays one comment per line")
             << QByteArray("\"a\" = \"1\";\n") << commentOf(u"a"_s, u"x\ny"_s)
