@@ -67,7 +67,7 @@ void DerevireduvuZurevaXliffDocument::adoptSavedFile(const QByteArray &bytes, co
     // The text was patched from one that parsed; should it not parse, the next save says so.
     const std::optional<XliffContent> content = XliffFileReader::parsedContent(bytes, path, nullptr);
     if (content)
-        localizationController().adoptFromDisk(
+        localizationController().diskEntryAdoption().adopt(
             XliffDocumentDifferences::between(managedObjectContext(), *content), DiskEntryAdoption::Comments::OfKey);
 }
 

@@ -1,12 +1,21 @@
 #include "project/DiskEntryAdoption.h"
 
+#include "formats/FileEditTracker.h"
+#include "formats/StringsFileDifferences.h"
+#include "formats/StringsFileLayout.h"
 #include "model/File.h"
 #include "model/LocalizedString.h"
+#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
+#include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
+#include "project/XRLocalizationValidator.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -76,8 +85,44 @@ private:
 
 } // namespace
 
-void DiskEntryAdoption::adopt(
-    ManagedObjectContext *context, const QList<LanguageEntriesOnDisk> &changed, Comments comments)
+DiskEntryAdoption::DiskEntryAdoption(
+    ManagedObjectContext *context, FileEditTracker &tracker, XRLocalizationValidator &validator)
+    : m_context(context), m_tracker(tracker), m_validator(validator)
+{ }
+
+void DiskEntryAdoption::adopt(const QList<LanguageEntriesOnDisk> &changed, Comments comments)
+{
+    if (std::all_of(changed.begin(), changed.end(), [](const auto &each) { return each.entries.isEmpty(); }))
+        return;
+    {
+        const FileEditTracker::Pause adopting(m_tracker);
+        takeIntoStore(changed, comments);
+    }
+    // Keys came or went, texts were emptied or filled: the warning marks follow.
+    QList<File *> validated;
+    for (const LanguageEntriesOnDisk &each : changed) {
+        if (!each.entries.isEmpty() && !validated.contains(each.file)) {
+            validated.append(each.file);
+            m_validator.validateTranslationsOfFile(each.file);
+        }
+    }
+}
+
+void DiskEntryAdoption::adoptText(File *file, Language *language, const QString &text)
+{
+    // The text was patched from one that parsed; should it not parse, the next save says so.
+    std::optional<StringsFileLayout> layout;
+    try {
+        layout.emplace(text);
+    } catch (const Exception &) {
+        return;
+    }
+    const bool convertUnicode
+        = ProjectDocumentInterface::projectOptionsOf(m_context->persistentStoreCoordinator()).convertUnicodeCharacters;
+    adopt({ { file, language, StringsFileDifferences::between(file, language, layout->allEntries(convertUnicode)) } });
+}
+
+void DiskEntryAdoption::takeIntoStore(const QList<LanguageEntriesOnDisk> &changed, Comments comments)
 {
     QHash<File *, QList<Language *>> unsavedBefore;
     QHash<File *, QSet<Language *>> adopted;
@@ -88,10 +133,8 @@ void DiskEntryAdoption::adopt(
             unsavedBefore.insert(each.file, each.file->unsavedLanguages());
         adopted[each.file].insert(each.language);
     }
-    if (adopted.isEmpty())
-        return;
-    context->performBeyondUndo([&] {
-        Adoption adoption(context, comments);
+    m_context->performBeyondUndo([&] {
+        Adoption adoption(m_context, comments);
         // Texts come before any goes, so that a key keeping a text in one language stays.
         for (const bool removals : { false, true }) {
             for (const LanguageEntriesOnDisk &each : changed) {

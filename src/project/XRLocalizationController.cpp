@@ -2,8 +2,6 @@
 
 #include "formats/FileEditTracker.h"
 #include "formats/FileKindTable.h"
-#include "formats/StringsFileDifferences.h"
-#include "formats/StringsFileLayout.h"
 #include "formats/StringsLayoutCache.h"
 #include "formats/XRFileReaderFactory.h"
 #include "formats/XRFileWriterFactory.h"
@@ -17,7 +15,6 @@
 #include "model/File.h"
 #include "model/Language.h"
 #include "model/LocalizedString.h"
-#include "model/ProjectDocumentInterface.h"
 #include "model/Token.h"
 #include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
@@ -37,7 +34,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <functional>
 
 const QString XRLocalizationController::ErrorDomain = QStringLiteral("XRLocalizationControllerErrorDomain");
@@ -55,7 +51,8 @@ XRLocalizationController::XRLocalizationController(LocalizationDocument *documen
     : m_document(document),
       m_editTracker(std::make_unique<FileEditTracker>(document->managedObjectContext()->persistentStoreCoordinator())),
       m_layoutCache(std::make_unique<StringsLayoutCache>()),
-      m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext()))
+      m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext())),
+      m_adoption(document->managedObjectContext(), *m_editTracker, *m_validator)
 {
     // A file the user starts to edit is likely saved soon: its layout is made meanwhile.
     m_editTracker->setFirstEditHandler([this](const File *file, const Language *language) {
@@ -308,47 +305,11 @@ bool XRLocalizationController::writeStringsFile(
     const bool written = writer.writeFile(file, language, error);
     if (written || isWrittenDespite(error ? *error : Error())) {
         if (writer.changedOnDisk())
-            adoptTextOnDisk(file, language, writer.textWritten());
+            m_adoption.adoptText(file, language, writer.textWritten());
         m_editTracker->fileWasWritten(file, language, writer.writtenHash(), writer.textFound(), writer.changedOnDisk());
         m_lastWriteMetChangesOnDisk = writer.changedOnDisk();
     }
     return written;
-}
-
-void XRLocalizationController::adoptFromDisk(
-    const QList<LanguageEntriesOnDisk> &changed, DiskEntryAdoption::Comments comments)
-{
-    if (std::all_of(changed.begin(), changed.end(), [](const auto &each) { return each.entries.isEmpty(); }))
-        return;
-    {
-        // What the file kept of another program's changes is the store's too, and no edit.
-        const FileEditTracker::Pause adopting(*m_editTracker);
-        DiskEntryAdoption::adopt(m_document->managedObjectContext(), changed, comments);
-    }
-    // Keys came or went, texts were emptied or filled: the warning marks follow.
-    QList<File *> validated;
-    for (const LanguageEntriesOnDisk &each : changed) {
-        if (!each.entries.isEmpty() && !validated.contains(each.file)) {
-            validated.append(each.file);
-            m_validator->validateTranslationsOfFile(each.file);
-        }
-    }
-}
-
-void XRLocalizationController::adoptTextOnDisk(File *file, Language *language, const QString &text)
-{
-    // The text was patched from one that parsed; should it not parse, the next save says so.
-    std::optional<StringsFileLayout> layout;
-    try {
-        layout.emplace(text);
-    } catch (const Exception &) {
-        return;
-    }
-    const bool convertUnicode
-        = ProjectDocumentInterface::projectOptionsOf(m_document->managedObjectContext()->persistentStoreCoordinator())
-              .convertUnicodeCharacters;
-    adoptFromDisk(
-        { { file, language, StringsFileDifferences::between(file, language, layout->allEntries(convertUnicode)) } });
 }
 
 bool XRLocalizationController::holdsTextLastReadOrWritten(File *file, Language *language) const
@@ -476,7 +437,7 @@ bool XRLocalizationController::writeStringsDocument(const QString &readPath, con
         return false;
     if (sameFile) {
         const QList<TranslationStringsFileEdits::HashedBlock> blocks = edits.hashedBlocks(text);
-        adoptFromDisk(edits.changedOnDisk(text, blocks));
+        m_adoption.adopt(edits.changedOnDisk(text, blocks));
         edits.rememberBlocks(blocks);
         rememberStringsDocument(std::move(bytes), encoding);
     }

@@ -109,9 +109,8 @@ public:
     // Asks whether the document's own file, which another program deleted since it was
     // last read or written, is made again; false with GoneFileNotWrittenError when not.
     bool mayCreateDocumentAgain(const QString &path, Error *error);
-    // The store takes the entries a write kept from another program (DiskEntryAdoption).
-    void adoptFromDisk(const QList<LanguageEntriesOnDisk> &changed,
-        DiskEntryAdoption::Comments comments = DiskEntryAdoption::Comments::OfLanguage);
+    // Takes into the store the entries a write kept from another program.
+    DiskEntryAdoption &diskEntryAdoption() { return m_adoption; }
     // The error of a document file whose save threw (the user cancelled it, or it failed).
     static Error notSavedError(const QString &path, const Exception &exception);
     // Imports the translations of a translation .strings or XLIFF file; any other
@@ -155,9 +154,6 @@ private:
     // The document's file as last read or written, decoded again.
     std::optional<TextFile> savedStringsDocument() const;
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
-    // After a save that met another program's changes: the store takes every entry of the
-    // language that the text written holds otherwise.
-    void adoptTextOnDisk(File *file, Language *language, const QString &text);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
     void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
@@ -169,6 +165,8 @@ private:
     std::unique_ptr<StringsLayoutCache> m_layoutCache;
     bool m_lastWriteMetChangesOnDisk = false;
     std::unique_ptr<XRLocalizationValidator> m_validator;
+    // After the tracker and the validator it uses.
+    DiskEntryAdoption m_adoption;
     StringsImportPresenter *m_stringsImportPresenter = nullptr;
     std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;
     std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
