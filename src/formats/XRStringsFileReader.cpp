@@ -34,6 +34,9 @@ const QString XRStringsFileReader::ErrorDomain = QStringLiteral("StringsFileRead
 
 namespace {
 
+// How far ahead of the key being read the next keys' memory is asked for.
+constexpr qsizetype ReadAheadKeys = 2;
+
 // Tokens of one name in the order their texts are filled: by index, ties (left by
 // deletions) in the file's order.
 void sortByIndex(QList<Token *> &tokens, const QList<Token *> &fileOrder)
@@ -341,11 +344,10 @@ void XRStringsFileReader::handleTokenWithName(
             token->setContext(context);
     }
 
-    const QString value = storedText(tokenValue);
     if (replaceLocalizedString) {
-        token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(value);
+        token->singleLocalizedStringForLanguage(m_currentLanguage)->setLocalizedString(storedText(tokenValue));
     } else {
-        LocalizedString::addLocalizedString(value, token, m_currentLanguage, importContext());
+        LocalizedString::addLocalizedString(storedText(tokenValue), token, m_currentLanguage, importContext());
     }
 }
 
@@ -426,8 +428,13 @@ Token *XRStringsFileReader::soleTokenWithName(const QString &name)
     // found is tried first, which spares the look-up by name.
     const QList<Token *> &tokens = m_currentFile->tokens();
     if (!m_currentFile->hasRepeatedNames() && m_expectedPosition < tokens.size()
-        && tokens[m_expectedPosition]->name() == name)
+        && tokens[m_expectedPosition]->name() == name) {
+        // The keys ahead lie apart in memory; what their texts will need is asked for
+        // while this one is read.
+        if (m_expectedPosition + ReadAheadKeys < tokens.size())
+            tokens[m_expectedPosition + ReadAheadKeys]->prefetchForReading(m_currentLanguage);
         return tokens[m_expectedPosition++];
+    }
     Token *sole = m_currentFile->soleTokenWithName(name);
     if (sole)
         m_expectedPosition = sole->index(); // a hint only: the index counts from one

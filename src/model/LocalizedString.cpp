@@ -4,6 +4,8 @@
 #include "model/Token.h"
 #include "platform/ManagedObjectContext.h"
 
+#include <utility>
+
 const QString LocalizedString::EntityName = QStringLiteral("LocalizedString");
 
 LocalizedString *LocalizedString::addLocalizedStringWithLocalizedString(
@@ -15,11 +17,11 @@ LocalizedString *LocalizedString::addLocalizedStringWithLocalizedString(
 }
 
 LocalizedString *LocalizedString::addLocalizedString(
-    const QString &localizedString, Token *token, Language *language, ManagedObjectContext *context)
+    QString localizedString, Token *token, Language *language, ManagedObjectContext *context)
 {
     // Set directly: before it joins the graph there is nothing to journal or keep in step.
     return context->insertNewObject<LocalizedString>([&](LocalizedString *string) {
-        string->m_localizedString = localizedString;
+        string->m_localizedString = std::move(localizedString);
         string->m_token = token;
         string->m_language = language;
     });

@@ -20,7 +20,7 @@ public:
     static LocalizedString *addLocalizedStringWithLocalizedString(
         const QString &localizedString, ManagedObjectContext *context);
     static LocalizedString *addLocalizedString(
-        const QString &localizedString, Token *token, Language *language, ManagedObjectContext *context);
+        QString localizedString, Token *token, Language *language, ManagedObjectContext *context);
 
     const QString &localizedString() const { return m_localizedString; }
     void setLocalizedString(const QString &localizedString);

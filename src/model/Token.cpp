@@ -135,15 +135,21 @@ const QString &Token::commentForLanguage(const Language *language) const
     return own ? own->comment : m_comments;
 }
 
-void Token::setCommentForLanguage(const Language *language, const QString &comment)
+void Token::setCommentForLanguage(const Language *language, QString comment)
 {
     // A language outside any store has no place for a comment of its own.
-    if (!language || language->number() < 0 || commentForLanguage(language) == comment)
+    if (!language || language->number() < 0)
+        return;
+    const LanguageComment *own = ownComment(language);
+    // Compared once where the language has no comment of its own: readers set one for
+    // each language of a file whose keys each language comments in its own words.
+    const bool differsFromKey = comment != m_comments;
+    if (own ? own->comment == comment : !differsFromKey)
         return;
     StoreValue value;
     value.object = const_cast<Language *>(language);
-    value.text = comment;
-    value.number = comment != m_comments;
+    value.number = differsFromKey;
+    value.text = std::move(comment);
     changeValue(int(Property::LanguageComment), value);
 }
 
@@ -208,6 +214,18 @@ LocalizedString *Token::localizedStringForLanguage(const Language *language) con
     if (language)
         language->m_textPositionHint.store(position, std::memory_order_relaxed);
     return m_localizedStrings[position];
+}
+
+void Token::prefetchForReading(const Language *language) const
+{
+    __builtin_prefetch(m_localizedStrings.constData() + m_localizedStrings.size(), 1);
+    __builtin_prefetch(m_stringLanguages.constData() + m_stringLanguages.size(), 1);
+    __builtin_prefetch(m_name.constData());
+    __builtin_prefetch(m_comments.constData());
+    // The language's place among the comments, within the room the list has.
+    const qsizetype place = language ? language->number() : -1;
+    if (m_seldom && place >= 0 && place < m_seldom->languageComments.capacity())
+        __builtin_prefetch(m_seldom->languageComments.constData() + place, 1);
 }
 
 bool Token::hasRepeatedLanguages() const

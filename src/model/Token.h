@@ -70,6 +70,9 @@ public:
         MemoryHint::prefetch(&token->m_hasMissingTranslations);
     }
 
+    // Asks the memory for what a reader adding the key's text and comment in the
+    // language writes and compares: the ends of its lists, its name and comment.
+    void prefetchForReading(const Language *language) const;
     // The first text whose language is that very object, or nullptr.
     LocalizedString *localizedStringForLanguage(const Language *language) const;
     // All of them (empty when none).
@@ -94,7 +97,7 @@ public:
     // and undoing the edit gives each language its own comment back.
     const QString &commentForLanguage(const Language *language) const;
     // For readers: the comment the language's file holds for the key.
-    void setCommentForLanguage(const Language *language, const QString &comment);
+    void setCommentForLanguage(const Language *language, QString comment);
 
     // Display state set by validation and search: a change is announced with the
     // context's next objectsDidChange() (displayChanged), never undone or saved.
