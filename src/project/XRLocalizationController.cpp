@@ -25,7 +25,6 @@
 #include "project/LocalizationDocument.h"
 #include "project/ReadProgress.h"
 #include "project/SaveConflictQuestion.h"
-#include "project/TranslationStringsFileEdits.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
 #include "project/XRXcodeProjectScanner.h"
@@ -364,84 +363,6 @@ bool XRLocalizationController::isWrittenDespite(const Error &error)
 {
     return error.domain() == XRStringsFileWriter::ErrorDomain
         && error.code() == XRStringsFileWriter::EncodingChangedError;
-}
-
-bool XRLocalizationController::parseStringsFileWithPath(const QString &path, Error *error)
-{
-    // The document's own file: what it reads is no edit.
-    const FileEditTracker::Pause reading(*m_editTracker);
-    XRTranslationStringsFileReader reader;
-    reader.setMainContext(m_document->managedObjectContext());
-    reader.setDocument(m_document);
-    QList<TranslationStringsFileEdits::HashedBlock> blocks;
-    reader.setParsedTextHandler([&](const QString &text) {
-        blocks = TranslationStringsFileEdits::hashedBlocks(text, m_document->projectDirectoryPath());
-    });
-    const bool read = reader.readTranslationFileWithPath(path, error);
-    m_document->setHasStructure(reader.fileReaderMode() == XRTranslationStringsFileReader::FileReaderMode::Structured);
-    if (read) {
-        translationFileEdits().rememberBlocks(blocks);
-        rememberStringsDocument(reader.bytes(), reader.encoding());
-    }
-    return read;
-}
-
-void XRLocalizationController::rememberStringsDocument(std::optional<QByteArray> bytes, TextEncoding encoding)
-{
-    m_savedStringsBytes = std::move(bytes);
-    m_savedStringsEncoding = encoding;
-}
-
-std::optional<TextFile> XRLocalizationController::savedStringsDocument() const
-{
-    if (!m_savedStringsBytes)
-        return std::nullopt;
-    const qsizetype mark = m_savedStringsEncoding.hasBom() ? m_savedStringsEncoding.bom().size() : 0;
-    return TextFile(
-        m_savedStringsEncoding.decode(QByteArrayView(*m_savedStringsBytes).sliced(mark)), m_savedStringsEncoding);
-}
-
-TranslationStringsFileEdits XRLocalizationController::translationFileEdits()
-{
-    return TranslationStringsFileEdits(m_document->managedObjectContext(), *m_editTracker,
-        m_document->projectDirectoryPath(), SaveConflictQuestion::resolver(*m_document));
-}
-
-bool XRLocalizationController::writeStringsDocument(const QString &readPath, const QString &writePath, Error *error)
-{
-    m_lastWriteMetChangesOnDisk = false;
-    // A file another program deleted is made again as it was, with the edits, rather than
-    // from the store, which knows neither its order nor its layout.
-    const bool gone = m_savedStringsBytes && !QFileInfo::exists(readPath);
-    if (gone && !mayCreateDocumentAgain(readPath, error))
-        return false;
-    const std::optional<TextFile> current = gone ? savedStringsDocument() : TextFile::read(readPath, error);
-    if (!current)
-        return false;
-    TranslationStringsFileEdits edits = translationFileEdits();
-    QString text;
-    try {
-        text = edits.editedText(current->text());
-    } catch (const Exception &exception) {
-        return Error::set(error, notSavedError(readPath, exception));
-    }
-    m_lastWriteMetChangesOnDisk = edits.metChangesOnDisk();
-    // The encoding stays; a legacy 8-bit one only while it holds every character.
-    const TextEncoding encoding
-        = current->encoding().canEncode(text) ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
-    const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
-    // Encoded once: the bytes written are those kept as the file's last saved state.
-    QByteArray bytes = encoding.encode(text);
-    if ((gone || !sameFile || text != current->text() || encoding != current->encoding())
-        && !TextFile::writeBytes(writePath, WriteScope::namedByUser(), bytes, error))
-        return false;
-    if (sameFile) {
-        const QList<TranslationStringsFileEdits::HashedBlock> blocks = edits.hashedBlocks(text);
-        m_adoption.adopt(edits.changedOnDisk(text, blocks));
-        edits.rememberBlocks(blocks);
-        rememberStringsDocument(std::move(bytes), encoding);
-    }
-    return true;
 }
 
 bool XRLocalizationController::parseXliffFileWithPath(const QString &path, Error *error, QByteArray *readBytes)

@@ -2,7 +2,6 @@
 
 #include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
-#include "platform/TextFile.h"
 #include "project/DiskEntryAdoption.h"
 #include "project/StringsImportPresenter.h"
 
@@ -21,7 +20,6 @@ class FileEditTracker;
 class Language;
 class LocalizationDocument;
 class StringsLayoutCache;
-class TranslationStringsFileEdits;
 class ReadProgress;
 class XRIBToolExtraction;
 class XRLocalizationValidator;
@@ -96,14 +94,6 @@ public:
     // Whether a write stopped because the user cancelled a question: no failure to report.
     static bool isCancelledByUser(const Error &error);
 
-    // Reads the document's own translation .strings file.
-    bool parseStringsFileWithPath(const QString &path, Error *error);
-    // Applies the edits made since it was read or written to the document's translation
-    // .strings file at readPath as it is on disk now, writing the result to writePath
-    // (asking where another program changed an edited entry too). UTF-8 and UTF-16 stay.
-    // A file that another program deleted is made again from the text last read or
-    // written, once the user agrees (GoneFileNotWrittenError otherwise).
-    bool writeStringsDocument(const QString &readPath, const QString &writePath, Error *error);
     // readBytes: the bytes read, for the document to save its edits into later.
     bool parseXliffFileWithPath(const QString &path, Error *error, QByteArray *readBytes = nullptr);
     // Asks whether the document's own file, which another program deleted since it was
@@ -149,10 +139,6 @@ private:
     // Asks whether a file that another program deleted since it was read is made again.
     bool mayCreateAgain(File *file, Language *language);
     bool mayCreateAgain(const QString &path, const QString &question);
-    TranslationStringsFileEdits translationFileEdits();
-    void rememberStringsDocument(std::optional<QByteArray> bytes, TextEncoding encoding);
-    // The document's file as last read or written, decoded again.
-    std::optional<TextFile> savedStringsDocument() const;
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
     void beginImportSheet(
         StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
@@ -172,8 +158,4 @@ private:
     std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
     // (File, Language) pairs whose file on disk failed to read.
     QSet<FileLanguage> m_unreadFiles;
-    // The bytes of the document's own translation .strings file as last read or written,
-    // kept encoded: in UTF-8 half the size of the text.
-    std::optional<QByteArray> m_savedStringsBytes;
-    TextEncoding m_savedStringsEncoding;
 };
