@@ -83,6 +83,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
     m_placedTokens.clear();
     m_restored.clear();
     m_placedLanguages.clear();
+    m_added.clear();
     const QList<Pairing> paired = pairings(savedUnits);
     for (qsizetype i = 0; i < paired.size(); ++i) {
         const Unit &unit = savedUnits.units()[i];
@@ -207,6 +208,23 @@ void XliffDocumentPatcher::addUnits()
 void XliffDocumentPatcher::addUnit(const FileElement &fileElement, const Token *token,
     QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added)
 {
+    const XliffUnitPairing::Group group = fileElement.group();
+    QList<Token *> named = token->file()->tokensWithName(token->name());
+    if (named.size() > 1) {
+        XliffUnitPairing::sortByIndex(named);
+        for (const Token *before : named.first(named.indexOf(token))) {
+            const Placement placement { before, group };
+            if (!m_placed.contains(placement) && !m_restored.contains(placement) && !m_added.contains(placement))
+                addOneUnit(fileElement, before, added);
+        }
+    }
+    addOneUnit(fileElement, token, added);
+}
+
+void XliffDocumentPatcher::addOneUnit(const FileElement &fileElement, const Token *token,
+    QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added)
+{
+    m_added.insert({ token, fileElement.group() });
     const Unit *theirs = unitAddedOnDisk(fileElement.group(), token->name());
     if (!theirs) {
         added[&fileElement].append({ token, newUnitParts(token, fileElement.group()) });
@@ -254,7 +272,7 @@ XliffDocumentPatcher::Parts XliffDocumentPatcher::newUnitParts(
 bool XliffDocumentPatcher::needsUnit(const Token *token, const XliffUnitPairing::Group &group) const
 {
     const Placement placement { token, group };
-    if (m_placed.contains(placement))
+    if (m_placed.contains(placement) || m_added.contains(placement))
         return false;
     if (m_restored.contains(placement))
         return true;

@@ -78,7 +78,12 @@ private:
     void removeUnit(const Unit &saved, const Unit *onDisk);
     // Adds units for keys that have none in the elements of their texts' languages.
     void addUnits();
+    // A unit for the key, after units for the keys of its name before it that have none
+    // among the element's group: the n-th unit of an id there reads as the n-th key of
+    // that name.
     void addUnit(const FileElement &fileElement, const Token *token,
+        QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added);
+    void addOneUnit(const FileElement &fileElement, const Token *token,
         QHash<const FileElement *, QList<XliffUnitEditor::NewUnit>> &added);
     // The parts of the key a unit added for it holds.
     Parts newUnitParts(const Token *token, const XliffUnitPairing::Group &group) const;
@@ -114,10 +119,12 @@ private:
     QString m_text;
     std::optional<XliffUnitEditor> m_editor;
     // Keys whose units stay in the text, with the languages of their elements; keys whose
-    // removed unit the user wants back; the languages of the elements of either.
+    // removed unit the user wants back; the languages of the elements of either; keys
+    // given a unit.
     QSet<Placement> m_placed;
     QSet<const Token *> m_placedTokens;
     QSet<Placement> m_restored;
+    QSet<Placement> m_added;
     QSet<std::pair<const Token *, const Language *>> m_placedLanguages;
     // For each unit on disk, whether the saved text does not hold it.
     QList<bool> m_addedOnDisk;

@@ -25,6 +25,7 @@ enum class Edit {
     TargetOutsideLatin1,
     TargetUtf16,
     SecondOfRepeatedKey,
+    SecondOfRepeatedKeyInFrench,
     AddKey,
     TargetWithoutSource,
     NoteOnEmptyUnit,
@@ -114,6 +115,9 @@ struct OpenXliff
         case Edit::SecondOfRepeatedKey:
             setText(token(QStringLiteral("k"), 1), QStringLiteral("de"), QStringLiteral("zwei"));
             break;
+        case Edit::SecondOfRepeatedKeyInFrench:
+            setText(token(QStringLiteral("k"), 1), QStringLiteral("fr"), QStringLiteral("deux"));
+            break;
         case Edit::AddKey: {
             Token *added = Token::addTokenWithName(
                 QStringLiteral("new"), File::findFileWithPath(QStringLiteral("L.strings"), context()), context());
@@ -194,14 +198,32 @@ private Q_SLOTS:
                    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"))
             << qint64(0);
 
-        const QByteArray repeated = xliff(file("      <trans-unit id=\"k\"><source>A</source><target>a</target>"
-                                               "<note>first</note></trans-unit>\n"
-                                               "      <trans-unit id=\"k\"><source>B</source><target>b</target>"
-                                               "</trans-unit>\n"));
+        const QByteArray repeatedUnits = "      <trans-unit id=\"k\"><source>A</source><target>a</target>"
+                                         "<note>first</note></trans-unit>\n"
+                                         "      <trans-unit id=\"k\"><source>B</source><target>b</target>"
+                                         "</trans-unit>\n";
+        const QByteArray repeated = xliff(file(repeatedUnits));
         QTest::newRow("repeated id unedited") << repeated << Edit::None << repeated << qint64(0);
         QTest::newRow("repeated id, second edited")
             << repeated << Edit::SecondOfRepeatedKey
             << QByteArray(repeated).replace("<target>b</target>", "<target>zwei</target>") << qint64(0);
+        // The n-th unit of an id reads as the n-th key of that name: the first key gets
+        // a unit before the second.
+        const QByteArray unitO = "      <trans-unit id=\"o\"><source>Other</source></trans-unit>\n";
+        QTest::newRow("repeated id, second translated where neither has a unit")
+            << xliff(file(repeatedUnits) + file(unitO, "fr")) << Edit::SecondOfRepeatedKeyInFrench
+            << xliff(file(repeatedUnits)
+                   + file(unitO
+                           + "      <trans-unit id=\"k\" xml:space=\"preserve\">\n"
+                             "        <source>A</source>\n"
+                             "        <note>first</note>\n"
+                             "      </trans-unit>\n"
+                             "      <trans-unit id=\"k\" xml:space=\"preserve\">\n"
+                             "        <source>B</source>\n"
+                             "        <target>deux</target>\n"
+                             "      </trans-unit>\n",
+                       "fr"))
+            << qint64(0);
 
         QTest::newRow("new key in a file element without body")
             << xliff("  <file original=\"L.strings\" source-language=\"en\" target-language=\"de\">\n"
@@ -276,7 +298,6 @@ private Q_SLOTS:
         // names the language takes the key's text in a unit of its own.
         const QByteArray withoutLanguages = "  <file original=\"L.strings\" datatype=\"plaintext\">\n    <body>\n"
             + UnitK + "    </body>\n  </file>\n";
-        const QByteArray unitO = "      <trans-unit id=\"o\"><source>Other</source></trans-unit>\n";
         QTest::newRow("source text of a key in an element without languages")
             << xliff(withoutLanguages + file(unitO, "fr")) << Edit::Source
             << xliff(withoutLanguages
