@@ -213,9 +213,10 @@ QString StringsFilePatch::appendedEntries(
         [](const StringsEntryEdit *a, const StringsEntryEdit *b) { return a->order < b->order; });
     QString block;
     for (const StringsEntryEdit *addition : std::as_const(additions)) {
-        if (separated || !block.isEmpty())
+        const bool first = block.isEmpty();
+        if (separated || !first)
             block += m_layout.entrySeparator();
-        block += entryText(*addition->after, standsFirst && block.isEmpty());
+        block += entryText(*addition->after, standsFirst && first);
     }
     return block;
 }

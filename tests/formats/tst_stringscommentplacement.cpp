@@ -162,6 +162,12 @@ private Q_SLOTS:
             "/* orphan */\n") << Edit([](StringsTestProject &project, File *file) {
             project.addToken(file, u"k"_s, { { De, u"v"_s } });
         }) << QByteArray("/* orphan */\n\n\"k\" = \"v\";\n") << QString() << QStringList { u"k: "_s };
+        QTest::newRow("key added under an orphan comment keeps its comment of lines")
+            << QByteArray("/* orphan */ ") << Edit([](StringsTestProject &project, File *file) {
+                   project.addToken(file, u"k"_s, { { De, u"v"_s } })->setComments(u"a\nb"_s);
+               })
+            << QByteArray("/* orphan */\n\n/* a */\n/* b */\n\"k\" = \"v\"; ") << QString()
+            << QStringList { u"k: a\nb"_s };
         QTest::newRow("first key deleted under a description keeps it and its blank line")
             << QByteArray("/* Localizable texts */\n\n/* a's */\n\"a\" = \"1\";\n\n\"b\" = \"2\";\n")
             << Edit([](StringsTestProject &project, File *file) {
