@@ -8,6 +8,7 @@
 #include "model/ProjectModel.h"
 #include "platform/CaseInsensitiveMatcher.h"
 #include "platform/ManagedObjectContext.h"
+#include "platform/MemoryHint.h"
 
 #include <QVarLengthArray>
 
@@ -218,14 +219,14 @@ LocalizedString *Token::localizedStringForLanguage(const Language *language) con
 
 void Token::prefetchForReading(const Language *language) const
 {
-    __builtin_prefetch(m_localizedStrings.constData() + m_localizedStrings.size(), 1);
-    __builtin_prefetch(m_stringLanguages.constData() + m_stringLanguages.size(), 1);
-    __builtin_prefetch(m_name.constData());
-    __builtin_prefetch(m_comments.constData());
+    MemoryHint::prefetchForWriting(m_localizedStrings.constData() + m_localizedStrings.size());
+    MemoryHint::prefetchForWriting(m_stringLanguages.constData() + m_stringLanguages.size());
+    MemoryHint::prefetch(m_name.constData());
+    MemoryHint::prefetch(m_comments.constData());
     // The language's place among the comments, within the room the list has.
     const qsizetype place = language ? language->number() : -1;
     if (m_seldom && place >= 0 && place < m_seldom->languageComments.capacity())
-        __builtin_prefetch(m_seldom->languageComments.constData() + place, 1);
+        MemoryHint::prefetchForWriting(m_seldom->languageComments.constData() + place);
 }
 
 bool Token::hasRepeatedLanguages() const
@@ -284,12 +285,12 @@ void Token::updateVisibleStateWithMatcher(const CaseInsensitiveMatcher &matcher)
     const qsizetype count = m_localizedStrings.size();
     // The texts lie all over the heap: ask for the next ones while this one is searched.
     for (qsizetype position = 0; position < count && position < 2; ++position)
-        __builtin_prefetch(m_localizedStrings[position]);
+        MemoryHint::prefetch(m_localizedStrings[position]);
     for (qsizetype position = 0; !visible && position < count; ++position) {
         if (position + 2 < count)
-            __builtin_prefetch(m_localizedStrings[position + 2]);
+            MemoryHint::prefetch(m_localizedStrings[position + 2]);
         if (position + 1 < count)
-            __builtin_prefetch(m_localizedStrings[position + 1]->localizedString().constData());
+            MemoryHint::prefetch(m_localizedStrings[position + 1]->localizedString().constData());
         visible = matcher.isContainedIn(m_localizedStrings[position]->localizedString());
     }
     setVisible(visible);

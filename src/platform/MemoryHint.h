@@ -12,4 +12,12 @@ inline void prefetch([[maybe_unused]] const void *address)
 #endif
 }
 
+// Asks for the cache line that holds the address, to be written soon.
+inline void prefetchForWriting([[maybe_unused]] const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address, 1);
+#endif
+}
+
 } // namespace MemoryHint
