@@ -26,13 +26,13 @@ bool DerevireduvuZurevaStringsDocument::saveToURL(const QUrl &url, Error *error)
     } catch (const Exception &exception) {
         return Error::set(error, XRLocalizationController::notSavedError(readPath, exception));
     }
-    // The encoding stays; a legacy 8-bit one only while it holds every character.
-    const TextEncoding encoding
-        = current->encoding().canEncode(text) ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
+    // The encoding stays; a legacy 8-bit one only while it holds every character. Encoded
+    // once: the bytes written are those kept as the file's last saved state.
+    std::optional<QByteArray> kept = current->encoding().tryEncode(text);
+    const TextEncoding encoding = kept ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
+    QByteArray bytes = kept ? std::move(*kept) : encoding.encode(text);
     const QString writePath = url.toLocalFile();
     const bool sameFile = QFileInfo(writePath) == QFileInfo(readPath);
-    // Encoded once: the bytes written are those kept as the file's last saved state.
-    QByteArray bytes = encoding.encode(text);
     if ((gone || !sameFile || text != current->text() || encoding != current->encoding())
         && !TextFile::writeBytes(writePath, WriteScope::namedByUser(), bytes, error))
         return false;

@@ -192,10 +192,10 @@ bool TextEncoding::canEncode(QStringView text) const
         text.begin(), text.end(), [&bytes](QChar c) { return c.unicode() < 0x80 || bytes.contains(c.unicode()); });
 }
 
-QByteArray TextEncoding::encode(const QString &text) const
+std::optional<QByteArray> TextEncoding::tryEncode(QStringView text) const
 {
     if (isEightBit())
-        return encodeEightBit(text, m_scheme).value_or(QByteArray());
+        return encodeEightBit(text, m_scheme);
     QStringEncoder encoder(converterEncoding(m_scheme));
     QByteArray bytes = encoder.encode(text);
     return m_hasBom ? bom() + bytes : bytes;

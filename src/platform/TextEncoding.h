@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 
 // How a text file's bytes encode its characters, and whether it starts with a byte
@@ -25,8 +27,11 @@ public:
 
     // The byte order mark of the scheme, whether or not this encoding writes one.
     QByteArray bom() const;
-    // The text's bytes, with the mark when hasBom(); empty when !canEncode(text).
-    QByteArray encode(const QString &text) const;
+    // The text's bytes, with the mark when hasBom(); none when a character has no bytes
+    // in the encoding (see canEncode), found in the same pass.
+    std::optional<QByteArray> tryEncode(QStringView text) const;
+    // The same, empty when !canEncode(text).
+    QByteArray encode(QStringView text) const { return tryEncode(text).value_or(QByteArray()); }
     // Writes the text's bytes as encode() gives them, a piece at a time, so that a large
     // text is never held a second time in full and the bytes are still in the cache when
     // the system copies them. False when the device fails or !canEncode(text).

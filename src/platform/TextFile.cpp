@@ -295,10 +295,17 @@ TextFile TextFile::decode(QByteArrayView bytes)
 bool TextFile::write(
     const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error *error)
 {
-    if (!encoding.canEncode(text))
-        return Error::set(error,
-            fileError(ErrorCode::UnwritableEncoding, path,
-                QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.").arg(path, encoding.name())));
+    // An 8-bit text is encoded whole, which finds in the same pass whether every
+    // character fits; a Unicode one, which always fits, a piece at a time.
+    if (encoding.isEightBit()) {
+        const std::optional<QByteArray> bytes = encoding.tryEncode(text);
+        if (!bytes)
+            return Error::set(error,
+                fileError(ErrorCode::UnwritableEncoding, path,
+                    QStringLiteral("The file “%1” can’t be written in %2; write it in UTF-8.")
+                        .arg(path, encoding.name())));
+        return writeBytes(path, scope, *bytes, error);
+    }
     QString reason;
     if (AtomicFileWriter::write(
             path, scope, [&](QIODevice &file) { return encoding.write(file, text); }, reason))

@@ -274,6 +274,31 @@ private Q_SLOTS:
         QCOMPARE(session.folder.read(QStringLiteral("T.strings")), encoding.encode(expected));
     }
 
+    // A legacy 8-bit file stays in its encoding while it holds every character.
+    void eightBitFileKeepsItsEncodingWhileEveryCharacterFits_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<TextEncoding>("written");
+
+        QTest::newRow("fits") << QStringLiteral("Grüß dich…") << TextEncoding(TextEncoding::Scheme::MacRoman);
+        QTest::newRow("does not fit") << QStringLiteral("你好") << TextEncoding(TextEncoding::Scheme::Utf8);
+    }
+
+    void eightBitFileKeepsItsEncodingWhileEveryCharacterFits()
+    {
+        QFETCH(QString, value);
+        QFETCH(TextEncoding, written);
+        Session session;
+        QVERIFY(session.open(Translation, TextEncoding(TextEncoding::Scheme::MacRoman)));
+        session.set("L.strings", "hello", "de", value.toUtf8().constData());
+
+        QVERIFY(session.document.saveDocument());
+
+        QString expected = Translation;
+        expected.replace(QStringLiteral("\"Hallo\""), QLatin1Char('"') + value + QLatin1Char('"'));
+        QCOMPARE(session.folder.read(QStringLiteral("T.strings")), written.encode(expected));
+    }
+
     // A comment that opens with a block keyword is written so that it reads back as the
     // same comment of the same key, not as a header that moves the keys after it.
     void commentOpeningWithAKeywordReadsBackAsComment_data()
