@@ -78,7 +78,7 @@ bool DerevireduvuZurevaStringsDocument::readTranslationFile(const QString &path,
     reader.setMainContext(managedObjectContext());
     reader.setDocument(this);
     QList<TranslationStringsFileEdits::HashedBlock> blocks;
-    reader.setParsedTextHandler(
+    reader.setTextHandler(
         [&](const QString &text) { blocks = TranslationStringsFileEdits::hashedBlocks(text, projectDirectoryPath()); });
     bool read = false;
     {

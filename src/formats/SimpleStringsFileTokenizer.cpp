@@ -4,6 +4,7 @@
 #include "platform/CharacterSearch.h"
 #include "platform/Exception.h"
 
+#include <algorithm>
 #include <utility>
 
 const QString SimpleStringsFileTokenizer::TokenizeErrorName
@@ -32,18 +33,6 @@ bool isBareWordPunctuation(QChar c)
     }
 }
 
-// Length of the bare-word character at `at` in UTF-16 units (2 for a surrogate pair):
-// a letter, mark or digit, or the punctuation above; 0 for any other character.
-qsizetype bareWordLengthAt(QStringView text, qsizetype at)
-{
-    const QChar c = text[at];
-    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-        const char32_t code = QChar::surrogateToUcs4(c, text[at + 1]);
-        return QChar::isLetterOrNumber(code) || QChar::isMark(code) ? 2 : 0;
-    }
-    return c.isLetterOrNumber() || c.isMark() || isBareWordPunctuation(c) ? 1 : 0;
-}
-
 bool isControl(QChar c)
 {
     return c == u'=' || c == u';';
@@ -59,37 +48,131 @@ SimpleStringsFileTokenizer SimpleStringsFileTokenizer::tokenizerWithString(const
 SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(QString text) : m_text(std::move(text))
 { }
 
+SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(TextSource source) : m_source(std::move(source))
+{ }
+
+bool SimpleStringsFileTokenizer::readUpTo(qsizetype position)
+{
+    while (m_source) {
+        QString piece = m_source();
+        if (piece.isEmpty()) {
+            m_source = nullptr;
+            break;
+        }
+        release();
+        m_text.append(piece);
+        if (position - m_base < m_text.size())
+            return true;
+    }
+    return false;
+}
+
+void SimpleStringsFileTokenizer::release()
+{
+    // The token being read and the content of the last one stay.
+    const qsizetype end = std::min({ m_releasable, m_location, m_contentStart });
+    if (end <= m_base)
+        return;
+    const QStringView released = QStringView(m_text).first(end - m_base);
+    m_releasedLineBreaks += StringsTokenText::linebreaksInRange(released, 0, released.size());
+    if (m_releasedEndsInReturn && released.front() == u'\n')
+        --m_releasedLineBreaks; // the second of a pair, counted as its first was
+    m_releasedEndsInReturn = released.back() == u'\r';
+    for (qsizetype i = released.size(); i > 0; --i) {
+        if (StringsTokenText::isLineBreak(released[i - 1])) {
+            m_releasedLineStart = m_base + i;
+            break;
+        }
+    }
+    m_text.remove(0, released.size());
+    m_base = end;
+}
+
+SimpleStringsFileTokenizer::Place SimpleStringsFileTokenizer::placeOf(qsizetype position) const
+{
+    const QStringView held(m_text);
+    const qsizetype local = position - m_base;
+    qsizetype line = m_releasedLineBreaks + StringsTokenText::lineInFile(held, local);
+    if (m_releasedEndsInReturn && local > 0 && held.front() == u'\n')
+        --line;
+    const qsizetype at = std::min(local, held.size() - 1);
+    for (qsizetype i = at; i > 0; --i) {
+        if (StringsTokenText::isLineBreak(held[i - 1]))
+            return { line, at - i };
+    }
+    return { line, std::max<qsizetype>(m_base + at - m_releasedLineStart, 0) };
+}
+
+QString SimpleStringsFileTokenizer::lineEndFrom(qsizetype position)
+{
+    qsizetype lineBreak = position;
+    while (holds(lineBreak) && !StringsTokenText::isLineBreak(at(lineBreak)))
+        ++lineBreak;
+    holds(lineBreak + 1); // a line feed after a carriage return makes one line end with it
+    return StringsTokenText::lineEndOf(QStringView(m_text).sliced(position - m_base), 0);
+}
+
+QStringView SimpleStringsFileTokenizer::characterAt(qsizetype position)
+{
+    const bool pair = at(position).isHighSurrogate() && holds(position + 1);
+    return QStringView(m_text).sliced(position - m_base, pair ? 2 : 1);
+}
+
 SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::tokenType()
 {
     if (m_tokenType == TokenType::Undetermined) {
-        while (m_location < m_text.size() && m_text.at(m_location).isSpace())
+        while (holds(m_location) && at(m_location).isSpace())
             ++m_location;
         m_tokenType = determineTokenType();
     }
     return m_tokenType;
 }
 
-SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::determineTokenType() const
+SimpleStringsFileTokenizer::TokenType SimpleStringsFileTokenizer::determineTokenType()
 {
-    const QStringView rest = QStringView(m_text).sliced(m_location);
-    if (rest.isEmpty())
+    if (!holds(m_location))
         return TokenType::EndOfInput;
+    const QChar first = at(m_location);
     // Compared by hand: startsWith() is an out-of-line call, asked for every token.
-    if (rest.front() == u'/' && rest.size() > 1) {
-        if (rest[1] == u'/')
+    if (first == u'/' && holds(m_location + 1)) {
+        if (at(m_location + 1) == u'/')
             return TokenType::LineComment;
-        if (rest[1] == u'*')
+        if (at(m_location + 1) == u'*')
             return TokenType::BlockComment;
     }
-    if (rest.front() == u'"')
+    if (first == u'"')
         return TokenType::QuotedString;
     // Before the test for words, which asks Unicode's tables; no word starts with either.
-    if (isControl(rest.front()))
+    if (isControl(first))
         return TokenType::Control;
     // After the comment checks: a "/" that starts no comment starts a word.
-    if (bareWordLengthAt(rest, 0) > 0)
+    if (bareWordLengthAt(m_location) > 0)
         return TokenType::BareWord;
     return TokenType::Undefined;
+}
+
+// Length of the bare-word character at the position in UTF-16 units (2 for a surrogate
+// pair): a letter, mark or digit, or the punctuation above; 0 for any other character.
+qsizetype SimpleStringsFileTokenizer::bareWordLengthAt(qsizetype position)
+{
+    const QChar c = at(position);
+    if (c.isHighSurrogate() && holds(position + 1) && at(position + 1).isLowSurrogate()) {
+        const char32_t code = QChar::surrogateToUcs4(c, at(position + 1));
+        return QChar::isLetterOrNumber(code) || QChar::isMark(code) ? 2 : 0;
+    }
+    return c.isLetterOrNumber() || c.isMark() || isBareWordPunctuation(c) ? 1 : 0;
+}
+
+qsizetype SimpleStringsFileTokenizer::indexOfAscii(char16_t character, qsizetype from)
+{
+    for (;;) {
+        const qsizetype found = CharacterSearch::indexOfAscii(m_text, character, from - m_base);
+        if (found >= 0)
+            return m_base + found;
+        from = m_base + m_text.size();
+        if (!readUpTo(from))
+            return -1;
+    }
 }
 
 bool SimpleStringsFileTokenizer::hasNextToken()
@@ -121,8 +204,8 @@ QStringView SimpleStringsFileTokenizer::nextToken()
     case TokenType::Undefined:
         break;
     }
-    m_tokenType = m_location >= m_text.size() ? TokenType::EndOfInput : TokenType::Undetermined;
-    return QStringView(m_text).sliced(m_contentStart, m_contentLength);
+    m_tokenType = holds(m_location) ? TokenType::Undetermined : TokenType::EndOfInput;
+    return textIn(m_contentStart, m_contentStart + m_contentLength);
 }
 
 void SimpleStringsFileTokenizer::setContent(qsizetype start, qsizetype end)
@@ -135,7 +218,7 @@ void SimpleStringsFileTokenizer::parseLineComment()
 {
     // The line break stays for the white-space skip before the next token.
     qsizetype end = m_location + 2;
-    while (end < m_text.size() && !StringsTokenText::isLineBreak(m_text.at(end)))
+    while (holds(end) && !StringsTokenText::isLineBreak(at(end)))
         ++end;
     setContent(m_location + 2, end);
     m_location = end;
@@ -145,10 +228,9 @@ void SimpleStringsFileTokenizer::parseBlockComment()
 {
     // Searched from behind the opening marker: "/*/" does not close itself. A search
     // for the star alone runs vectorised; a two-character search costs several times more.
-    const QStringView text(m_text);
-    qsizetype close = CharacterSearch::indexOfAscii(text, u'*', m_location + 2);
-    while (close >= 0 && (close + 1 == text.size() || text[close + 1] != u'/'))
-        close = CharacterSearch::indexOfAscii(text, u'*', close + 1);
+    qsizetype close = indexOfAscii(u'*', m_location + 2);
+    while (close >= 0 && (!holds(close + 1) || at(close + 1) != u'/'))
+        close = indexOfAscii(u'*', close + 1);
     if (close < 0) {
         throw Exception(UnterminatedCommentErrorName,
             QStringLiteral("Unterminated comment at position %1").arg(m_location),
@@ -161,15 +243,15 @@ void SimpleStringsFileTokenizer::parseBlockComment()
 void SimpleStringsFileTokenizer::parseQuotedToken()
 {
     const qsizetype open = m_location;
-    qsizetype close = CharacterSearch::indexOfAscii(m_text, u'"', open + 1);
+    qsizetype close = indexOfAscii(u'"', open + 1);
     while (close >= 0) {
         // A quote behind an odd number of backslashes is part of the text.
         qsizetype backslashes = 0;
-        while (close - backslashes - 1 > open && m_text.at(close - backslashes - 1) == u'\\')
+        while (close - backslashes - 1 > open && at(close - backslashes - 1) == u'\\')
             ++backslashes;
         if (backslashes % 2 == 0)
             break;
-        close = CharacterSearch::indexOfAscii(m_text, u'"', close + 1);
+        close = indexOfAscii(u'"', close + 1);
     }
     if (close < 0) {
         throw Exception(TokenizeErrorName, QStringLiteral("Tokenizer error at position %1").arg(open),
@@ -182,8 +264,8 @@ void SimpleStringsFileTokenizer::parseQuotedToken()
 void SimpleStringsFileTokenizer::parseToken()
 {
     qsizetype end = m_location;
-    while (end < m_text.size()) {
-        const qsizetype length = bareWordLengthAt(m_text, end);
+    while (holds(end)) {
+        const qsizetype length = bareWordLengthAt(end);
         if (length == 0)
             break;
         end += length;
@@ -195,7 +277,7 @@ void SimpleStringsFileTokenizer::parseToken()
 void SimpleStringsFileTokenizer::parseControlToken()
 {
     qsizetype end = m_location;
-    while (end < m_text.size() && isControl(m_text.at(end)))
+    while (holds(end) && isControl(at(end)))
         ++end;
     setContent(m_location, end);
     m_location = end;

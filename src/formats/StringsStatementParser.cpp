@@ -35,6 +35,18 @@ StringsStatementParser::StringsStatementParser(const QString &text, FileHeader f
     : m_tokenizer(text), m_fileHeader(fileHeader)
 { }
 
+StringsStatementParser::StringsStatementParser(SimpleStringsFileTokenizer::TextSource source, FileHeader fileHeader)
+    : m_tokenizer(std::move(source)), m_fileHeader(fileHeader)
+{ }
+
+QStringView StringsStatementParser::content(const StringsComment &comment) const
+{
+    StringsComment held = comment;
+    held.span.start -= m_tokenizer.windowStart();
+    held.span.end -= m_tokenizer.windowStart();
+    return held.content(m_tokenizer.string());
+}
+
 StringsComment StringsStatementParser::readComment(TokenType type)
 {
     StringsComment comment;
@@ -49,6 +61,8 @@ bool StringsStatementParser::next()
 {
     enum class Expect { Key, Equals, Value, Semicolon };
     Expect expect = Expect::Key;
+    // The statement before is done with; its key stays for the errors that name it.
+    m_tokenizer.releaseBefore(m_lastKey.isAbsent() ? m_tokenizer.scanLocation() : m_lastKey.start);
     m_statement.innerComments.resize(0);
     m_statement.equals = m_statement.value = StringsSpan();
     // An input that ends too early is reported at its last token.
@@ -99,11 +113,9 @@ bool StringsStatementParser::next()
     const qsizetype end = m_tokenizer.scanLocation();
     if (m_tokenizer.tokenType() == TokenType::Undefined) {
         // Named as it stands, a whole surrogate pair included.
-        const QString &text = m_tokenizer.string();
-        const qsizetype length = text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
         throw Exception(ParseErrorName,
             QCoreApplication::translate("StringsStatementParser", "unexpected character '%1'")
-                .arg(QStringView(text).sliced(end, length)),
+                .arg(m_tokenizer.characterAt(end)),
             { { SimpleStringsFileTokenizer::ErrorFilePositionKey, end } });
     }
     if (expect != Expect::Key)
@@ -128,11 +140,10 @@ void StringsStatementParser::takeLeadingComments()
         takeFirstCommentAsHeader(leading);
         return;
     }
-    const QStringView text(m_tokenizer.string());
     qsizetype fileOwn = 0;
     for (qsizetype i = 0; i < leading.size(); ++i) {
         const qsizetype next = i + 1 < leading.size() ? leading[i + 1].span.start : m_statement.key.start;
-        const bool header = m_headerIndex < 0 && StringsCommentText::spansLines(leading[i].content(text));
+        const bool header = m_headerIndex < 0 && StringsCommentText::spansLines(content(leading[i]));
         if (header)
             m_headerIndex = i;
         if (header || partedByBlankLine(leading[i].span.end, next))
@@ -144,7 +155,8 @@ void StringsStatementParser::takeLeadingComments()
 
 bool StringsStatementParser::partedByBlankLine(qsizetype from, qsizetype to) const
 {
-    return StringsTokenText::linebreaksInRange(m_tokenizer.string(), from, to - from) >= 2;
+    // From the end of a comment, which is no line break: the break after it counts.
+    return StringsTokenText::linebreaksInRange(m_tokenizer.textIn(from, to), 0, to - from) >= 2;
 }
 
 void StringsStatementParser::findHeaderAmongTrailingComments()
@@ -155,9 +167,8 @@ void StringsStatementParser::findHeaderAmongTrailingComments()
         takeFirstCommentAsHeader(m_pending);
         return;
     }
-    const QStringView text(m_tokenizer.string());
     const auto header = std::find_if(m_pending.cbegin(), m_pending.cend(),
-        [text](const StringsComment &comment) { return StringsCommentText::spansLines(comment.content(text)); });
+        [this](const StringsComment &comment) { return StringsCommentText::spansLines(content(comment)); });
     if (header == m_pending.cend())
         return;
     const qsizetype fileOwn = header - m_pending.cbegin() + 1;

@@ -25,6 +25,9 @@ public:
     static const QString ParseErrorName;
 
     StringsStatementParser(const QString &text, FileHeader fileHeader);
+    // Reads the text from the source as the statements need it (see SimpleStringsFileTokenizer):
+    // only the text from the last key on stays at hand, the header's until the next statement.
+    StringsStatementParser(SimpleStringsFileTokenizer::TextSource source, FileHeader fileHeader);
 
     // Reads the next statement; false at the end of the text. Throws Exception (the
     // tokenizer's, or ParseErrorName) where the text is no .strings.
@@ -38,7 +41,13 @@ public:
     const QList<StringsComment> &trailingComments() const { return m_pending; }
     // The key of the statement being read or, between statements, of the last one.
     StringsSpan lastKey() const { return m_lastKey; }
-    const QString &text() const { return m_tokenizer.string(); }
+    // The text of a span, and a comment's between its markers, while at hand.
+    QStringView in(StringsSpan span) const { return m_tokenizer.textIn(span.start, span.end); }
+    QStringView content(const StringsComment &comment) const;
+    // The line end of the text from a position at hand on (StringsTokenText::lineEndOf).
+    QString lineEndFrom(qsizetype position) { return m_tokenizer.lineEndFrom(position); }
+    // The line of a position at hand, and its place in that line, counted from 0.
+    SimpleStringsFileTokenizer::Place placeOf(qsizetype position) const { return m_tokenizer.placeOf(position); }
 
 private:
     using TokenType = SimpleStringsFileTokenizer::TokenType;

@@ -196,8 +196,23 @@ QString XRStringsFileReader::fileHeaderInContent(const QString &content)
 
 void XRStringsFileReader::parseContent(const QString &content)
 {
-    StringsStatementParser parser(content,
-        m_skipFileHeader ? StringsStatementParser::FileHeader::Detect : StringsStatementParser::FileHeader::Ignore);
+    StringsStatementParser parser(content, fileHeaderMode());
+    parseStatements(parser);
+}
+
+void XRStringsFileReader::parseContent(SimpleStringsFileTokenizer::TextSource source)
+{
+    StringsStatementParser parser(std::move(source), fileHeaderMode());
+    parseStatements(parser);
+}
+
+StringsStatementParser::FileHeader XRStringsFileReader::fileHeaderMode() const
+{
+    return m_skipFileHeader ? StringsStatementParser::FileHeader::Detect : StringsStatementParser::FileHeader::Ignore;
+}
+
+void XRStringsFileReader::parseStatements(StringsStatementParser &parser)
+{
     int counter = 0;
     QString key;
     QString value;
@@ -205,7 +220,7 @@ void XRStringsFileReader::parseContent(const QString &content)
     qsizetype noted = 0;
     // Comments are kept with line feeds where the file's line ends stand, as the save
     // writes them; the first statement tells the line end.
-    QString lineEnd = StringsTokenText::lineEndOf(content, 0);
+    QString lineEnd = parser.lineEndFrom(0);
     // Asked once: the document's options are read from its settings.
     const bool convertUnicode = m_mainContext
         && ProjectDocumentInterface::projectOptionsOf(m_mainContext->persistentStoreCoordinator())
@@ -214,7 +229,7 @@ void XRStringsFileReader::parseContent(const QString &content)
         for (const StringsComment &comment : comments) {
             noted = comment.span.start;
             // A reused buffer: a hook that keeps the comment shares it.
-            const QStringView text = comment.content(content);
+            const QStringView text = parser.content(comment);
             commentText.setUnicode(text.data(), text.size());
             StringsCommentText::withLineFeeds(commentText, lineEnd);
             handleComment(commentText);
@@ -225,20 +240,20 @@ void XRStringsFileReader::parseContent(const QString &content)
             const StringsStatement &statement = parser.statement();
             if (counter == 0) {
                 takeFileHeader(parser);
-                lineEnd = StringsTokenText::lineEndOf(content, statement.end());
+                lineEnd = parser.lineEndFrom(statement.end());
             }
             passComments(statement.comments);
             passComments(statement.innerComments);
             noted = statement.semicolon.start;
             // Into the same buffer each time: a new key's name is a copy in the text arena.
-            StringsTokenText::cleanToken(statement.key.in(content), convertUnicode, key);
+            StringsTokenText::cleanToken(parser.in(statement.key), convertUnicode, key);
             if (statement.value.isAbsent()) {
                 // A key alone stands for itself, as Apple's parser reads it; skipping it
                 // would drop the key from the file at the next save.
                 handleTokenWithName(key, key, counter++);
             } else {
                 // Reused as the key is: the store keeps a copy in its text arena.
-                StringsTokenText::cleanToken(statement.value.in(content), convertUnicode, value);
+                StringsTokenText::cleanToken(parser.in(statement.value), convertUnicode, value);
                 handleTokenWithName(key, value, counter++);
             }
             // Keeps the buffer for the next statement's comments.
@@ -249,8 +264,8 @@ void XRStringsFileReader::parseContent(const QString &content)
         passComments(parser.trailingComments());
     } catch (const Exception &exception) {
         const StringsSpan lastKey = parser.lastKey();
-        rethrowAsParseError(exception, noted, content,
-            lastKey.isAbsent() ? QString() : StringsTokenText::cleanToken(lastKey.in(content), convertUnicode));
+        rethrowAsParseError(exception, noted, parser,
+            lastKey.isAbsent() ? QString() : StringsTokenText::cleanToken(parser.in(lastKey), convertUnicode));
     }
 }
 
@@ -259,20 +274,21 @@ void XRStringsFileReader::takeFileHeader(const StringsStatementParser &parser)
     if (!m_skipFileHeader || !parser.header())
         return;
     if (m_currentFile->fileHeader().isEmpty())
-        m_currentFile->setFileHeader(parser.header()->content(parser.text()).toString());
+        m_currentFile->setFileHeader(parser.content(*parser.header()).toString());
     m_skipFileHeader = false;
 }
 
 void XRStringsFileReader::rethrowAsParseError(
-    const Exception &exception, qsizetype noted, const QString &text, const QString &lastKey) const
+    const Exception &exception, qsizetype noted, const StringsStatementParser &parser, const QString &lastKey) const
 {
     const QVariant tokenizerPosition = exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey);
     const qsizetype position = tokenizerPosition.isValid() ? tokenizerPosition.toLongLong() : noted;
+    const SimpleStringsFileTokenizer::Place place = parser.placeOf(position);
     QVariantMap userInfo {
         { ErrorCodeKey, int(ParseErrorCode) },
         { ErrorPositionInFileKey, position },
-        { ErrorLineKey, StringsTokenText::lineInFile(text, position) + 1 },
-        { ErrorPositionInLineKey, StringsTokenText::positionInLine(text, position) + 1 },
+        { ErrorLineKey, place.line + 1 },
+        { ErrorPositionInLineKey, place.positionInLine + 1 },
     };
     if (!lastKey.isEmpty())
         userInfo.insert(ErrorKeyKey, lastKey);

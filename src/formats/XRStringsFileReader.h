@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/StringsStatementParser.h"
 #include "platform/Error.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@ class File;
 class Language;
 class ManagedObjectContext;
 class ProjectDocumentInterface;
-class StringsStatementParser;
 class Token;
 
 // Reads one .strings file in one language into the document's store through an import
@@ -80,6 +80,8 @@ public:
     void parseContent(const QString &content, File *file, Language *language);
     // Throws Exception named TokenizerErrorName with code, line and position.
     void parseContent(const QString &content);
+    // The same with the text read from the source a piece at a time, never held whole.
+    void parseContent(SimpleStringsFileTokenizer::TextSource source);
 
 protected:
     // Hooks of the parse.
@@ -132,8 +134,10 @@ private:
     static Error incompleteCharacterWarning(File *file, Language *language, const QString &text);
     // The parser's header becomes the current file's, unless it has one.
     void takeFileHeader(const StringsStatementParser &parser);
-    void rethrowAsParseError(
-        const Exception &exception, qsizetype noted, const QString &text, const QString &lastKey) const;
+    StringsStatementParser::FileHeader fileHeaderMode() const;
+    void parseStatements(StringsStatementParser &parser);
+    void rethrowAsParseError(const Exception &exception, qsizetype noted, const StringsStatementParser &parser,
+        const QString &lastKey) const;
 
     ManagedObjectContext *m_mainContext = nullptr;
     ProjectDocumentInterface *m_document = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/ManagedObjectContext.h"
 #include "platform/TextFile.h"
+#include "platform/TextFilePieces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,46 +25,89 @@ const QString XRTranslationStringsFileReader::ErrorTranslationFileKey
 
 bool XRTranslationStringsFileReader::readTranslationFileWithPath(const QString &path, Error *error)
 {
+    // Read in pieces, the text may differ from the bytes checked before when another
+    // program writes the file meanwhile: it is read again, a few times.
+    constexpr int Attempts = 3;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        const ReadOutcome outcome = readTranslationFileOnce(path, error);
+        if (outcome != ReadOutcome::Changed)
+            return outcome == ReadOutcome::Read;
+    }
+    const QString reason = QCoreApplication::translate(
+        "XRTranslationStringsFileReader", "The file “%1” kept changing while it was read.")
+                               .arg(path);
+    return Error::set(error,
+        Error(ErrorDomain, ImportErrorCode,
+            { { ErrorTranslationFileKey, path }, { Error::LocalizedDescriptionKey, reason } }));
+}
+
+XRTranslationStringsFileReader::ReadOutcome XRTranslationStringsFileReader::readTranslationFileOnce(
+    const QString &path, Error *error)
+{
     m_fileReaderMode = FileReaderMode::Plain;
     m_startProcessed = false;
     m_bytes.reset();
     std::optional<QByteArray> bytes = TextFile::readBytes(path, error);
     std::optional<TextFile> textFile = bytes ? TextFile::fromBytes(*bytes, path, error) : std::nullopt;
     if (!textFile)
-        return false;
-    const size_t bytesHash = qHashBits(bytes->constData(), bytes->size());
+        return ReadOutcome::Failed;
+    const size_t bytesHash = TextFilePieces::hashOf(*bytes);
     bytes.reset();
     m_encoding = textFile->encoding();
     if (mainContext()->hasChanges() && !mainContext()->save(error))
-        return false;
+        return ReadOutcome::Failed;
+    // What the handler finds wrong counts once the text parses: a fault of the parse is
+    // told first.
+    std::optional<Exception> handlerFault;
+    try {
+        if (m_textHandler)
+            m_textHandler(textFile->text());
+    } catch (const Exception &exception) {
+        handlerFault = exception;
+    }
+    // The store fills from the file read again a piece at a time: the whole text would
+    // take twice the room of the file's UTF-8 bytes beside it.
+    textFile.reset();
+    TextFilePieces pieces(path, m_encoding);
+    QString reason;
+    if (!pieces.open(reason))
+        return ReadOutcome::Changed;
 
     resetState();
     m_currentDirectory = nullptr;
     createImportContext();
     const auto cleanup = qScopeGuard([this] { dropImportContext(); });
     try {
-        parseContent(textFile->text());
-        if (m_parsedTextHandler)
-            m_parsedTextHandler(textFile->text());
+        parseContent([&pieces] { return pieces.next(); });
+        if (pieces.hash() != bytesHash)
+            return ReadOutcome::Changed;
+        if (handlerFault)
+            throw *handlerFault;
     } catch (const Exception &exception) {
+        while (!pieces.next().isEmpty()) { }
+        if (pieces.hash() != bytesHash)
+            return ReadOutcome::Changed;
         QVariantMap userInfo = exception.userInfo();
         userInfo.insert(ErrorTranslationFileKey, path);
         if (!userInfo.contains(Error::LocalizedDescriptionKey))
             userInfo.insert(Error::LocalizedDescriptionKey, exception.reason());
-        return Error::set(error, Error(exception.name(), ImportErrorCode, userInfo));
+        Error::set(error, Error(exception.name(), ImportErrorCode, userInfo));
+        return ReadOutcome::Failed;
     }
-    textFile.reset();
+    if (!saveImportContext(error))
+        return ReadOutcome::Failed;
+    // Before the bytes are read again: the import's record of each key it added goes first.
+    dropImportContext();
     keepBytesAsParsed(path, bytesHash);
-    return saveImportContext(error);
+    return ReadOutcome::Read;
 }
 
 void XRTranslationStringsFileReader::keepBytesAsParsed(const QString &path, size_t hash)
 {
-    // Read again once the text is gone, rather than kept beside it while the store fills:
-    // in UTF-8 the text is twice their size. Bytes another program wrote meanwhile are not
-    // the ones parsed, and are not kept.
+    // Read again once the store is filled, rather than kept beside it while it fills.
+    // Bytes another program wrote meanwhile are not the ones parsed, and are not kept.
     std::optional<QByteArray> again = TextFile::readBytes(path);
-    if (again && qHashBits(again->constData(), again->size()) == hash)
+    if (again && TextFilePieces::hashOf(*again) == hash)
         m_bytes = std::move(again);
 }
 

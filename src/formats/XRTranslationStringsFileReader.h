@@ -36,11 +36,9 @@ public:
     // after the document's path.
     static QString plainLanguageName();
     static QString plainFilePath(const QString &documentPath);
-    // Told the text once it is parsed, before the reader lets it go: only the bytes are kept.
-    void setParsedTextHandler(std::function<void(const QString &text)> handler)
-    {
-        m_parsedTextHandler = std::move(handler);
-    }
+    // Told the whole text before the parse, which reads the file again a piece at a time:
+    // only the bytes are kept. An Exception it throws fails a read whose text parses.
+    void setTextHandler(std::function<void(const QString &text)> handler) { m_textHandler = std::move(handler); }
     // The bytes last read, and their encoding; none when another program changed them
     // while the reader parsed their text.
     const std::optional<QByteArray> &bytes() const { return m_bytes; }
@@ -54,13 +52,16 @@ protected:
     void setCurrentDirectory(LocalizedDirectory *directory) { m_currentDirectory = directory; }
 
 private:
+    enum class ReadOutcome { Read, Failed, Changed };
+    // Changed: the bytes read in pieces were not those checked first.
+    ReadOutcome readTranslationFileOnce(const QString &path, Error *error);
     void preparePlainStringsFile();
     void keepBytesAsParsed(const QString &path, size_t hash);
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
     std::optional<QByteArray> m_bytes;
     TextEncoding m_encoding;
-    std::function<void(const QString &text)> m_parsedTextHandler;
+    std::function<void(const QString &text)> m_textHandler;
     LocalizedDirectory *m_currentDirectory = nullptr;
     FileReaderMode m_fileReaderMode = FileReaderMode::Plain;
     bool m_startProcessed = false;

@@ -1,4 +1,5 @@
 #include "formats/StringsStatementParser.h"
+#include "formats/StringsTokenText.h"
 #include "platform/Exception.h"
 
 #include <QtTest>
@@ -18,18 +19,45 @@ QString joined(const QList<StringsComment> &comments, QStringView text)
     return parts.join(u'|');
 }
 
-// The parse as one line per part: "prologue:", "header:", each statement as
-// "comments|... key = value ; inner|..." and "trailing:".
-QStringList partsOf(const QString &text, FileHeader fileHeader)
+// The comments as the parser holds them.
+QString joined(const QList<StringsComment> &comments, const StringsStatementParser &parser)
 {
-    StringsStatementParser parser(text, fileHeader);
+    QStringList parts;
+    for (const StringsComment &comment : comments)
+        parts.append(parser.in(comment.span).toString());
+    return parts.join(u'|');
+}
+
+// Whole texts, and texts read a few characters at a time: every place a piece can end.
+const QList<qsizetype> pieceSizes { 0, 1, 2, 3 };
+
+// A parser of the whole text (pieceSize 0), or of the text read from a source in pieces.
+StringsStatementParser parserOf(const QString &text, FileHeader fileHeader, qsizetype pieceSize)
+{
+    if (pieceSize == 0)
+        return StringsStatementParser(text, fileHeader);
+    auto source = [text, pieceSize, at = qsizetype(0)]() mutable {
+        const QString piece = text.mid(at, pieceSize);
+        at += piece.size();
+        return piece;
+    };
+    return StringsStatementParser(std::move(source), fileHeader);
+}
+
+// The parse as one line per part: "prologue:", "header:", each statement as
+// "comments|... key = value ; inner|..." and "trailing:". A statement's parts are the text
+// the parser holds, the others are cut from the whole text.
+QStringList partsOf(const QString &text, FileHeader fileHeader, qsizetype pieceSize)
+{
+    StringsStatementParser parser = parserOf(text, fileHeader, pieceSize);
     QStringList parts;
     while (parser.next()) {
         const StringsStatement &statement = parser.statement();
-        QString line = u'[' + joined(statement.comments, text) + u"] "_s + statement.key.in(text).toString();
+        QString line = u'[' + joined(statement.comments, parser) + u"] "_s + parser.in(statement.key).toString();
         if (!statement.value.isAbsent())
-            line += u' ' + statement.equals.in(text).toString() + u' ' + statement.value.in(text).toString();
-        line += u' ' + statement.semicolon.in(text).toString() + u" ["_s + joined(statement.innerComments, text) + u']';
+            line += u' ' + parser.in(statement.equals).toString() + u' ' + parser.in(statement.value).toString();
+        line += u' ' + parser.in(statement.semicolon).toString() + u" ["_s + joined(statement.innerComments, parser)
+            + u']';
         parts.append(line);
     }
     parts.prepend(u"header:"_s + (parser.header() ? parser.header()->span.in(text).toString() : QString()));
@@ -82,6 +110,9 @@ private Q_SLOTS:
             << u"/* H\u2028x */\n\"k\" = \"v\";"_s << true
             << QStringList { u"prologue:/* H\u2028x */"_s, u"header:/* H\u2028x */"_s, u"[] \"k\" = \"v\" ; []"_s,
                    u"trailing:"_s };
+        QTest::newRow("a word with a letter beyond the basic plane")
+            << u"k\U0001D400 = \U0001D400;"_s << true
+            << QStringList { u"prologue:"_s, u"header:"_s, u"[] k\U0001D400 = \U0001D400 ; []"_s, u"trailing:"_s };
         QTest::newRow("without header detection every comment is the next key's")
             << u"/*\n   @FILE a \n*/\n\n/* c */\n\"k\" = \"v\";\n/* tail */"_s << false
             << QStringList { u"prologue:"_s, u"header:"_s, u"[/*\n   @FILE a \n*/|/* c */] \"k\" = \"v\" ; []"_s,
@@ -93,7 +124,32 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, detectHeader);
         QFETCH(QStringList, expected);
-        QCOMPARE(partsOf(text, detectHeader ? FileHeader::Detect : FileHeader::Ignore), expected);
+        for (const qsizetype pieceSize : pieceSizes) {
+            QCOMPARE(partsOf(text, detectHeader ? FileHeader::Detect : FileHeader::Ignore, pieceSize), expected);
+        }
+    }
+
+    // Read from a source, the parser reads on as far as the line end needs.
+    void lineEnds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << u"/* c */\r\n\"k\" = \"v\"; /* d */\r\n"_s;
+        QTest::newRow("CR") << u"\"k\" = \"v\";\r/* d */"_s;
+        QTest::newRow("none") << u"\"k\" = \"v\";"_s;
+        QTest::newRow("another line break") << u"\"k\" = \"v\";\u2028\r\n"_s;
+    }
+
+    void lineEnds()
+    {
+        QFETCH(QString, text);
+        for (const qsizetype pieceSize : pieceSizes) {
+            StringsStatementParser parser = parserOf(text, FileHeader::Detect, pieceSize);
+            QCOMPARE(parser.lineEndFrom(0), StringsTokenText::lineEndOf(text, 0));
+            QVERIFY(parser.next());
+            const qsizetype end = parser.statement().end();
+            QCOMPARE(parser.lineEndFrom(end), StringsTokenText::lineEndOf(text, end));
+            QCOMPARE(parser.in(parser.statement().key), u"\"k\""_s);
+        }
     }
 
     void faults_data()
@@ -112,6 +168,11 @@ private Q_SLOTS:
         QTest::newRow("refused character") << u"a = b;\n#"_s << u"unexpected character '#'"_s << qsizetype(7) << u"a"_s;
         QTest::newRow("unterminated comment")
             << u"a = b;\n/* c"_s << u"Unterminated comment at position 7"_s << qsizetype(7) << u"a"_s;
+        QTest::newRow("far into a text of line breaks of every kind")
+            << u"a = b;\r\nc = d;\r\n\r\ne = f;\rg = h;\u2028i = j;\n  k = l m"_s << u"expected ';'"_s << qsizetype(47)
+            << u"k"_s;
+        QTest::newRow("a surrogate pair refused whole")
+            << u"a = b;\r\n\r\n\U0001F600"_s << u"unexpected character '\U0001F600'"_s << qsizetype(10) << u"a"_s;
     }
 
     void faults()
@@ -120,16 +181,22 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QFETCH(qsizetype, position);
         QFETCH(QString, lastKey);
-        StringsStatementParser parser(text, FileHeader::Detect);
-        try {
-            while (parser.next()) { }
-            QFAIL("no fault reported");
-        } catch (const Exception &exception) {
-            QCOMPARE(exception.reason(), reason);
-            QCOMPARE(
-                exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey).toLongLong(), position);
+        for (const qsizetype pieceSize : pieceSizes) {
+            StringsStatementParser parser = parserOf(text, FileHeader::Detect, pieceSize);
+            try {
+                while (parser.next()) { }
+                QFAIL("no fault reported");
+            } catch (const Exception &exception) {
+                QCOMPARE(exception.reason(), reason);
+                QCOMPARE(exception.userInfo().value(SimpleStringsFileTokenizer::ErrorFilePositionKey).toLongLong(),
+                    position);
+            }
+            QCOMPARE(parser.lastKey().isAbsent() ? QString() : parser.in(parser.lastKey()).toString(), lastKey);
+            // Where the fault stands, also when the lines before it are no longer held.
+            const SimpleStringsFileTokenizer::Place place = parser.placeOf(position);
+            QCOMPARE(place.line, StringsTokenText::lineInFile(text, position));
+            QCOMPARE(place.positionInLine, StringsTokenText::positionInLine(text, position));
         }
-        QCOMPARE(parser.lastKey().isAbsent() ? QString() : parser.lastKey().in(text).toString(), lastKey);
     }
 };
 

@@ -125,25 +125,26 @@ private Q_SLOTS:
             QStringLiteral("/B"));
     }
 
-    // The reader keeps the bytes it parsed, not its decoded text; bytes another program
-    // writes while the text is parsed are not the ones parsed, and are not kept.
+    // The reader keeps the bytes it parsed, not its decoded text. Another program writing
+    // the file while it is read makes it read again, and a file that keeps changing fails
+    // to read and leaves the store as it was.
     void readerKeepsTheBytesItParsed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("writtenWhileParsed");
+        QTest::addColumn<int>("rewrites");
 
         const QString text = QStringLiteral("/* Ä */\n\"a\" = \"Ä\";\n");
-        QTest::newRow("UTF-8") << text.toUtf8() << false;
-        QTest::newRow("UTF-16 with its mark")
-            << TextEncoding(TextEncoding::Scheme::Utf16LE, true).encode(text) << false;
-        QTest::newRow("8-bit") << TextEncoding(TextEncoding::Scheme::MacRoman).encode(text) << false;
-        QTest::newRow("written while parsed") << text.toUtf8() << true;
+        QTest::newRow("UTF-8") << text.toUtf8() << 0;
+        QTest::newRow("UTF-16 with its mark") << TextEncoding(TextEncoding::Scheme::Utf16LE, true).encode(text) << 0;
+        QTest::newRow("8-bit") << TextEncoding(TextEncoding::Scheme::MacRoman).encode(text) << 0;
+        QTest::newRow("written while read") << text.toUtf8() << 1;
+        QTest::newRow("written at every read") << text.toUtf8() << 100;
     }
 
     void readerKeepsTheBytesItParsed()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, writtenWhileParsed);
+        QFETCH(int, rewrites);
         TestDefaults defaults;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("translation.strings"));
@@ -158,15 +159,28 @@ private Q_SLOTS:
         XRTranslationStringsFileReader reader;
         reader.setMainContext(document.context());
         reader.setDocument(&document);
-        QString parsed;
-        reader.setParsedTextHandler([&](const QString &text) {
-            parsed = text;
-            if (writtenWhileParsed)
-                write("\"a\" = \"B\";\n");
+        QString told;
+        QByteArray written = bytes;
+        reader.setTextHandler([&](const QString &text) {
+            told = text;
+            // Between the check of the bytes and the read of the text.
+            if (rewrites-- > 0) {
+                written = QByteArray("\"a\" = \"B") + QByteArray::number(rewrites) + "\";\n";
+                write(written);
+            }
         });
-        QVERIFY(reader.readTranslationFileWithPath(path));
-        QCOMPARE(parsed, TextFile::decode(bytes).text());
-        QCOMPARE(reader.bytes(), writtenWhileParsed ? std::nullopt : std::optional<QByteArray>(bytes));
+        Error error;
+        const bool read = reader.readTranslationFileWithPath(path, &error);
+        if (rewrites > 0) {
+            QVERIFY(!read);
+            QCOMPARE(error.code(), int(XRTranslationStringsFileReader::ImportErrorCode));
+            QVERIFY(XRManagedObject::findAllObjectsWithEntityName(Token::EntityName, document.context()).isEmpty());
+            QCOMPARE(reader.bytes(), std::nullopt);
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(told, TextFile::decode(written).text());
+        QCOMPARE(reader.bytes(), std::optional<QByteArray>(written));
     }
 
     // A keyword in the text of a key's comment stays text through a write and a read, also

@@ -1,4 +1,5 @@
 #include "platform/TextFile.h"
+#include "platform/TextFilePieces.h"
 
 #include <QtTest>
 
@@ -313,6 +314,49 @@ private Q_SLOTS:
         QCOMPARE(error.code(), int(TextFile::ErrorCode::ReadFailed));
         QCOMPARE(error.userInfoValue(Error::FilePathKey).toString(), path);
         QVERIFY(error.localizedDescription().contains(path));
+    }
+
+    // Read a piece at a time, a file gives the text and hash of its whole bytes, also where
+    // a piece ends inside a character.
+    void piecesGiveTheWholeText_data()
+    {
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("characters");
+        QTest::addColumn<QByteArray>("tail");
+
+        const QString unicode = QStringLiteral("😀é世");
+        QTest::newRow("UTF-8") << TextEncoding(Scheme::Utf8) << unicode << QByteArray();
+        QTest::newRow("UTF-8 with its mark") << TextEncoding(Scheme::Utf8, true) << unicode << QByteArray();
+        QTest::newRow("UTF-16LE with its mark") << TextEncoding(Scheme::Utf16LE, true) << unicode << QByteArray();
+        QTest::newRow("UTF-16BE cut short") << TextEncoding(Scheme::Utf16BE) << unicode << QByteArray(1, 'x');
+        QTest::newRow("UTF-32LE with its mark") << TextEncoding(Scheme::Utf32LE, true) << unicode << QByteArray();
+        QTest::newRow("MacRoman") << TextEncoding(Scheme::MacRoman) << QStringLiteral("éü") << QByteArray();
+    }
+
+    void piecesGiveTheWholeText()
+    {
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, characters);
+        QFETCH(QByteArray, tail);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Localizable.strings"));
+        const qsizetype unit = encoding.scheme() == Scheme::Utf8 || encoding.isEightBit() ? 1
+            : encoding.isUtf16()                                                          ? 2
+                                                                                          : 4;
+        // The characters stand where the first piece ends, one unit further each time.
+        for (qsizetype shift = 1; shift <= 4; ++shift) {
+            const QString text = QString(TextFilePieces::PieceSize / unit - shift, u'x') + characters + sample;
+            const QByteArray bytes = encoding.encode(text) + tail;
+            QVERIFY(writeBytes(path, bytes));
+            TextFilePieces pieces(path, encoding);
+            QString reason;
+            QVERIFY(pieces.open(reason));
+            QString read;
+            for (QString piece = pieces.next(); !piece.isEmpty(); piece = pieces.next())
+                read += piece;
+            QCOMPARE(read, TextFile::decode(bytes).text());
+            QCOMPARE(pieces.hash(), TextFilePieces::hashOf(bytes));
+        }
     }
 
     void reportsFailedWrites()

@@ -1,0 +1,84 @@
+#include "platform/TextFilePieces.h"
+
+#include "platform/InputFile.h"
+
+namespace {
+
+size_t hashedOn(size_t hash, QByteArrayView bytes)
+{
+    return qHashBits(bytes.data(), size_t(bytes.size()), hash);
+}
+
+} // namespace
+
+TextFilePieces::TextFilePieces(const QString &path, TextEncoding encoding) : m_path(path), m_encoding(encoding)
+{ }
+
+bool TextFilePieces::open(QString &reason)
+{
+    return InputFile::open(m_file, m_path, reason);
+}
+
+size_t TextFilePieces::hashOf(QByteArrayView bytes)
+{
+    size_t hash = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += PieceSize)
+        hash = hashedOn(hash, bytes.sliced(at, std::min(PieceSize, bytes.size() - at)));
+    return hash;
+}
+
+QString TextFilePieces::next()
+{
+    while (m_file.isOpen()) {
+        QByteArray bytes(PieceSize, Qt::Uninitialized);
+        qsizetype size = 0;
+        while (size < PieceSize) {
+            const qint64 read = m_file.read(bytes.data() + size, PieceSize - size);
+            if (read <= 0)
+                break;
+            size += read;
+        }
+        if (size < PieceSize)
+            m_file.close();
+        bytes.truncate(size);
+        m_hash = hashedOn(m_hash, bytes);
+        QByteArrayView content(bytes);
+        if (!m_started && m_encoding.hasBom())
+            content = content.sliced(std::min(m_encoding.bom().size(), content.size()));
+        m_started = true;
+        const QByteArray joined = m_carried + content.toByteArray();
+        const qsizetype whole = wholeCharactersIn(joined);
+        m_carried = joined.sliced(whole);
+        QString text = m_encoding.decode(QByteArrayView(joined).first(whole));
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+qsizetype TextFilePieces::wholeCharactersIn(QByteArrayView bytes) const
+{
+    switch (m_encoding.scheme()) {
+    case TextEncoding::Scheme::Utf8: {
+        // Back to the lead byte of the last character; it stays when the character is whole.
+        qsizetype lead = bytes.size();
+        while (lead > 0 && bytes.size() - lead < 4 && (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80)
+            --lead;
+        if (lead == 0)
+            return bytes.size();
+        const auto first = static_cast<unsigned char>(bytes[lead - 1]);
+        const qsizetype length = first < 0x80 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        return bytes.size() - (lead - 1) >= length ? bytes.size() : lead - 1;
+    }
+    case TextEncoding::Scheme::Utf16LE:
+    case TextEncoding::Scheme::Utf16BE:
+        return bytes.size() - bytes.size() % 2;
+    case TextEncoding::Scheme::Utf32LE:
+    case TextEncoding::Scheme::Utf32BE:
+        return bytes.size() - bytes.size() % 4;
+    case TextEncoding::Scheme::Windows1252:
+    case TextEncoding::Scheme::MacRoman:
+        break;
+    }
+    return bytes.size();
+}
