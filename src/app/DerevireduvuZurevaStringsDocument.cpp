@@ -40,7 +40,7 @@ bool DerevireduvuZurevaStringsDocument::saveToURL(const QUrl &url, Error *error)
         const QList<TranslationStringsFileEdits::HashedBlock> blocks = edits.hashedBlocks(text);
         localizationController().diskEntryAdoption().adopt(edits.changedOnDisk(text, blocks));
         edits.rememberBlocks(blocks);
-        rememberSaved(std::move(bytes), encoding);
+        rememberSaved(CompressedBytes::of(bytes), encoding);
     }
     if (edits.metChangesOnDisk())
         logEditsAppliedToChangedFile(readPath);
@@ -57,7 +57,8 @@ std::optional<TextFile> DerevireduvuZurevaStringsDocument::textToEdit(const QStr
     if (!localizationController().mayCreateDocumentAgain(path, error))
         return std::nullopt;
     const qsizetype mark = m_savedEncoding.hasBom() ? m_savedEncoding.bom().size() : 0;
-    return TextFile(m_savedEncoding.decode(QByteArrayView(*m_savedBytes).sliced(mark)), m_savedEncoding);
+    const QByteArray bytes = m_savedBytes->bytes();
+    return TextFile(m_savedEncoding.decode(QByteArrayView(bytes).sliced(mark)), m_savedEncoding);
 }
 
 TranslationStringsFileEdits DerevireduvuZurevaStringsDocument::fileEdits()
@@ -66,7 +67,7 @@ TranslationStringsFileEdits DerevireduvuZurevaStringsDocument::fileEdits()
         projectDirectoryPath(), SaveConflictQuestion::resolver(*this));
 }
 
-void DerevireduvuZurevaStringsDocument::rememberSaved(std::optional<QByteArray> bytes, TextEncoding encoding)
+void DerevireduvuZurevaStringsDocument::rememberSaved(std::optional<CompressedBytes> bytes, TextEncoding encoding)
 {
     m_savedBytes = std::move(bytes);
     m_savedEncoding = encoding;

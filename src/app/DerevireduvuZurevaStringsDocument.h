@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/DerevireduvuZurevaTranslationDocument.h"
+#include "platform/CompressedBytes.h"
 #include "platform/TextEncoding.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -37,10 +37,10 @@ private:
     std::optional<TextFile> textToEdit(const QString &path, bool &gone, Error *error);
     TranslationStringsFileEdits fileEdits();
     // The file holds the store's keys as these bytes: the next save starts from them.
-    void rememberSaved(std::optional<QByteArray> bytes, TextEncoding encoding);
+    void rememberSaved(std::optional<CompressedBytes> bytes, TextEncoding encoding);
 
-    // The file's bytes as last read or written, kept encoded: in UTF-8 half the size of
-    // the text.
-    std::optional<QByteArray> m_savedBytes;
+    // The file's bytes as last read or written, kept encoded and compressed: a tenth of
+    // the size of the text or less.
+    std::optional<CompressedBytes> m_savedBytes;
     TextEncoding m_savedEncoding;
 };

@@ -104,11 +104,18 @@ XRTranslationStringsFileReader::ReadOutcome XRTranslationStringsFileReader::read
 
 void XRTranslationStringsFileReader::keepBytesAsParsed(const QString &path, size_t hash)
 {
-    // Read again once the store is filled, rather than kept beside it while it fills.
-    // Bytes another program wrote meanwhile are not the ones parsed, and are not kept.
-    std::optional<QByteArray> again = TextFile::readBytes(path);
-    if (again && TextFilePieces::hashOf(*again) == hash)
-        m_bytes = std::move(again);
+    // Read again once the store is filled, rather than kept beside it while it fills, and
+    // compressed as they come in. Bytes another program wrote meanwhile are not the ones
+    // parsed, and are not kept.
+    TextFilePieces pieces(path, m_encoding);
+    QString reason;
+    if (!pieces.open(reason))
+        return;
+    CompressedBytes kept;
+    for (QByteArray piece = pieces.nextBytes(); !piece.isEmpty(); piece = pieces.nextBytes())
+        kept.append(piece);
+    if (pieces.hash() == hash)
+        m_bytes = std::move(kept);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/XRStringsFileReader.h"
+#include "platform/CompressedBytes.h"
 #include "platform/TextEncoding.h"
 
 #include <functional>
@@ -41,7 +42,7 @@ public:
     void setTextHandler(std::function<void(const QString &text)> handler) { m_textHandler = std::move(handler); }
     // The bytes last read, and their encoding; none when another program changed them
     // while the reader parsed their text.
-    const std::optional<QByteArray> &bytes() const { return m_bytes; }
+    const std::optional<CompressedBytes> &bytes() const { return m_bytes; }
     TextEncoding encoding() const { return m_encoding; }
 
 protected:
@@ -59,7 +60,7 @@ private:
     void keepBytesAsParsed(const QString &path, size_t hash);
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
-    std::optional<QByteArray> m_bytes;
+    std::optional<CompressedBytes> m_bytes;
     TextEncoding m_encoding;
     std::function<void(const QString &text)> m_textHandler;
     LocalizedDirectory *m_currentDirectory = nullptr;

@@ -27,21 +27,29 @@ size_t TextFilePieces::hashOf(QByteArrayView bytes)
     return hash;
 }
 
+QByteArray TextFilePieces::nextBytes()
+{
+    if (!m_file.isOpen())
+        return {};
+    QByteArray bytes(PieceSize, Qt::Uninitialized);
+    qsizetype size = 0;
+    while (size < PieceSize) {
+        const qint64 read = m_file.read(bytes.data() + size, PieceSize - size);
+        if (read <= 0)
+            break;
+        size += read;
+    }
+    if (size < PieceSize)
+        m_file.close();
+    bytes.truncate(size);
+    m_hash = hashedOn(m_hash, bytes);
+    return bytes;
+}
+
 QString TextFilePieces::next()
 {
     while (m_file.isOpen()) {
-        QByteArray bytes(PieceSize, Qt::Uninitialized);
-        qsizetype size = 0;
-        while (size < PieceSize) {
-            const qint64 read = m_file.read(bytes.data() + size, PieceSize - size);
-            if (read <= 0)
-                break;
-            size += read;
-        }
-        if (size < PieceSize)
-            m_file.close();
-        bytes.truncate(size);
-        m_hash = hashedOn(m_hash, bytes);
+        const QByteArray bytes = nextBytes();
         QByteArrayView content(bytes);
         if (!m_started && m_encoding.hasBom())
             content = content.sliced(std::min(m_encoding.bom().size(), content.size()));

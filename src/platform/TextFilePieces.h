@@ -24,6 +24,8 @@ public:
     bool open(QString &reason);
     // The next piece of the text; empty at the end of the file or when reading fails.
     QString next();
+    // The next piece of the bytes as they are, for a reader that takes no text.
+    QByteArray nextBytes();
     // Of the bytes read so far, a byte order mark included.
     size_t hash() const { return m_hash; }
     // What hash() gives once all these bytes are read.

@@ -175,12 +175,13 @@ private Q_SLOTS:
             QVERIFY(!read);
             QCOMPARE(error.code(), int(XRTranslationStringsFileReader::ImportErrorCode));
             QVERIFY(XRManagedObject::findAllObjectsWithEntityName(Token::EntityName, document.context()).isEmpty());
-            QCOMPARE(reader.bytes(), std::nullopt);
+            QVERIFY(!reader.bytes());
             return;
         }
         QVERIFY(read);
         QCOMPARE(told, TextFile::decode(written).text());
-        QCOMPARE(reader.bytes(), std::optional<QByteArray>(written));
+        QVERIFY(reader.bytes());
+        QCOMPARE(reader.bytes()->bytes(), written);
     }
 
     // A keyword in the text of a key's comment stays text through a write and a read, also

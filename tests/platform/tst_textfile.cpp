@@ -1,3 +1,4 @@
+#include "platform/CompressedBytes.h"
 #include "platform/TextFile.h"
 #include "platform/TextFilePieces.h"
 
@@ -317,7 +318,7 @@ private Q_SLOTS:
     }
 
     // Read a piece at a time, a file gives the text and hash of its whole bytes, also where
-    // a piece ends inside a character.
+    // a piece ends inside a character; kept compressed, the bytes come back as they were.
     void piecesGiveTheWholeText_data()
     {
         QTest::addColumn<TextEncoding>("encoding");
@@ -356,6 +357,7 @@ private Q_SLOTS:
                 read += piece;
             QCOMPARE(read, TextFile::decode(bytes).text());
             QCOMPARE(pieces.hash(), TextFilePieces::hashOf(bytes));
+            QCOMPARE(CompressedBytes::of(bytes).bytes(), bytes);
         }
     }
 
