@@ -377,6 +377,10 @@ bool ManagedObjectContext::save(Error *error)
         main->processPendingChanges();
         main->forgetUndoHistoryReaching(change.deleted);
     }
+    // Without deletes the journal frees nothing when it goes: it goes before the merge,
+    // which a load's million inserts would otherwise meet beside it.
+    if (change.deleted.isEmpty())
+        journal.reset();
     emit didSave(change);
     journal.reset();
     emitHasChangesIfChanged();
@@ -421,10 +425,13 @@ void ManagedObjectContext::keepMergedChange(const ObjectsChange &change)
 {
     // As if made here: the release announces each object once, in one list, and an
     // object inserted and deleted again during the hold not at all.
-    for (ManagedObject *object : change.inserted) {
+    for (ManagedObject *object : change.inserted)
         object->m_insertingContext = this;
-        m_change.inserted.append(object);
-    }
+    // The first change held is shared rather than copied: a load's is one list of every object.
+    if (m_change.inserted.isEmpty())
+        m_change.inserted = change.inserted;
+    else
+        m_change.inserted.append(change.inserted);
     for (ManagedObject *object : change.updated) {
         if (object->m_insertingContext != this)
             markUpdated(object);
