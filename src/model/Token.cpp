@@ -92,7 +92,8 @@ void Token::setComments(const QString &comments)
 
 void Token::rememberSavedState()
 {
-    m_savedName = m_name;
+    if (m_seldom)
+        m_seldom->savedName.reset();
     m_hasSavedState = true;
 }
 
@@ -301,6 +302,8 @@ void Token::exchangeValue(int property, StoreValue &value)
     const bool attached = isAttached();
     switch (Property(property)) {
     case Property::Name:
+        if (m_hasSavedState && !(m_seldom && m_seldom->savedName))
+            seldom().savedName = m_name;
         if (attached && m_file)
             m_file->unindexTokenName(m_name, this);
         std::swap(m_name, value.text);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CaseInsensitiveMatcher;
 class Context;
@@ -89,7 +90,7 @@ public:
     // The name as the XLIFF document on disk holds it: remembered after reading and
     // saving, so that its writer finds a renamed key. A key added since has none.
     bool hasSavedState() const { return m_hasSavedState; }
-    const QString &savedName() const { return m_savedName; }
+    const QString &savedName() const { return m_seldom && m_seldom->savedName ? *m_seldom->savedName : m_name; }
     void rememberSavedState();
 
     // The comment of the key in one language's file: comments() unless that file's own
@@ -153,7 +154,6 @@ private:
     QString m_comments;
     File *m_file = nullptr;
     Context *m_context = nullptr;
-    QString m_savedName;
     struct LanguageComment
     {
         const Language *language = nullptr;
@@ -170,6 +170,8 @@ private:
         // own words has one for each language, found without a search. No language marks
         // a place without a comment.
         QList<LanguageComment> languageComments;
+        // The saved name once the name changed since it was saved; until then it is the name.
+        std::optional<QString> savedName;
     };
     std::unique_ptr<Seldom> m_seldom;
     Seldom &seldom();
