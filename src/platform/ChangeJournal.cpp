@@ -27,6 +27,7 @@ void ChangeJournal::recordInsert(ManagedObject *object)
 void ChangeJournal::recordDelete(ManagedObject *object)
 {
     m_entries.push_back(Entry { object, Delete, 0 });
+    m_hasDeletes = true;
 }
 
 void ChangeJournal::recordChange(ManagedObject *object, int property, StoreValue &&oldValue)

@@ -25,6 +25,8 @@ public:
     ChangeJournal &operator=(const ChangeJournal &) = delete;
 
     bool isEmpty() const { return m_entries.empty(); }
+    // Whether it took an object out of the graph: only then does its going free one.
+    bool hasDeletes() const { return m_hasDeletes; }
     void recordInsert(ManagedObject *object);
     void recordDelete(ManagedObject *object);
     void recordChange(ManagedObject *object, int property, StoreValue &&oldValue);
@@ -66,4 +68,5 @@ private:
     std::vector<Entry> m_entries;
     std::vector<StoreValue> m_values;
     bool m_applied = true;
+    bool m_hasDeletes = false;
 };

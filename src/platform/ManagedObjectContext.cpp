@@ -379,7 +379,7 @@ bool ManagedObjectContext::save(Error *error)
     }
     // Without deletes the journal frees nothing when it goes: it goes before the merge,
     // which a load's million inserts would otherwise meet beside it.
-    if (change.deleted.isEmpty())
+    if (journal && !journal->hasDeletes())
         journal.reset();
     emit didSave(change);
     journal.reset();
