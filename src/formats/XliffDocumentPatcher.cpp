@@ -72,11 +72,7 @@ std::optional<QString> XliffDocumentPatcher::patched(const QString &text, const 
         matched = XliffUnitMatch::matched(m_savedScanner, m_scanner);
     else
         std::iota(matched.begin(), matched.end(), 0);
-    m_addedOnDisk = QList<bool>(m_scanner.units().size(), true);
-    for (const qsizetype index : std::as_const(matched)) {
-        if (index >= 0)
-            m_addedOnDisk[index] = false;
-    }
+    noteUnitsAddedOnDisk(matched);
 
     m_editor.emplace(m_text, m_scanner);
     m_placed.clear();
@@ -135,9 +131,29 @@ QList<XliffDocumentPatcher::Pairing> XliffDocumentPatcher::pairings(const XliffD
     return paired;
 }
 
+void XliffDocumentPatcher::noteUnitsAddedOnDisk(const QList<qsizetype> &matched)
+{
+    m_addedOnDisk.clear();
+    if (!m_metChangesOnDisk)
+        return;
+    const QList<Unit> &units = m_scanner.units();
+    QList<bool> added(units.size(), true);
+    for (const qsizetype index : matched) {
+        if (index >= 0)
+            added[index] = false;
+    }
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (added[i])
+            m_addedOnDisk[{ units[i].body->fileElement->group(), units[i].id }].append(&units[i]);
+    }
+}
+
 void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token)
 {
-    const Parts edited = editedParts(saved, token);
+    // Of the parts the user changed, those the store holds otherwise than the saved unit.
+    Parts edited = trackedEdits(saved, token);
+    const Parts savedDifferences = edited ? XliffUnitEditor::differences(saved, token) : Parts();
+    edited &= savedDifferences;
     const Placement placement { token, saved.body->fileElement->group() };
     if (!onDisk) {
         // Another program removed the unit: it comes back with the user's edit, as a new
@@ -152,8 +168,11 @@ void XliffDocumentPatcher::mergeUnit(const Unit &saved, const Unit *onDisk, cons
     place(placement, m_placed);
     if (!edited)
         return;
-    const Parts clashing = edited & changedParts(saved, *onDisk) & XliffUnitEditor::differences(*onDisk, token);
-    Parts written = edited;
+    // A unit that another program left as saved differs from the key as the saved one does.
+    const Parts theirs = onDisk == &saved ? Parts() : changedParts(saved, *onDisk);
+    const Parts differences = theirs ? XliffUnitEditor::differences(*onDisk, token) : savedDifferences;
+    const Parts clashing = edited & theirs & differences;
+    Parts written = edited & differences;
     if (clashing && choose(*onDisk, token, clashing, clashesOf(clashing)) == StringsFileEdits::Choice::UseTheirs)
         written &= ~clashing;
     m_editor->write(*onDisk, token, written);
@@ -232,7 +251,7 @@ void XliffDocumentPatcher::addOneUnit(const FileElement &fileElement, const Toke
     }
     const Parts held = heldParts(*theirs, token);
     if (choose(*theirs, token, held, clashesOf(held)) == StringsFileEdits::Choice::KeepMine)
-        m_editor->write(*theirs, token, held);
+        m_editor->write(*theirs, token, held & XliffUnitEditor::differences(*theirs, token));
 }
 
 QList<QList<const XliffDocumentPatcher::FileElement *>> XliffDocumentPatcher::elementsTakingNewKeys() const
@@ -319,18 +338,12 @@ std::optional<Error> XliffDocumentPatcher::textWithoutElement() const
 const XliffDocumentPatcher::Unit *XliffDocumentPatcher::unitAddedOnDisk(
     const XliffUnitPairing::Group &group, const QString &id)
 {
-    const QList<Unit> &units = m_scanner.units();
-    for (qsizetype i = 0; i < units.size(); ++i) {
-        if (m_addedOnDisk[i] && units[i].body->fileElement->group() == group && units[i].id == id) {
-            // Each such unit takes one key.
-            m_addedOnDisk[i] = false;
-            return &units[i];
-        }
-    }
-    return nullptr;
+    const auto units = m_addedOnDisk.find({ group, id });
+    // Each such unit takes one key.
+    return units == m_addedOnDisk.end() || units->isEmpty() ? nullptr : units->takeFirst();
 }
 
-XliffDocumentPatcher::Parts XliffDocumentPatcher::editedParts(const Unit &saved, const Token *token) const
+XliffDocumentPatcher::Parts XliffDocumentPatcher::trackedEdits(const Unit &saved, const Token *token) const
 {
     const XliffDocumentScanner::FileElement &fileElement = *saved.body->fileElement;
     Parts edited;
@@ -338,7 +351,7 @@ XliffDocumentPatcher::Parts XliffDocumentPatcher::editedParts(const Unit &saved,
     edited.setFlag(Part::Source, m_keyEdits.textChanged(token, fileElement.sourceLanguage));
     edited.setFlag(Part::Target, m_keyEdits.textChanged(token, fileElement.targetLanguage));
     edited.setFlag(Part::Note, m_keyEdits.commentChanged(token));
-    return edited ? XliffUnitEditor::differences(saved, token) & edited : edited;
+    return edited;
 }
 
 XliffDocumentPatcher::Parts XliffDocumentPatcher::heldParts(const Unit &unit, const Token *token)

@@ -6,6 +6,7 @@
 #include "formats/XliffUnitEditor.h"
 #include "platform/Error.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -72,6 +73,8 @@ private:
     // The text as scanned (bare ampersands escaped where that made it well-formed).
     static std::optional<QString> scanned(XliffDocumentScanner &scanner, const QString &text, Error *error);
     QList<Pairing> pairings(const XliffDocumentScanner &saved) const;
+    // The units on disk that the saved text does not hold, by group and id.
+    void noteUnitsAddedOnDisk(const QList<qsizetype> &matched);
     void mergeUnit(const Unit &saved, const Unit *onDisk, const Token *token);
     // The key keeps its unit (or the lack of one) among the elements of the placement.
     void place(const Placement &placement, QSet<Placement> &into);
@@ -100,8 +103,9 @@ private:
     std::optional<Error> textWithoutElement() const;
     // Where another program wrote a unit with the key's name that the user added too.
     const Unit *unitAddedOnDisk(const XliffUnitPairing::Group &group, const QString &id);
-    // The parts of the unit that the user changed since it was saved.
-    Parts editedParts(const Unit &saved, const Token *token) const;
+    // The parts of the unit whose part of the key the user changed since it was saved,
+    // whether the store holds them otherwise than the unit or not.
+    Parts trackedEdits(const Unit &saved, const Token *token) const;
     // What a key new to the file holds for a unit: its texts and note, where it has them.
     static Parts heldParts(const Unit &unit, const Token *token);
     static Parts changedParts(const Unit &saved, const Unit &onDisk);
@@ -126,8 +130,9 @@ private:
     QSet<Placement> m_restored;
     QSet<Placement> m_added;
     QSet<std::pair<const Token *, const Language *>> m_placedLanguages;
-    // For each unit on disk, whether the saved text does not hold it.
-    QList<bool> m_addedOnDisk;
+    // The units on disk that the saved text does not hold, in document order, by the
+    // group and id a new key takes one by.
+    QHash<std::pair<XliffUnitPairing::Group, QString>, QList<const Unit *>> m_addedOnDisk;
     bool m_metChangesOnDisk = false;
     QList<Error> m_warnings;
 };

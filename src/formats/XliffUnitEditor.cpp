@@ -77,7 +77,6 @@ XliffUnitEditor::Parts XliffUnitEditor::differences(const Unit &unit, const Toke
 
 void XliffUnitEditor::write(const Unit &unit, const Token *token, Parts parts)
 {
-    parts &= differences(unit, token);
     if (parts & Part::Id)
         rename(unit, token->name());
     QStringList leading;

@@ -40,9 +40,10 @@ public:
     // The key's text in the language; none without a language or a text in it.
     static std::optional<QString> textOf(const Token *token, const Language *language);
 
-    // Writes those parts of the key over the unit's that differ: a renamed key's `id`
-    // (and a `resname` equal to it), the source, the target (with a `state` that the
-    // change makes untrue) and the last note. A cleared translation's target goes.
+    // Writes those parts of the key over the unit's, each one of its differences(): a
+    // renamed key's `id` (and a `resname` equal to it), the source, the target (with a
+    // `state` that the change makes untrue) and the last note. A cleared translation's
+    // target goes.
     void write(const Unit &unit, const Token *token, Parts parts);
     // Removes the unit with its lines.
     void remove(const Unit &unit);
