@@ -6,6 +6,7 @@
 #include "app/DocumentWindow.h"
 #include "app/FileChangeObservingController.h"
 #include "app/HeadlessDocumentWindow.h"
+#include "app/MarkedFilesWrite.h"
 #include "app/SaveFailureAlert.h"
 #include "model/File.h"
 #include "model/Language.h"
@@ -317,57 +318,14 @@ QList<Error> DerevireduvuZurevaDocument::writeProject()
     });
 }
 
-QList<Error> DerevireduvuZurevaDocument::writeMarkedFiles(
-    const std::function<void(File *file, const QList<Language *> &written)> &didWrite)
+QList<Error> DerevireduvuZurevaDocument::writeMarkedFiles(const MarkedFilesWrite::DidWrite &didWrite)
 {
-    // Languages the user did not edit stay as they are; one file failing holds back no other.
-    QList<Error> failures;
-    for (File *file : File::findAllFilesInContext(m_context.get())) {
-        if (!file->hasUnsavedChanges())
-            continue;
-        QList<Error> errors;
-        const QList<Language *> languages = writeUnsavedLanguages(file, errors);
-        for (const Error &error : errors) {
-            // A cancelled question is the user's choice, not an error; the file stays edited.
-            if (!XRLocalizationController::isCancelledByUser(error))
-                window().log().logError(error);
-            if (!XRLocalizationController::isWrittenDespite(error))
-                failures.append(error);
-        }
-        if (didWrite)
-            didWrite(file, languages);
-    }
-    return failures;
+    return MarkedFilesWrite(m_context.get(), *m_localizationController, window().log()).writeAll(didWrite);
 }
 
-QList<Language *> DerevireduvuZurevaDocument::writeUnsavedLanguages(File *file, QList<Error> &errors)
+void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(const QString &path)
 {
-    // One language failing (unreadable, read-only, a full disk) holds back no other.
-    QList<Language *> written;
-    for (Language *language : file->unsavedLanguages()) {
-        Error error;
-        if (!m_localizationController->writeFile(file, language, &error)
-            && !XRLocalizationController::isWrittenDespite(error)) {
-            errors.append(error);
-            continue;
-        }
-        written.append(language);
-        if (m_localizationController->lastWriteMetChangesOnDisk())
-            logEditsAppliedToChangedFile(file->absolutePathForLanguage(language), file, language);
-        if (!error.isNull())
-            errors.append(error);
-    }
-    return written;
-}
-
-void DerevireduvuZurevaDocument::logEditsAppliedToChangedFile(const QString &path, File *file, Language *language)
-{
-    LoggingObject entry;
-    entry.setLoggingType(LoggingObject::LoggingType::Info);
-    entry.setFile(file);
-    entry.setLanguage(language);
-    entry.setMessage(tr("%1 was changed by another program; your edits were applied to it as it is now.").arg(path));
-    window().log().addLoggingObjects({ entry });
+    window().log().addLoggingObjects({ LoggingObject::loggingObjectWithEditsAppliedToChangedFile(path) });
 }
 
 bool DerevireduvuZurevaDocument::saveDocument()

@@ -2,6 +2,7 @@
 
 #include "app/DocumentEdits.h"
 #include "app/FileObservingDocument.h"
+#include "app/MarkedFilesWrite.h"
 #include "platform/Error.h"
 #include "project/LocalizationDocument.h"
 
@@ -159,7 +160,7 @@ protected:
     virtual void cleanup();
     // Says in the log that a save met the file changed by another program, and applied
     // the user's edits to it as it was.
-    void logEditsAppliedToChangedFile(const QString &path, File *file = nullptr, Language *language = nullptr);
+    void logEditsAppliedToChangedFile(const QString &path);
 
 private:
     void startObservingChanges();
@@ -183,12 +184,8 @@ private:
     QList<Error> internalParseFile(File *file, ReadProgress *progress = nullptr);
     // The errors of reading files (and the document's own), each as its log entries.
     void logReadErrors(const QList<Error> &errors);
-    // Writes every marked language of the File and returns those that reached the disk;
-    // errors gets each failure and re-encoding notice.
-    QList<Language *> writeUnsavedLanguages(File *file, QList<Error> &errors);
-    // Writes every marked File's marked languages, logging each error, and tells didWrite
-    // (when given) the languages of each File that reached the disk; returns the failures.
-    QList<Error> writeMarkedFiles(const std::function<void(File *file, const QList<Language *> &written)> &didWrite);
+    // Writes every marked File's marked languages (MarkedFilesWrite) into the window's log.
+    QList<Error> writeMarkedFiles(const MarkedFilesWrite::DidWrite &didWrite);
     void showSaveFailures(const QList<Error> &failures);
     void observeFile(File *file);
     void startTrackingChanges();

@@ -263,6 +263,17 @@ LoggingObject LoggingObject::loggingObjectWithNewTokenInfo(Token *token)
     return entry;
 }
 
+LoggingObject LoggingObject::loggingObjectWithEditsAppliedToChangedFile(
+    const QString &path, File *file, Language *language)
+{
+    LoggingObject entry;
+    entry.m_file = file;
+    entry.m_language = language;
+    entry.m_message = tr("%1 was changed by another program; your edits were applied to it as it is now.").arg(path);
+    entry.m_loggingType = LoggingType::Info;
+    return entry;
+}
+
 QList<LoggingObject> LoggingObject::loggingObjectsForLoggedError(const ::Error &error, ManagedObjectContext *context)
 {
     if (error.domain() == XRLocalizationValidator::ClassName)

@@ -40,6 +40,10 @@ public:
     // Missing translations (as the settings ask), then multiple translations.
     static QList<LoggingObject> loggingObjectsWithValidationError(const ::Error &error, ManagedObjectContext *context);
     static LoggingObject loggingObjectWithNewTokenInfo(Token *token);
+    // A save met the file changed by another program and applied the user's edits to it
+    // as it was.
+    static LoggingObject loggingObjectWithEditsAppliedToChangedFile(
+        const QString &path, File *file = nullptr, Language *language = nullptr);
     // What every log adds for an error it is handed: the validator's findings, else the
     // entry of the error's code.
     static QList<LoggingObject> loggingObjectsForLoggedError(const ::Error &error, ManagedObjectContext *context);
