@@ -52,6 +52,7 @@ XRTranslationStringsFileReader::ReadOutcome XRTranslationStringsFileReader::read
     if (!textFile)
         return ReadOutcome::Failed;
     const size_t bytesHash = TextFilePieces::hashOf(*bytes);
+    const qint64 size = bytes->size();
     bytes.reset();
     m_encoding = textFile->encoding();
     if (mainContext()->hasChanges() && !mainContext()->save(error))
@@ -68,7 +69,7 @@ XRTranslationStringsFileReader::ReadOutcome XRTranslationStringsFileReader::read
     // The store fills from the file read again a piece at a time: the whole text would
     // take twice the room of the file's UTF-8 bytes beside it.
     textFile.reset();
-    TextFilePieces pieces(path, m_encoding);
+    TextFilePieces pieces(path, m_encoding, size);
     QString reason;
     if (!pieces.open(reason))
         return ReadOutcome::Changed;
@@ -98,16 +99,16 @@ XRTranslationStringsFileReader::ReadOutcome XRTranslationStringsFileReader::read
         return ReadOutcome::Failed;
     // Before the bytes are read again: the import's record of each key it added goes first.
     dropImportContext();
-    keepBytesAsParsed(path, bytesHash);
+    keepBytesAsParsed(path, size, bytesHash);
     return ReadOutcome::Read;
 }
 
-void XRTranslationStringsFileReader::keepBytesAsParsed(const QString &path, size_t hash)
+void XRTranslationStringsFileReader::keepBytesAsParsed(const QString &path, qint64 size, size_t hash)
 {
     // Read again once the store is filled, rather than kept beside it while it fills, and
     // compressed as they come in. Bytes another program wrote meanwhile are not the ones
     // parsed, and are not kept.
-    TextFilePieces pieces(path, m_encoding);
+    TextFilePieces pieces(path, m_encoding, size);
     QString reason;
     if (!pieces.open(reason))
         return;

@@ -57,7 +57,7 @@ private:
     // Changed: the bytes read in pieces were not those checked first.
     ReadOutcome readTranslationFileOnce(const QString &path, Error *error);
     void preparePlainStringsFile();
-    void keepBytesAsParsed(const QString &path, size_t hash);
+    void keepBytesAsParsed(const QString &path, qint64 size, size_t hash);
     void selectBlock(const QString &languageName, const QString &directoryPath, const QString &filePath);
 
     std::optional<CompressedBytes> m_bytes;

@@ -11,7 +11,8 @@ size_t hashedOn(size_t hash, QByteArrayView bytes)
 
 } // namespace
 
-TextFilePieces::TextFilePieces(const QString &path, TextEncoding encoding) : m_path(path), m_encoding(encoding)
+TextFilePieces::TextFilePieces(const QString &path, TextEncoding encoding, qint64 expectedSize)
+    : m_path(path), m_encoding(encoding), m_unread(expectedSize + 1)
 { }
 
 bool TextFilePieces::open(QString &reason)
@@ -31,14 +32,16 @@ QByteArray TextFilePieces::nextBytes()
 {
     if (!m_file.isOpen())
         return {};
-    QByteArray bytes(PieceSize, Qt::Uninitialized);
+    const qsizetype wanted = qsizetype(std::min<qint64>(PieceSize, m_unread));
+    QByteArray bytes(wanted, Qt::Uninitialized);
     qsizetype size = 0;
-    while (size < PieceSize) {
-        const qint64 read = m_file.read(bytes.data() + size, PieceSize - size);
+    while (size < wanted) {
+        const qint64 read = m_file.read(bytes.data() + size, wanted - size);
         if (read <= 0)
             break;
         size += read;
     }
+    m_unread -= size;
     if (size < PieceSize)
         m_file.close();
     bytes.truncate(size);

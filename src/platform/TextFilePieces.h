@@ -18,7 +18,9 @@ public:
     // few next to a large file.
     static constexpr qsizetype PieceSize = 1024 * 1024;
 
-    TextFilePieces(const QString &path, TextEncoding encoding);
+    // Reads no further than one byte past the size expected: a file that grew since
+    // hashes otherwise anyway, and one that keeps growing is not followed.
+    TextFilePieces(const QString &path, TextEncoding encoding, qint64 expectedSize);
 
     // Opens the file as InputFile does; false with the reason.
     bool open(QString &reason);
@@ -40,6 +42,7 @@ private:
     TextEncoding m_encoding;
     // Bytes of a character that the last piece cut.
     QByteArray m_carried;
+    qint64 m_unread;
     size_t m_hash = 0;
     bool m_started = false;
 };

@@ -346,10 +346,12 @@ private Q_SLOTS:
                                                                                           : 4;
         // The characters stand where the first piece ends, one unit further each time.
         for (qsizetype shift = 1; shift <= 4; ++shift) {
-            const QString text = QString(TextFilePieces::PieceSize / unit - shift, u'x') + characters + sample;
+            const QString text = QString(TextFilePieces::PieceSize / unit - shift, u'x') + characters
+                + u"\n\"k\" = \""_s + characters + u"\";\n"_s;
             const QByteArray bytes = encoding.encode(text) + tail;
+            QVERIFY(!bytes.isEmpty());
             QVERIFY(writeBytes(path, bytes));
-            TextFilePieces pieces(path, encoding);
+            TextFilePieces pieces(path, encoding, bytes.size());
             QString reason;
             QVERIFY(pieces.open(reason));
             QString read;
@@ -359,6 +361,15 @@ private Q_SLOTS:
             QCOMPARE(pieces.hash(), TextFilePieces::hashOf(bytes));
             QCOMPARE(CompressedBytes::of(bytes).bytes(), bytes);
         }
+        // A file larger than expected (it grew since) is read one byte past the size.
+        TextFilePieces grown(path, encoding, 10);
+        QString reason;
+        QVERIFY(grown.open(reason));
+        qsizetype read = 0;
+        for (QByteArray piece = grown.nextBytes(); !piece.isEmpty(); piece = grown.nextBytes())
+            read += piece.size();
+        QCOMPARE(read, 11);
+        QVERIFY(grown.hash() != TextFilePieces::hashOf(readBytes(path)));
     }
 
     void reportsFailedWrites()
