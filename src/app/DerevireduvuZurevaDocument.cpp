@@ -61,7 +61,8 @@ DocumentWindow &DerevireduvuZurevaDocument::window() const
 void DerevireduvuZurevaDocument::setWindow(DocumentWindow *window)
 {
     m_window = window;
-    m_localizationController->setStringsImportPresenter(window ? &window->stringsImportPresenter() : nullptr);
+    m_localizationController->sourceScan().setStringsImportPresenter(
+        window ? &window->stringsImportPresenter() : nullptr);
 }
 
 AlertPresenter *DerevireduvuZurevaDocument::alertPresenter()

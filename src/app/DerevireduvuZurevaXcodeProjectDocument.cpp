@@ -35,7 +35,8 @@ void DerevireduvuZurevaXcodeProjectDocument::scanProjectForMissingTranslations()
     showProgressIndicatorWithText(tr("Scanning..."));
     window().log().clearLog();
     Error error;
-    if (!localizationController().scanProject(QDir(projectDirectoryPath()).filePath(m_xcodeProjectName), &error))
+    if (!localizationController().sourceScan().scanProject(
+            QDir(projectDirectoryPath()).filePath(m_xcodeProjectName), &error))
         window().log().logError(error);
     // The scan's result sheet may have hidden it already.
     hideLoadingProgressIndicator();

@@ -21,14 +21,12 @@
 #include "platform/TextFile.h"
 #include "project/AlertPresenter.h"
 #include "project/DiskEntryAdoption.h"
-#include "project/DocumentLog.h"
 #include "project/LocalizationDocument.h"
 #include "project/ReadProgress.h"
 #include "project/SaveConflictQuestion.h"
 #include "project/XRLocalizationValidator.h"
 #include "project/XRProjectDirectoryScanner.h"
 #include "project/XRXcodeProjectScanner.h"
-#include "project/XRXcodeProjectStringsScanner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,17 +39,13 @@ const QString XRLocalizationController::XcodeProjectErrorDomain = QStringLiteral
 const QString XRLocalizationController::CheckMessageImage = QStringLiteral("check_message_icon.png");
 const QString XRLocalizationController::ErrorMessageImage = QStringLiteral("error_message_icon.png");
 
-namespace {
-const QSet<QString> SourceFileTypes { QStringLiteral("m"), QStringLiteral("mm"), QStringLiteral("c"),
-    QStringLiteral("cpp"), QStringLiteral("h"), QStringLiteral("swift") };
-} // namespace
-
 XRLocalizationController::XRLocalizationController(LocalizationDocument *document)
     : m_document(document),
       m_editTracker(std::make_unique<FileEditTracker>(document->managedObjectContext()->persistentStoreCoordinator())),
       m_layoutCache(std::make_unique<StringsLayoutCache>()),
       m_validator(XRLocalizationValidator::localizationValidatorWithContext(document->managedObjectContext())),
-      m_adoption(document->managedObjectContext(), *m_editTracker, *m_validator)
+      m_adoption(document->managedObjectContext(), *m_editTracker, *m_validator),
+      m_sourceScan(document->managedObjectContext())
 {
     // A file the user starts to edit is likely saved soon: its layout is made meanwhile.
     m_editTracker->setFirstEditHandler([this](const File *file, const Language *language) {
@@ -429,107 +423,4 @@ bool XRLocalizationController::findingsOfLastValidation(Error *error) const
     if (!m_validator->tokenWithMissingTranslations().isEmpty())
         userInfo.insert(XRLocalizationValidator::MissingTranslationsKey, m_validator->tokenWithMissingTranslations());
     return Error::set(error, Error(XRLocalizationValidator::ClassName, 0, userInfo));
-}
-
-bool XRLocalizationController::scanProject(const QString &xcodeProjectPath, Error *error)
-{
-    // The scan's sheets need a window to ask; nobody answers them on the user's behalf.
-    Q_ASSERT_X(m_stringsImportPresenter, "XRLocalizationController", "no import presenter: set the window first");
-    if (!m_stringsImportPresenter)
-        return false;
-    XRXcodeProjectScanner sourceScanner(xcodeProjectPath);
-    sourceScanner.setValidFileTypes(SourceFileTypes);
-    sourceScanner.setContext(m_document->managedObjectContext());
-    Error listError;
-    const QStringList sourcePaths = sourceScanner.sourceFiles(&listError);
-    if (!listError.isNull()) {
-        return Error::set(error,
-            Error(XcodeProjectErrorDomain, 0,
-                { { Error::LocalizedDescriptionKey, tr("Error scanning project for source files") } }));
-    }
-
-    m_projectScanner = XRXcodeProjectStringsScanner::projectScanner();
-    m_projectScanner->setContext(m_document->managedObjectContext());
-    Error scanError;
-    const bool scanned = m_projectScanner->importMissingTokenWithFilePaths(sourcePaths, &scanError);
-    for (const Error &readError : m_projectScanner->readErrors())
-        m_stringsImportPresenter->log().logError(readError);
-    const QString errorString = m_projectScanner->errorString();
-    const QString warningString = m_projectScanner->warningString();
-    if (scanned) {
-        if (errorString.isEmpty() && warningString.isEmpty()) {
-            importSheetDidEnd(StringsImportPresenter::ContinueReturnCode, ImportSheetContext::Warning);
-            return true;
-        }
-        m_stringsImportPresenter->hideLoadingSheet();
-        beginImportSheet(StringsImportPresenter::ImportSheet::Warning,
-            errorString.isEmpty() ? warningString : errorString, ImportSheetContext::Warning);
-        return true;
-    }
-
-    Error::set(error, scanError);
-    m_stringsImportPresenter->hideLoadingSheet();
-    const QString description = scanError.userInfoValue(Error::LocalizedDescriptionKey).toString();
-    if (!description.isEmpty()) {
-        beginImportSheet(StringsImportPresenter::ImportSheet::Warning,
-            QStringLiteral("%1\n%2\n%3").arg(description, errorString, warningString), ImportSheetContext::Error);
-        return true;
-    }
-    beginImportSheet(StringsImportPresenter::ImportSheet::Error,
-        errorString.isEmpty() ? tr("Error scanning sources for localized strings!") : errorString,
-        ImportSheetContext::Error);
-    return false;
-}
-
-void XRLocalizationController::importSheetDidEnd(int returnCode, ImportSheetContext context)
-{
-    // Dropped on return, which removes the scan's temporary folder.
-    const std::unique_ptr<XRXcodeProjectStringsScanner> scanner = std::move(m_projectScanner);
-    if (scanner && returnCode >= StringsImportPresenter::ContinueReturnCode && context == ImportSheetContext::Warning)
-        mergeScannedStrings(*scanner);
-}
-
-void XRLocalizationController::beginImportSheet(
-    StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context)
-{
-    m_stringsImportPresenter->beginImportSheet(
-        sheet, message, [this, context](int returnCode) { importSheetDidEnd(returnCode, context); });
-}
-
-void XRLocalizationController::mergeScannedStrings(XRXcodeProjectStringsScanner &scanner)
-{
-    // The merge's commit is the scan's one undo step.
-    m_document->managedObjectContext()->setUndoActionName(tr("Add Scanned Keys"));
-    Error mergeError;
-    if (!scanner.mergeStringsFilesWithError(&mergeError)) {
-        m_stringsImportPresenter->log().logError(mergeError);
-        m_stringsImportPresenter->showHUDMessage(tr("Import failed"), ErrorMessageImage);
-        return;
-    }
-    if (!scanner.warnings().isEmpty())
-        m_stringsImportPresenter->log().addLoggingObjects(scanner.warnings());
-    const QList<ObjectID> &insertedTokens = scanner.insertedTokens();
-    if (insertedTokens.isEmpty()) {
-        m_stringsImportPresenter->showHUDMessage(tr("No new tokens found"), CheckMessageImage);
-        return;
-    }
-    showInsertedTokens(insertedTokens);
-    m_stringsImportPresenter->showHUDMessage(tr("Imported %1 tokens").arg(insertedTokens.size()), CheckMessageImage);
-}
-
-void XRLocalizationController::showInsertedTokens(const QList<ObjectID> &insertedTokens)
-{
-    ManagedObjectContext *context = m_document->managedObjectContext();
-    QList<Token *> tokens;
-    tokens.reserve(insertedTokens.size());
-    QSet<Language *> languages;
-    for (const ObjectID &id : insertedTokens) {
-        auto *token = static_cast<Token *>(context->objectWithID(id));
-        tokens.append(token);
-        for (Language *language : token->file()->languages())
-            languages.insert(language);
-    }
-    m_stringsImportPresenter->log().logNewTokenInfos(tokens);
-    m_stringsImportPresenter->setLastImportedStrings(QSet<Token *>(tokens.cbegin(), tokens.cend()), languages);
-    m_stringsImportPresenter->rebuildLanguageColumns();
 }

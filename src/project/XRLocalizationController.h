@@ -3,7 +3,7 @@
 #include "formats/StringsFileEdits.h"
 #include "platform/ObjectID.h"
 #include "project/DiskEntryAdoption.h"
-#include "project/StringsImportPresenter.h"
+#include "project/SourceScan.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -25,7 +25,6 @@ class XRIBToolExtraction;
 class XRLocalizationValidator;
 class XRStringsFileReader;
 class XRStringsFileWriter;
-class XRXcodeProjectStringsScanner;
 
 // The worker of one project document: scans, reads, validates, writes back and imports
 // through the readers, writers and scanners, and aggregates their errors.
@@ -41,19 +40,14 @@ public:
     static const QString XcodeProjectErrorDomain;
     static const QString CheckMessageImage;
     static const QString ErrorMessageImage;
-    // What the result sheet of a source scan was shown for: only a warning sheet that
-    // ends with Continue merges the found keys.
-    enum class ImportSheetContext { Warning, Error };
 
     explicit XRLocalizationController(LocalizationDocument *document);
     ~XRLocalizationController();
 
     LocalizationDocument *document() const { return m_document; }
     XRLocalizationValidator &validator() const { return *m_validator; }
-    // The window side of a source scan; set by the window before the first scan.
-    void setStringsImportPresenter(StringsImportPresenter *presenter) { m_stringsImportPresenter = presenter; }
-    // The scanner of a running source scan, from the scan to the end of its sheet.
-    XRXcodeProjectStringsScanner *projectScanner() const { return m_projectScanner.get(); }
+    // Scans the sources of an Xcode project for keys the project lacks.
+    SourceScan &sourceScan() { return m_sourceScan; }
 
     bool scanDirectory(const QString &directoryPath, Error *error);
     bool processXcodeProjectFileWithPath(const QString &xcodeProjectPath, Error *error);
@@ -113,14 +107,6 @@ public:
     // The same for one file, as after it was read again.
     bool validateFile(File *file, Error *error);
 
-    // Gathers the keys that the project's sources use into tables and merges those the
-    // project lacks, at once or after the result sheet. NO when the project's sources
-    // cannot be listed, or when the scan failed without a description.
-    bool scanProject(const QString &xcodeProjectPath, Error *error);
-    // Merges (Continue on a warning sheet) and reports the result; the scanner and its
-    // temporary folder go whatever the answer.
-    void importSheetDidEnd(int returnCode, ImportSheetContext context);
-
 private:
     using FileLanguage = std::pair<ObjectID, ObjectID>;
 
@@ -140,11 +126,6 @@ private:
     bool mayCreateAgain(File *file, Language *language);
     bool mayCreateAgain(const QString &path, const QString &question);
     bool writeStringsFile(File *file, Language *language, XRStringsFileWriter &writer, Error *error);
-    void beginImportSheet(
-        StringsImportPresenter::ImportSheet sheet, const QString &message, ImportSheetContext context);
-    void mergeScannedStrings(XRXcodeProjectStringsScanner &scanner);
-    // Logs the inserted tokens and lists them under the last-scan node.
-    void showInsertedTokens(const QList<ObjectID> &insertedTokens);
 
     LocalizationDocument *m_document;
     std::unique_ptr<FileEditTracker> m_editTracker;
@@ -153,8 +134,7 @@ private:
     std::unique_ptr<XRLocalizationValidator> m_validator;
     // After the tracker and the validator it uses.
     DiskEntryAdoption m_adoption;
-    StringsImportPresenter *m_stringsImportPresenter = nullptr;
-    std::unique_ptr<XRXcodeProjectStringsScanner> m_projectScanner;
+    SourceScan m_sourceScan;
     std::unique_ptr<XRIBToolExtraction> m_interfaceFileExtraction;
     // (File, Language) pairs whose file on disk failed to read.
     QSet<FileLanguage> m_unreadFiles;

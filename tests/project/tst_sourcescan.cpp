@@ -143,7 +143,7 @@ struct ScanFixture
         document.write(QStringLiteral("Resources/de.lproj/Localizable.strings"), "\"Hello\" = \"Hallo\";\n");
         if (secondLocalizable)
             document.write(QStringLiteral("Extras/en.lproj/Localizable.strings"), "\"Other\" = \"Other\";\n");
-        controller.setStringsImportPresenter(&presenter);
+        controller.sourceScan().setStringsImportPresenter(&presenter);
     }
 
     // Registers and reads the project's .strings files as opening the document does.
@@ -247,12 +247,12 @@ private Q_SLOTS:
         QCOMPARE(fixture.keys(), QStringList { "Hello" });
 
         Error error;
-        QVERIFY(fixture.controller.scanProject(fixture.xcodeProjectPath(), &error));
+        QVERIFY(fixture.controller.sourceScan().scanProject(fixture.xcodeProjectPath(), &error));
         QCOMPARE(fixture.presenter.calls(), calls);
         QCOMPARE(fixture.log.messages, messages);
         QCOMPARE(fixture.log.errors, errors);
         QCOMPARE(fixture.keys(), keys);
-        QVERIFY(!fixture.controller.projectScanner());
+        QVERIFY(!fixture.controller.sourceScan().projectScanner());
         QCOMPARE(fixture.leftInTemporaryDirectory(), QStringList());
     }
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         ScanFixture fixture(MissingKeySource, false, primary);
         QVERIFY(fixture.open());
-        QVERIFY(fixture.controller.scanProject(fixture.xcodeProjectPath(), nullptr));
+        QVERIFY(fixture.controller.sourceScan().scanProject(fixture.xcodeProjectPath(), nullptr));
 
         Token *goodbye = Token::findTokenWithName(QStringLiteral("Goodbye"), fixture.localizable(), fixture.context());
         QVERIFY(goodbye);
@@ -311,7 +311,7 @@ private Q_SLOTS:
         TemporaryDirectoryRedirect blocked(fixture.document.pathOf(QStringLiteral("not-a-folder")));
 
         Error error;
-        QVERIFY(fixture.controller.scanProject(fixture.xcodeProjectPath(), &error));
+        QVERIFY(fixture.controller.sourceScan().scanProject(fixture.xcodeProjectPath(), &error));
         QCOMPARE(error.domain(), QStringLiteral("XRXcodeProjectStringsScanner"));
         const QString description = error.localizedDescription();
         QVERIFY2(
@@ -319,10 +319,10 @@ private Q_SLOTS:
         QCOMPARE(fixture.presenter.calls(),
             (QStringList { "hideLoadingSheet", "beginImportSheet StringsImportWarningView: " + description + "\n\n" }));
         QVERIFY(fixture.presenter.isSheetOpen());
-        QVERIFY(fixture.controller.projectScanner());
+        QVERIFY(fixture.controller.sourceScan().projectScanner());
 
         fixture.presenter.endSheet(returnCode);
-        QVERIFY(!fixture.controller.projectScanner());
+        QVERIFY(!fixture.controller.sourceScan().projectScanner());
         QCOMPARE(fixture.presenter.calls().size(), 2);
         QVERIFY(fixture.log.messages.isEmpty());
         QVERIFY(fixture.log.errors.isEmpty());
@@ -351,12 +351,12 @@ private Q_SLOTS:
             fixture.document.write(ProjectFileName, projectText);
 
         Error error;
-        QVERIFY(!fixture.controller.scanProject(fixture.xcodeProjectPath(), &error));
+        QVERIFY(!fixture.controller.sourceScan().scanProject(fixture.xcodeProjectPath(), &error));
         QCOMPARE(error.domain(), QStringLiteral("XRLocalizationController"));
         QCOMPARE(error.code(), 0);
         QCOMPARE(error.localizedDescription(), QStringLiteral("Error scanning project for source files"));
         QVERIFY(fixture.presenter.calls().isEmpty());
-        QVERIFY(!fixture.controller.projectScanner());
+        QVERIFY(!fixture.controller.sourceScan().projectScanner());
         QCOMPARE(fixture.leftInTemporaryDirectory(), QStringList());
         QCOMPARE(fixture.keys(), QStringList { "Hello" });
     }
