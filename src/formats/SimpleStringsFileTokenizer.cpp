@@ -1,7 +1,6 @@
 #include "formats/SimpleStringsFileTokenizer.h"
 
 #include "formats/StringsTokenText.h"
-#include "platform/CharacterSearch.h"
 #include "platform/Exception.h"
 
 #include <algorithm>
@@ -45,7 +44,7 @@ SimpleStringsFileTokenizer SimpleStringsFileTokenizer::tokenizerWithString(const
     return SimpleStringsFileTokenizer(text);
 }
 
-SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(QString text) : m_text(std::move(text))
+SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(QString text) : m_text(std::move(text)), m_end(m_text.size())
 { }
 
 SimpleStringsFileTokenizer::SimpleStringsFileTokenizer(TextSource source) : m_source(std::move(source))
@@ -61,7 +60,8 @@ bool SimpleStringsFileTokenizer::readUpTo(qsizetype position)
         }
         release();
         m_text.append(piece);
-        if (position - m_base < m_text.size())
+        m_end = m_base + m_text.size();
+        if (position < m_end)
             return true;
     }
     return false;
@@ -163,15 +163,15 @@ qsizetype SimpleStringsFileTokenizer::bareWordLengthAt(qsizetype position)
     return c.isLetterOrNumber() || c.isMark() || isBareWordPunctuation(c) ? 1 : 0;
 }
 
-qsizetype SimpleStringsFileTokenizer::indexOfAscii(char16_t character, qsizetype from)
+qsizetype SimpleStringsFileTokenizer::indexOfAsciiReadingOn(char16_t character, qsizetype from)
 {
     for (;;) {
+        from = std::max(from, m_end);
+        if (!readUpTo(from))
+            return -1;
         const qsizetype found = CharacterSearch::indexOfAscii(m_text, character, from - m_base);
         if (found >= 0)
             return m_base + found;
-        from = m_base + m_text.size();
-        if (!readUpTo(from))
-            return -1;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CharacterSearch.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -82,9 +84,16 @@ private:
     TokenType determineTokenType();
     void setContent(qsizetype start, qsizetype end);
     qsizetype bareWordLengthAt(qsizetype position);
-    qsizetype indexOfAscii(char16_t character, qsizetype from);
+    // The first ASCII character from the position on, reading on from the source as far
+    // as it takes; -1 when there is none.
+    qsizetype indexOfAscii(char16_t character, qsizetype from)
+    {
+        const qsizetype found = CharacterSearch::indexOfAscii(m_text, character, from - m_base);
+        return found >= 0 ? m_base + found : indexOfAsciiReadingOn(character, from);
+    }
+    qsizetype indexOfAsciiReadingOn(char16_t character, qsizetype from);
     // Whether the text reaches the position, reading on from the source when it must.
-    bool holds(qsizetype position) { return position - m_base < m_text.size() || readUpTo(position); }
+    bool holds(qsizetype position) { return position < m_end || readUpTo(position); }
     bool readUpTo(qsizetype position);
     void release();
     QChar at(qsizetype position) const { return m_text.at(position - m_base); }
@@ -94,6 +103,8 @@ private:
     TextSource m_source;
     // Where m_text starts in the whole text, and what may be let go of before it.
     qsizetype m_base = 0;
+    // Where the text held ends in the whole text.
+    qsizetype m_end = 0;
     qsizetype m_releasable = 0;
     // Of the text let go of: its line breaks, whether it ends in a carriage return (the
     // first of a pair that counts once) and where its last line starts.
