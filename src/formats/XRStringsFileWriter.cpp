@@ -205,13 +205,13 @@ bool XRStringsFileWriter::writeText(
     const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error)
 {
     // A new file is written in UTF-8; a file keeps its encoding, a legacy 8-bit one as
-    // long as it holds every character, so that the entries nobody edited keep their bytes.
+    // long as it reads back as written, so that the entries nobody edited keep their bytes.
     TextEncoding encoding = current ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     m_textWritten = text;
     m_writtenHash = StringsFileEdits::contentHash(text);
     if (current && current->text() == text)
         return true;
-    const bool encodingChanged = !encoding.canEncode(text);
+    const bool encodingChanged = !TextFile::readsBackAs(text, encoding);
     if (encodingChanged)
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
 

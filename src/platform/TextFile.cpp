@@ -292,6 +292,14 @@ TextFile TextFile::decode(QByteArrayView bytes)
     return decodeEightBit(bytes);
 }
 
+bool TextFile::readsBackAs(const QString &text, TextEncoding encoding)
+{
+    if (!encoding.isEightBit())
+        return true;
+    const std::optional<QByteArray> bytes = encoding.tryEncode(text);
+    return bytes && decode(*bytes).text() == text;
+}
+
 bool TextFile::write(
     const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error *error)
 {

@@ -163,6 +163,27 @@ private Q_SLOTS:
         QVERIFY(error.isNull());
     }
 
+    // Bytes that are valid UTF-8 read as UTF-8: once an edit takes away the bytes that
+    // told the legacy encoding, the file is written in UTF-8 so that it reads back as saved.
+    void legacyEightBitFileBecomesUtf8WhereItsBytesWouldReadOtherwise()
+    {
+        TestDefaults defaults;
+        StringsTestProject project;
+        File *file = project.addFile(QStringLiteral("L.strings"), { QStringLiteral("de") });
+        Language *de = project.language(QStringLiteral("de"));
+        project.writeBytes(file, QStringLiteral("de"), "\"k\" = \"\x81\";\n\"m\" = \"\xC3\xA9\";\n");
+        QVERIFY(read(project, file, QStringLiteral("de")));
+
+        XRStringsFileWriter writer;
+        StringsFileEdits edits = valueEdit(QStringLiteral("k"), QStringLiteral("\u0081"), QStringLiteral("x"));
+        writer.setEdits(&edits);
+        Error error;
+        QVERIFY(!writer.writeFile(file, de, &error));
+        QCOMPARE(error.code(), 1);
+        QCOMPARE(
+            project.bytes(file, QStringLiteral("de")), QStringLiteral("\"k\" = \"x\";\n\"m\" = \"√©\";\n").toUtf8());
+    }
+
     void textsSurviveWriteAndRead_data()
     {
         QTest::addColumn<bool>("convertUnicode");
