@@ -211,16 +211,19 @@ bool XRStringsFileWriter::writeText(
     m_writtenHash = StringsFileEdits::contentHash(text);
     if (current && current->text() == text)
         return true;
-    const bool encodingChanged = !TextFile::readsBackAs(text, encoding);
-    if (encodingChanged)
+    std::optional<QByteArray> bytes = TextFile::bytesReadingBackAs(text, encoding);
+    const bool encodingChanged = !bytes;
+    if (encodingChanged) {
         encoding = TextEncoding(TextEncoding::Scheme::Utf8);
+        bytes = encoding.encode(text);
+    }
 
     const QString path = file->absolutePathForLanguage(language);
     Error writeError;
     // A language new to the project has no folder yet.
     QDir().mkpath(QFileInfo(path).path());
-    if (!writeBytesOrText(path, ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()), text,
-            encoding, writeError)) {
+    if (!writeBytes(path, ProjectDocumentInterface::writeScopeOf(file->persistentStoreCoordinator()), std::move(*bytes),
+            TextFile(text, encoding), writeError)) {
         Error failure = XRStringsFileWriter::error(WriteError, file, language, writeError.localizedDescription());
         failure.setUserInfoValue(Error::UnderlyingErrorKey, QVariant::fromValue(writeError));
         return Error::set(error, failure);
@@ -235,16 +238,14 @@ bool XRStringsFileWriter::writeText(
     return true;
 }
 
-bool XRStringsFileWriter::writeBytesOrText(
-    const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error &error) const
+bool XRStringsFileWriter::writeBytes(
+    const QString &path, const WriteScope &scope, QByteArray bytes, TextFile written, Error &error) const
 {
-    if (!m_layoutCache)
-        return TextFile::write(path, scope, text, encoding, &error);
-    // The bytes are kept, so that the next save knows the file as long as nobody else writes it.
-    QByteArray bytes = encoding.encode(text);
     if (!TextFile::writeBytes(path, scope, bytes, &error))
         return false;
-    m_layoutCache->remember(path, std::move(bytes), TextFile(text, encoding));
+    // The bytes are kept, so that the next save knows the file as long as nobody else writes it.
+    if (m_layoutCache)
+        m_layoutCache->remember(path, std::move(bytes), std::move(written));
     return true;
 }
 

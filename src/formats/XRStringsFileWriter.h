@@ -108,8 +108,8 @@ protected:
 private:
     bool writeText(
         const QString &text, File *file, Language *language, const std::optional<TextFile> &current, Error *error);
-    bool writeBytesOrText(
-        const QString &path, const WriteScope &scope, const QString &text, TextEncoding encoding, Error &error) const;
+    bool writeBytes(
+        const QString &path, const WriteScope &scope, QByteArray bytes, TextFile written, Error &error) const;
     StringsFileEdits *m_edits = nullptr;
     StringsLayoutCache *m_layoutCache = nullptr;
     std::shared_ptr<const StringsLayoutCache::Parsed> m_parsed;

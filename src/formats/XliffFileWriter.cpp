@@ -6,6 +6,7 @@
 #include "model/Language.h"
 #include "model/LocalizedString.h"
 #include "model/Token.h"
+#include "platform/MemoryHint.h"
 
 #include <QCoreApplication>
 
@@ -120,15 +121,15 @@ void XliffFileWriter::writeUnits(XmlTextWriter &writer, const QList<Token *> &to
     for (qsizetype first = 0; first < tokens.size(); first += BatchSize) {
         const qsizetype end = std::min(first + BatchSize, tokens.size());
         for (qsizetype next = end; next < std::min(end + BatchSize, tokens.size()); ++next)
-            __builtin_prefetch(tokens[next]);
+            MemoryHint::prefetch(tokens[next]);
         for (qsizetype position = first; position < end; ++position) {
             const Token *token = tokens[position];
             UnitTexts &texts = batch[position - first];
             texts = { textForLanguage(token, sourceLanguage), textForLanguage(token, targetLanguage) };
-            __builtin_prefetch(token->name().constData());
-            __builtin_prefetch(token->comments().constData());
-            __builtin_prefetch(texts.source.data());
-            __builtin_prefetch(texts.target.data());
+            MemoryHint::prefetch(token->name().constData());
+            MemoryHint::prefetch(token->comments().constData());
+            MemoryHint::prefetch(texts.source.data());
+            MemoryHint::prefetch(texts.target.data());
         }
         for (qsizetype position = first; position < end; ++position)
             writeUnit(writer, tokens[position], batch[position - first], original);

@@ -183,15 +183,6 @@ QByteArray TextEncoding::bom() const
     return {};
 }
 
-bool TextEncoding::canEncode(QStringView text) const
-{
-    if (!isEightBit())
-        return true;
-    const QHash<char16_t, char> &bytes = eightBitBytes(m_scheme);
-    return std::all_of(
-        text.begin(), text.end(), [&bytes](QChar c) { return c.unicode() < 0x80 || bytes.contains(c.unicode()); });
-}
-
 std::optional<QByteArray> TextEncoding::tryEncode(QStringView text) const
 {
     if (isEightBit())

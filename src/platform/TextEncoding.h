@@ -20,21 +20,19 @@ public:
     bool hasBom() const { return m_hasBom; }
     bool isUtf16() const { return m_scheme == Scheme::Utf16LE || m_scheme == Scheme::Utf16BE; }
     bool isEightBit() const { return m_scheme == Scheme::Windows1252 || m_scheme == Scheme::MacRoman; }
-    // Whether every character of the text has bytes in the encoding: always for Unicode,
-    // for an 8-bit encoding only the 256 characters its bytes decode to.
-    bool canEncode(QStringView text) const;
     QString name() const;
 
     // The byte order mark of the scheme, whether or not this encoding writes one.
     QByteArray bom() const;
     // The text's bytes, with the mark when hasBom(); none when a character has no bytes
-    // in the encoding (see canEncode), found in the same pass.
+    // in the encoding (every character has in Unicode; in an 8-bit encoding only the 256
+    // its bytes decode to), found in the same pass.
     std::optional<QByteArray> tryEncode(QStringView text) const;
-    // The same, empty when !canEncode(text).
+    // The same, empty where tryEncode gives none.
     QByteArray encode(QStringView text) const { return tryEncode(text).value_or(QByteArray()); }
     // Writes the text's bytes as encode() gives them, a piece at a time, so that a large
     // text is never held a second time in full and the bytes are still in the cache when
-    // the system copies them. False when the device fails or !canEncode(text).
+    // the system copies them. False when the device fails or a character has no bytes.
     bool write(QIODevice &device, QStringView text) const;
     // The text of bytes that carry no mark.
     QString decode(QByteArrayView bytes) const;

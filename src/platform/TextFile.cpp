@@ -292,12 +292,12 @@ TextFile TextFile::decode(QByteArrayView bytes)
     return decodeEightBit(bytes);
 }
 
-bool TextFile::readsBackAs(const QString &text, TextEncoding encoding)
+std::optional<QByteArray> TextFile::bytesReadingBackAs(const QString &text, TextEncoding encoding)
 {
-    if (!encoding.isEightBit())
-        return true;
-    const std::optional<QByteArray> bytes = encoding.tryEncode(text);
-    return bytes && decode(*bytes).text() == text;
+    std::optional<QByteArray> bytes = encoding.tryEncode(text);
+    if (bytes && encoding.isEightBit() && decode(*bytes).text() != text)
+        return std::nullopt;
+    return bytes;
 }
 
 bool TextFile::write(

@@ -47,11 +47,11 @@ public:
     static std::optional<QByteArray> readBytes(const QString &path, Error *error = nullptr);
     static std::optional<TextFile> fromBytes(const QByteArray &bytes, const QString &path, Error *error = nullptr);
     static TextFile decode(QByteArrayView bytes);
-    // Whether the text written in the encoding reads back as itself: always in Unicode; in
-    // a legacy 8-bit encoding only where every character fits and the bytes do not read
+    // The text's bytes in the encoding where they read back as the text: always in Unicode;
+    // in a legacy 8-bit encoding only where every character fits and the bytes do not read
     // otherwise (as UTF-8, or as the other 8-bit encoding), which they may once the
     // characters that told the encoding are gone.
-    static bool readsBackAs(const QString &text, TextEncoding encoding);
+    static std::optional<QByteArray> bytesReadingBackAs(const QString &text, TextEncoding encoding);
     // Replaces the file atomically (see AtomicFileWriter) with the text in that encoding,
     // with a byte order mark exactly when the encoding has one; only within the scope.
     // Fails when the encoding cannot hold a character of the text (an 8-bit one).

@@ -192,8 +192,7 @@ private Q_SLOTS:
             everyByte[byte] = char(byte);
         const TextEncoding encoding(scheme);
         const QString text = encoding.decode(everyByte);
-        QVERIFY(encoding.canEncode(text));
-        QCOMPARE(encoding.encode(text), everyByte);
+        QCOMPARE(encoding.tryEncode(text), std::optional<QByteArray>(everyByte));
     }
 
     void writesAnEightBitEncodingOnlyWhereEveryCharacterFits()
