@@ -59,7 +59,8 @@ XliffUnitEditor::Parts XliffUnitEditor::differences(const Unit &unit, const Toke
     Parts parts;
     if (token->name() != unit.id)
         parts |= Part::Id;
-    if (source && (source != target || !unit.target.isPresent())) {
+    // The source stands for the text also where the target goes with a deleted text.
+    if (source && (source != target || !unit.target.isPresent() || !textOf(token, target))) {
         const std::optional<QString> text = textOf(token, source);
         // A source is never removed: a unit needs one.
         if (unit.source.isPresent() ? text.value_or(QString()) != unit.source.text : text && !text->isEmpty())

@@ -35,7 +35,7 @@ public:
 
     // The parts of the unit that writing the key over it would change. Where the target's
     // language is the source's, one text stands for both: the target's where the unit
-    // has one, else the source's.
+    // has one, else the source's, which a deleted text empties.
     static Parts differences(const Unit &unit, const Token *token);
     // The key's text in the language; none without a language or a text in it.
     static std::optional<QString> textOf(const Token *token, const Language *language);

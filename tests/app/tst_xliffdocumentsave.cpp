@@ -33,6 +33,7 @@ enum class Edit {
     Rename,
     ClearTarget,
     Source,
+    ClearSource,
 };
 
 const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -146,6 +147,10 @@ struct OpenXliff
             break;
         case Edit::Source:
             setText(token(QStringLiteral("k")), QStringLiteral("en"), QStringLiteral("Door key"));
+            break;
+        case Edit::ClearSource:
+            context()->deleteObject(
+                token(QStringLiteral("k"))->localizedStringForLanguage(language(QStringLiteral("en"))));
             break;
         }
         context()->processPendingChanges();
@@ -271,6 +276,11 @@ private Q_SLOTS:
                          "      <trans-unit id=\"t\"><source>Old</source><target>Key</target></trans-unit>\n",
                 "en"));
         QTest::newRow("target language equal to the source") << sameLanguage << Edit::None << sameLanguage << qint64(0);
+
+        // Without the target, the source would read as the text the user deleted.
+        QTest::newRow("text deleted where the target language is the source")
+            << xliff(file(UnitK, "en")) << Edit::ClearSource
+            << xliff(file("      <trans-unit id=\"k\"><source></source></trans-unit>\n", "en")) << qint64(0);
 
         QTest::newRow("lone surrogate left out")
             << xliff(file(UnitK)) << Edit::LoneSurrogate
