@@ -60,6 +60,8 @@ void DocumentFileObserver::ignoreNextChangeOfPath(const QString &path)
 
 void DocumentFileObserver::stopObservingAll()
 {
+    // The streams' own stops then find nothing left to end.
+    m_hub.unwatchAll();
     m_fileObservingInfos.clear();
 }
 

@@ -1,12 +1,11 @@
 #include "platform/FileWatchHub.h"
 
-#include <QFileInfo>
-
 FileWatchHub::FileWatchHub(QObject *parent) : QObject(parent)
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FileWatchHub::pathChanged);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileWatchHub::pathChanged);
+    startWatcher();
 }
+
+FileWatchHub::~FileWatchHub() = default;
 
 int FileWatchHub::watch(const QString &path, Handler handler)
 {
@@ -28,14 +27,31 @@ void FileWatchHub::unwatch(int registration)
     m_registrations.erase(found);
     m_registrationsByPath.remove(path, registration);
     if (!m_registrationsByPath.contains(path))
-        m_watcher.removePath(path);
+        m_watcher->removePath(path);
+}
+
+void FileWatchHub::unwatchAll()
+{
+    m_registrations.clear();
+    m_registrationsByPath.clear();
+    // A new watcher: dropping the old one ends all its watches in one go, where removing
+    // its paths one by one costs more than watching them did.
+    startWatcher();
 }
 
 void FileWatchHub::rewatch(const QString &path)
 {
-    // Adding a path the watcher still holds does nothing.
-    if (m_registrationsByPath.contains(path) && QFileInfo::exists(path))
-        m_watcher.addPath(path);
+    // Adding a path the watcher still holds does nothing, nor does adding one that does
+    // not exist.
+    if (m_registrationsByPath.contains(path))
+        m_watcher->addPath(path);
+}
+
+void FileWatchHub::startWatcher()
+{
+    m_watcher = std::make_unique<QFileSystemWatcher>();
+    connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &FileWatchHub::pathChanged);
+    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &FileWatchHub::pathChanged);
 }
 
 void FileWatchHub::pathChanged(const QString &path)

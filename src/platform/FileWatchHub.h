@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 // Shares one QFileSystemWatcher among many event streams (inotify grants only a few
 // instances per user) and calls the handlers registered for a path when it changes.
@@ -17,11 +18,15 @@ public:
     using Handler = std::function<void()>;
 
     explicit FileWatchHub(QObject *parent = nullptr);
+    ~FileWatchHub() override;
 
     // Calls handler on every change of the file or folder at the path until unwatch().
     // A path that does not exist yet is only watched from a rewatch() on.
     int watch(const QString &path, Handler handler);
     void unwatch(int registration);
+    // Ends every registration at once, as closing a document does: far cheaper than
+    // ending them one by one. Not from within a handler.
+    void unwatchAll();
     // The watcher forgets a file that was replaced or deleted; this watches the file
     // that now stands at the path, if any.
     void rewatch(const QString &path);
@@ -33,9 +38,10 @@ private:
         Handler handler;
     };
 
+    void startWatcher();
     void pathChanged(const QString &path);
 
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
     QHash<int, Registration> m_registrations;
     QMultiHash<QString, int> m_registrationsByPath;
     int m_nextRegistration = 1;

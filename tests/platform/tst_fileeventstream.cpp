@@ -181,6 +181,34 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 0);
     }
 
+    // Ending every watch at once silences the streams that were running; a stream
+    // started afterwards is watched afresh, and its stop finds nothing left to end.
+    void unwatchAllSilencesRunningStreamsOnly()
+    {
+        const QString sibling = m_dir.filePath(QStringLiteral("Main.strings"));
+        QVERIFY(writeInPlace(sibling, "\"m\" = \"m\";\n"));
+        FileWatchHub hub;
+        FileEventStream stream(m_path, hub);
+        stream.setLatency(latency);
+        QSignalSpy spy(&stream, &FileEventStream::eventsOccurred);
+        stream.start();
+        hub.unwatchAll();
+        QVERIFY(writeAtomically(m_path, "\"a\" = \"after unwatch\";\n"));
+        QTest::qWait(settleMs);
+        QCOMPARE(spy.count(), 0);
+
+        FileEventStream later(sibling, hub);
+        later.setLatency(latency);
+        QSignalSpy laterSpy(&later, &FileEventStream::eventsOccurred);
+        later.start();
+        stream.stop();
+        QVERIFY(writeAtomically(sibling, "\"m\" = \"changed\";\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(laterSpy.count(), 1, timeoutMs);
+        QVERIFY(writeInPlace(sibling, "\"m\" = \"again\";\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(laterSpy.count(), 2, timeoutMs);
+        QCOMPARE(spy.count(), 0);
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_path;
