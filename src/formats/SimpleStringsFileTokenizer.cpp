@@ -109,7 +109,13 @@ QString SimpleStringsFileTokenizer::lineEndFrom(qsizetype position)
     while (holds(lineBreak) && !StringsTokenText::isLineBreak(at(lineBreak)))
         ++lineBreak;
     holds(lineBreak + 1); // a line feed after a carriage return makes one line end with it
-    return StringsTokenText::lineEndOf(QStringView(m_text).sliced(position - m_base), 0);
+    return StringsTokenText::lineEndOf(QStringView(m_text).sliced(position - m_base), -1, 0);
+}
+
+QString SimpleStringsFileTokenizer::lineEndOfFirstStatement(qsizetype keyStart, qsizetype statementEnd)
+{
+    lineEndFrom(statementEnd); // holds the text up to the line break behind the statement
+    return StringsTokenText::lineEndOf(m_text, std::max<qsizetype>(keyStart - m_base, 0), statementEnd - m_base);
 }
 
 QStringView SimpleStringsFileTokenizer::characterAt(qsizetype position)

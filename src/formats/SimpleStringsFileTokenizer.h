@@ -61,6 +61,9 @@ public:
     // The line end of the text from a held position on (StringsTokenText::lineEndOf),
     // reading as far as its first line break.
     QString lineEndFrom(qsizetype position);
+    // The line end of the text (StringsTokenText::lineEndOf) by its first statement, whose
+    // key must be held, reading as far as the first line break behind it.
+    QString lineEndOfFirstStatement(qsizetype keyStart, qsizetype statementEnd);
     // From a source: the text before the position is not asked for again.
     void releaseBefore(qsizetype position) { m_releasable = position; }
     // Where the scanner stands; after tokenType() the first character of the next token.

@@ -38,7 +38,8 @@ void StringsFileLayout::parse(StringsStatementParser::FileHeader fileHeader)
         m_headerEnd = parser.header()->span.end;
     if (!parser.prologue().isEmpty())
         m_prologueEnd = parser.prologue().last().span.end;
-    m_lineEnd = StringsTokenText::lineEndOf(m_text, m_entries.isEmpty() ? 0 : m_entries.first().end);
+    const Entry first = m_entries.value(0);
+    m_lineEnd = StringsTokenText::lineEndOf(m_text, first.keyStart, first.end);
 }
 
 void StringsFileLayout::addEntry(const StringsStatement &statement)

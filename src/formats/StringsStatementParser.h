@@ -46,6 +46,11 @@ public:
     QStringView content(const StringsComment &comment) const;
     // The line end of the text from a position at hand on (StringsTokenText::lineEndOf).
     QString lineEndFrom(qsizetype position) { return m_tokenizer.lineEndFrom(position); }
+    // The same by the first statement, while it is at hand.
+    QString lineEndOf(const StringsStatement &first)
+    {
+        return m_tokenizer.lineEndOfFirstStatement(first.key.start, first.end());
+    }
     // The line of a position at hand, and its place in that line, counted from 0.
     SimpleStringsFileTokenizer::Place placeOf(qsizetype position) const { return m_tokenizer.placeOf(position); }
 

@@ -100,12 +100,22 @@ QString escapedString(QStringView text, bool unicodeSequencesDecoded)
     return SlashEscapes::stringByAddingSlashEscapesForStringsFile(text, unicodeSequencesDecoded);
 }
 
-QString lineEndOf(QStringView text, qsizetype from)
+QString lineEndOf(QStringView text, qsizetype keyStart, qsizetype statementEnd)
 {
-    const qsizetype lineBreak = std::find_if(text.begin() + from, text.end(), isLineBreak) - text.begin();
-    if (lineBreak == text.size() || text[lineBreak] != u'\r')
-        return QStringLiteral("\n");
-    return text.sliced(lineBreak).startsWith(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    const auto lineEndAt = [text](qsizetype lineBreak) {
+        if (text[lineBreak] == u'\n' && lineBreak > 0 && text[lineBreak - 1] == u'\r')
+            return QStringLiteral("\r\n");
+        if (text[lineBreak] != u'\r')
+            return QStringLiteral("\n");
+        return text.sliced(lineBreak).startsWith(u"\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    };
+    const qsizetype from = std::max<qsizetype>(statementEnd, 0);
+    const qsizetype behind = std::find_if(text.begin() + from, text.end(), isLineBreak) - text.begin();
+    if (behind < text.size())
+        return lineEndAt(behind);
+    const QStringView beforeKey = text.first(std::max<qsizetype>(keyStart, 0));
+    const auto before = std::find_if(beforeKey.rbegin(), beforeKey.rend(), isLineBreak);
+    return before == beforeKey.rend() ? QStringLiteral("\n") : lineEndAt(beforeKey.rend() - before - 1);
 }
 
 qsizetype linebreaksInRange(QStringView text, qsizetype location, qsizetype length)

@@ -41,10 +41,12 @@ void appendCleanedCommentLine(QString &comment, QStringView line);
 QString unescapedString(QStringView text, bool convertUnicode);
 QString escapedString(QStringView text, bool unicodeSequencesDecoded);
 
-// The line end of a .strings text: its first line break from the position on (behind
-// the first statement, so that a comment's line breaks before it do not count), CR LF,
-// CR or LF; LF where there is none or the first is another line break.
-QString lineEndOf(QStringView text, qsizetype from);
+// The line end of a .strings text whose first statement has its key at keyStart and
+// ends at statementEnd (both -1 without statements): the first line break behind that
+// statement, else the last before its key, else the text's first; so the line breaks
+// that part statements count, not those inside a comment before them. CR LF, CR or LF;
+// LF where there is none or that line break is another one.
+QString lineEndOf(QStringView text, qsizetype keyStart, qsizetype statementEnd);
 
 // Line breaks at the indices of the range that lie inside the text; a CR LF pair is one
 // line break (counted at the CR), so files with Windows line ends report true lines.

@@ -240,7 +240,7 @@ void XRStringsFileReader::parseStatements(StringsStatementParser &parser)
             const StringsStatement &statement = parser.statement();
             if (counter == 0) {
                 takeFileHeader(parser);
-                lineEnd = parser.lineEndFrom(statement.end());
+                lineEnd = parser.lineEndOf(statement);
             }
             passComments(statement.comments);
             passComments(statement.innerComments);

@@ -162,6 +162,10 @@ private Q_SLOTS:
             "/* orphan */\n") << Edit([](StringsTestProject &project, File *file) {
             project.addToken(file, u"k"_s, { { De, u"v"_s } });
         }) << QByteArray("/* orphan */\n\n\"k\" = \"v\";\n") << QString() << QStringList { u"k: "_s };
+        QTest::newRow("key added behind a header with a CR of its own, in a file without line ends") << QByteArray(
+            "/* x\ry */") << Edit([](StringsTestProject &project, File *file) {
+            project.addToken(file, u"k"_s, { { De, u"v"_s } })->setComments(u"a\nb"_s);
+        }) << QByteArray("/* x\ry */\r\r/* a\rb */\r\"k\" = \"v\";") << u"x\ry"_s << QStringList { u"k: a\nb"_s };
         QTest::newRow("key added under an orphan comment keeps its comment of lines")
             << QByteArray("/* orphan */ ") << Edit([](StringsTestProject &project, File *file) {
                    project.addToken(file, u"k"_s, { { De, u"v"_s } })->setComments(u"a\nb"_s);

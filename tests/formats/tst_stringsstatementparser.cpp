@@ -137,6 +137,7 @@ private Q_SLOTS:
         QTest::newRow("CR") << u"\"k\" = \"v\";\r/* d */"_s;
         QTest::newRow("none") << u"\"k\" = \"v\";"_s;
         QTest::newRow("another line break") << u"\"k\" = \"v\";\u2028\r\n"_s;
+        QTest::newRow("only before the key, a comment's before it") << u"/* a\rb */\r\n\"k\" = \"v\";"_s;
     }
 
     void lineEnds()
@@ -144,10 +145,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         for (const qsizetype pieceSize : pieceSizes) {
             StringsStatementParser parser = parserOf(text, FileHeader::Detect, pieceSize);
-            QCOMPARE(parser.lineEndFrom(0), StringsTokenText::lineEndOf(text, 0));
+            QCOMPARE(parser.lineEndFrom(0), StringsTokenText::lineEndOf(text, -1, -1));
             QVERIFY(parser.next());
-            const qsizetype end = parser.statement().end();
-            QCOMPARE(parser.lineEndFrom(end), StringsTokenText::lineEndOf(text, end));
+            const StringsStatement &first = parser.statement();
+            QCOMPARE(parser.lineEndOf(first), StringsTokenText::lineEndOf(text, first.key.start, first.end()));
             QCOMPARE(parser.in(parser.statement().key), u"\"k\""_s);
         }
     }
