@@ -26,9 +26,9 @@ bool DerevireduvuZurevaStringsDocument::saveToURL(const QUrl &url, Error *error)
     } catch (const Exception &exception) {
         return Error::set(error, XRLocalizationController::notSavedError(readPath, exception));
     }
-    // The encoding stays; a legacy 8-bit one only while it holds every character. Encoded
+    // The encoding stays; a legacy 8-bit one only while it reads back as written. Encoded
     // once: the bytes written are those kept as the file's last saved state.
-    std::optional<QByteArray> kept = current->encoding().tryEncode(text);
+    std::optional<QByteArray> kept = TextFile::bytesReadingBackAs(text, current->encoding());
     const TextEncoding encoding = kept ? current->encoding() : TextEncoding(TextEncoding::Scheme::Utf8);
     QByteArray bytes = kept ? std::move(*kept) : encoding.encode(text);
     const QString writePath = url.toLocalFile();

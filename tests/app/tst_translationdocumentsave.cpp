@@ -299,6 +299,23 @@ private Q_SLOTS:
         QCOMPARE(session.folder.read(QStringLiteral("T.strings")), written.encode(expected));
     }
 
+    // Once the edits take away the characters that told the legacy encoding, bytes that
+    // would read as UTF-8 are written in UTF-8, so that the file reads back as saved.
+    void eightBitFileBecomesUtf8WhereItsBytesWouldReadOtherwise()
+    {
+        Session session;
+        QVERIFY(session.open(Translation, TextEncoding(TextEncoding::Scheme::MacRoman)));
+        session.set("L.strings", "hello", "de", "√©");
+        session.set("L.strings", "bye", "de", "Ciao");
+
+        QVERIFY(session.document.saveDocument());
+
+        QString expected = Translation;
+        expected.replace(QStringLiteral("\"Hallo\""), QStringLiteral("\"√©\""))
+            .replace(QStringLiteral("\"Tschüss\""), QStringLiteral("\"Ciao\""));
+        QCOMPARE(session.folder.read(QStringLiteral("T.strings")), expected.toUtf8());
+    }
+
     // A comment that opens with a block keyword is written so that it reads back as the
     // same comment of the same key, not as a header that moves the keys after it.
     void commentOpeningWithAKeywordReadsBackAsComment_data()
