@@ -96,11 +96,11 @@ SimpleStringsFileTokenizer::Place SimpleStringsFileTokenizer::placeOf(qsizetype 
     if (m_releasedEndsInReturn && local > 0 && held.front() == u'\n')
         --line;
     const qsizetype at = std::min(local, held.size() - 1);
-    for (qsizetype i = at; i > 0; --i) {
-        if (StringsTokenText::isLineBreak(held[i - 1]))
-            return { line, at - i };
-    }
-    return { line, std::max<qsizetype>(m_base + at - m_releasedLineStart, 0) };
+    const qsizetype inLine = StringsTokenText::positionInLine(held, local);
+    // A line that starts before the text held counts from where it starts.
+    if (at - inLine <= 0)
+        return { line, std::max<qsizetype>(m_base + at - m_releasedLineStart, 0) };
+    return { line, inLine };
 }
 
 QString SimpleStringsFileTokenizer::lineEndFrom(qsizetype position)
