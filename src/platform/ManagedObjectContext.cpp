@@ -284,13 +284,31 @@ void ManagedObjectContext::holdAnnouncements()
     processPendingChanges();
     ++m_undoDisabledDepth;
     m_announcementsHeld = true;
+    m_heldBatchClosed = false;
+    m_firstSerialOfHold = m_coordinator->nextSerial();
 }
 
 void ManagedObjectContext::closeHeldBatch()
 {
-    Q_ASSERT_X(m_announcementsHeld && !m_closedHeldJournal && m_closedHeldChange.isEmpty(), "ManagedObjectContext",
-        "a held batch is closed once");
-    m_closedHeldChange = takeChange();
+    Q_ASSERT_X(m_announcementsHeld && !m_heldBatchClosed, "ManagedObjectContext", "a held batch is closed once");
+    m_heldBatchClosed = true;
+    ObjectsChange change = takeChange();
+    // An object made during the hold is announced as inserted only, and not at all once
+    // deleted again.
+    const auto madeDuringHold = [this](const ManagedObject *object) { return isMadeDuringHold(object); };
+    const auto madeBefore = [this](const ManagedObject *object) { return !isMadeDuringHold(object); };
+    const bool madeObjectDeleted = std::any_of(change.deleted.cbegin(), change.deleted.cend(), madeDuringHold);
+    keepOnly(change.deleted, madeBefore);
+    keepOnly(change.updated, madeBefore);
+    keepOnly(change.displayChanged, madeBefore);
+    QList<ManagedObject *> merged = std::exchange(m_heldMergedInserts, {});
+    if (madeObjectDeleted)
+        keepOnly(merged, [](const ManagedObject *object) { return object->isAttached(); });
+    // The context's own inserts (a scan's few) join the merged ones, not the other way
+    // round, which would copy a load's whole list.
+    merged.append(change.inserted);
+    change.inserted = std::move(merged);
+    m_closedHeldChange = std::move(change);
     m_closedHeldJournal = std::move(m_journal);
 }
 
@@ -303,6 +321,11 @@ bool ManagedObjectContext::releaseAnnouncements(qsizetype objectCount)
 {
     if (!m_announcementsHeld)
         return false;
+    // A batch not closed ahead goes out as one change.
+    if (!m_heldBatchClosed) {
+        closeHeldBatch();
+        objectCount = std::numeric_limits<qsizetype>::max();
+    }
     ObjectsChange part = takeClosedHeldObjects(objectCount);
     if (!m_closedHeldChange.isEmpty()) {
         announce(part, nullptr, QString());
@@ -421,24 +444,31 @@ void ManagedObjectContext::mergeChangesFromContextDidSave(const ObjectsChange &c
     emit objectsDidChange(change);
 }
 
+bool ManagedObjectContext::isMadeDuringHold(const ManagedObject *object) const
+{
+    return object->m_serial >= m_firstSerialOfHold;
+}
+
 void ManagedObjectContext::keepMergedChange(const ObjectsChange &change)
 {
-    // As if made here: the release announces each object once, in one list, and an
-    // object inserted and deleted again during the hold not at all.
-    for (ManagedObject *object : change.inserted)
-        object->m_insertingContext = this;
-    // The first change held is shared rather than copied: a load's is one list of every object.
-    if (m_change.inserted.isEmpty())
-        m_change.inserted = change.inserted;
+    // Inserts stay unmarked and apart: a load merges millions of objects, and marking
+    // each here to clear it again at the close cost two passes over memory. The close
+    // tells them by their serials (see closeHeldBatch()).
+    if (m_heldMergedInserts.isEmpty())
+        m_heldMergedInserts = change.inserted;
     else
-        m_change.inserted.append(change.inserted);
+        m_heldMergedInserts.append(change.inserted);
+    // A load's imports update its new objects over and over (a key's comment in each
+    // language): those are announced as inserted, and listed once more here each time.
     for (ManagedObject *object : change.updated) {
-        if (object->m_insertingContext != this)
+        if (!isMadeDuringHold(object))
             markUpdated(object);
     }
     m_change.deleted.append(change.deleted);
-    for (ManagedObject *object : change.displayChanged)
-        markDisplayChanged(object);
+    for (ManagedObject *object : change.displayChanged) {
+        if (!isMadeDuringHold(object))
+            markDisplayChanged(object);
+    }
 }
 
 void ManagedObjectContext::didUndoOrRedo(const ObjectsChange &change)

@@ -111,7 +111,8 @@ public:
     // Ends the hold: announces what was kept as one objectsDidChange() (no undo step).
     void releaseAnnouncements();
     // The same in parts of at most objectCount objects, one objectsDidChange() each, so
-    // that the event loop can run between them; false once the hold is over.
+    // that the event loop can run between them (a batch not closed ahead goes out as
+    // one); false once the hold is over.
     bool releaseAnnouncements(qsizetype objectCount);
     bool holdsAnnouncements() const { return m_announcementsHeld; }
     // Import: commits the changes and emits didSave() with them (the main context merges
@@ -165,6 +166,7 @@ private:
     ObjectsChange takeClosedHeldObjects(qsizetype objectCount);
     // During a hold: an import context's commit joins the pending batch.
     void keepMergedChange(const ObjectsChange &change);
+    bool isMadeDuringHold(const ManagedObject *object) const;
     void pushUndoStep(std::unique_ptr<ChangeJournal> journal, const QString &name);
     // Main: the user's edits are recorded (no performWithoutUndo() runs).
     bool recordsImportsAsUndoSteps() const { return m_kind == Kind::Main && m_undoDisabledDepth == 0; }
@@ -193,6 +195,11 @@ private:
     bool m_unsavedWithoutUndo = false;
     bool m_beyondUndo = false;
     bool m_announcementsHeld = false;
+    bool m_heldBatchClosed = false;
+    // Objects with this serial or a later one were made during the hold.
+    quint32 m_firstSerialOfHold = 0;
+    // What import contexts inserted during the hold, kept apart from the batch.
+    QList<ManagedObject *> m_heldMergedInserts;
     ObjectsChange m_closedHeldChange;
     std::unique_ptr<ChangeJournal> m_closedHeldJournal;
 };

@@ -69,6 +69,9 @@ public:
     // sharing a few blocks of memory. Used by one thread at a time, like the graph.
     TextArena &textArena() { return m_textArena; }
 
+    // The serial the next registered object gets; serials only grow.
+    quint32 nextSerial() const { return quint32(m_objects.size() + 1); }
+
     // The attached object with that identifier, or nullptr.
     ManagedObject *objectForID(const ObjectID &id) const;
     // Every attached object of the entity, in creation order: for the fetches without

@@ -270,6 +270,14 @@ private slots:
         QVERIFY(second->save());
         second.reset();
         Token *direct = Token::addTokenWithName(QStringLiteral("direct"), graph.file, context);
+        auto third = store.newImportContext();
+        Token *deletedByMain = Token::addTokenWithName(QStringLiteral("deleted by main"), graph.file, third.get());
+        QVERIFY(third->save());
+        third.reset();
+        context->deleteObject(deletedByMain);
+        // Validation marks tokens old and new.
+        added->setVisible(false);
+        graph.bye->setVisible(false);
         context->processPendingChanges();
         QVERIFY(context->save());
         QVERIFY(changes.isEmpty());
@@ -282,19 +290,23 @@ private slots:
         int parts = 0;
         while (context->releaseAnnouncements(objectsPerPart))
             ++parts;
-        QCOMPARE(parts, closedAhead ? 2 / objectsPerPart : 0);
+        // Four objects to announce: each part but the last leaves the loop running.
+        const int announcements = closedAhead ? (4 + objectsPerPart - 1) / objectsPerPart : 1;
+        QCOMPARE(parts, announcements - 1);
         QVERIFY(!context->holdsAnnouncements());
         ObjectsChange change;
         for (int index = 0; index < changes.size(); ++index) {
             change.inserted.append(changeAt(changes, index).inserted);
             change.updated.append(changeAt(changes, index).updated);
             change.deleted.append(changeAt(changes, index).deleted);
+            change.displayChanged.append(changeAt(changes, index).displayChanged);
         }
-        QCOMPARE(changes.size(), closedAhead ? 3 / objectsPerPart : 1);
+        QCOMPARE(changes.size(), announcements);
         QCOMPARE(change.inserted.size(), 2);
         QCOMPARE(asSet(change.inserted), (QSet<ManagedObject *> { added, direct }));
         QCOMPARE(change.updated, QList<ManagedObject *> { graph.hello });
         QVERIFY(change.deleted.isEmpty());
+        QCOMPARE(change.displayChanged, QList<ManagedObject *> { graph.bye });
         changes.clear();
         QCOMPARE(context->undoStack()->count(), 0);
         QCOMPARE(added->comments(), QStringLiteral("Second language"));
