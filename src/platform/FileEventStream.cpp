@@ -41,7 +41,8 @@ void FileEventStream::stop()
 
 void FileEventStream::fileChanged()
 {
-    // After a replacement the watcher has let go of the path: take up the new file.
+    // Qt's watcher lets go of a replaced file (inotify's, watching by name, does not):
+    // take up the new one.
     m_fileExists = QFileInfo::exists(m_path);
     if (m_fileExists)
         m_hub.rewatch(m_path);

@@ -45,7 +45,8 @@ private:
     QString m_path;
     QTimer m_latencyTimer;
     int m_fileWatch = 0;
-    // The folder shows when a replaced or deleted file appears again at the path.
+    // The folder shows when a replaced or deleted file appears again at the path, which
+    // Qt's watcher of the file has let go of.
     int m_folderWatch = 0;
     // The folder's own folder shows a language folder deleted and made again, which the
     // watcher of the folder itself has let go of.

@@ -49,9 +49,9 @@ void FileWatchHub::rewatch(const QString &path)
 
 void FileWatchHub::startWatcher()
 {
-    m_watcher = std::make_unique<QFileSystemWatcher>();
-    connect(m_watcher.get(), &QFileSystemWatcher::fileChanged, this, &FileWatchHub::pathChanged);
-    connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, this, &FileWatchHub::pathChanged);
+    m_watcher = std::make_unique<PathWatcher>();
+    connect(m_watcher.get(), &PathWatcher::fileChanged, this, &FileWatchHub::pathChanged);
+    connect(m_watcher.get(), &PathWatcher::directoryChanged, this, &FileWatchHub::pathChanged);
 }
 
 void FileWatchHub::pathChanged(const QString &path)

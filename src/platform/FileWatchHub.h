@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QMultiHash>
 #include <QObject>
@@ -8,8 +7,18 @@
 #include <functional>
 #include <memory>
 
-// Shares one QFileSystemWatcher among many event streams (inotify grants only a few
-// instances per user) and calls the handlers registered for a path when it changes.
+// Linux is watched through inotify directly: Qt's watcher takes a watch per path and
+// its cost grows with the square of their number.
+#ifdef Q_OS_LINUX
+#include "platform/InotifyWatcher.h"
+using PathWatcher = InotifyWatcher;
+#else
+#include <QFileSystemWatcher>
+using PathWatcher = QFileSystemWatcher;
+#endif
+
+// Shares one watcher among many event streams (inotify grants only a few instances per
+// user) and calls the handlers registered for a path when it changes.
 class FileWatchHub : public QObject
 {
     Q_OBJECT
@@ -27,8 +36,9 @@ public:
     // Ends every registration at once, as closing a document does: far cheaper than
     // ending them one by one. Not from within a handler.
     void unwatchAll();
-    // The watcher forgets a file that was replaced or deleted; this watches the file
-    // that now stands at the path, if any.
+    // The watcher may forget a file that was replaced or deleted (Qt's does), and
+    // forgets what was in a folder that went; this watches what now stands at the path,
+    // if anything.
     void rewatch(const QString &path);
 
 private:
@@ -41,7 +51,7 @@ private:
     void startWatcher();
     void pathChanged(const QString &path);
 
-    std::unique_ptr<QFileSystemWatcher> m_watcher;
+    std::unique_ptr<PathWatcher> m_watcher;
     QHash<int, Registration> m_registrations;
     QMultiHash<QString, int> m_registrationsByPath;
     int m_nextRegistration = 1;

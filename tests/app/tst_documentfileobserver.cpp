@@ -5,6 +5,7 @@
 #include "model/LocalizedDirectory.h"
 #include "model/Token.h"
 
+#include "FileWrites.h"
 #include "StoreFixture.h"
 
 #include <QtTest>
@@ -19,18 +20,6 @@ constexpr int settleMs = 500;
 constexpr int timeoutMs = 3000;
 
 using Reloads = QList<std::pair<File *, Language *>>;
-
-bool writeInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 // Records what the observer asks of its document; the test answers the sheet.
 class RecordingDocument : public FileObservingDocument

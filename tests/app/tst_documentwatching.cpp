@@ -1,3 +1,4 @@
+#include "FileWrites.h"
 #include "ScriptedAlertPresenter.h"
 #include "app/DerevireduvuZurevaDocument.h"
 #include "app/DerevireduvuZurevaDocumentController.h"
@@ -54,12 +55,6 @@ public:
 private:
     SheetDidEnd m_didEnd;
 };
-
-bool writeInPlace(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QString Localizable = QStringLiteral("Localizable.strings");
 const QString Other = QStringLiteral("Other.strings");

@@ -1,6 +1,8 @@
 #include "platform/FileEventStream.h"
 #include "platform/FileWatchHub.h"
 
+#include "FileWrites.h"
+
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -12,18 +14,6 @@ constexpr int settleMs = 400;
 constexpr int timeoutMs = 3000;
 
 enum class Change { WriteInPlace, AppendTwice, AtomicReplace, Delete, RenameAway, RenameOnto };
-
-bool writeInPlace(const QString &path, const QByteArray &bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
-{
-    QFile file(path);
-    return file.open(mode) && file.write(bytes) == bytes.size();
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 bool apply(Change change, const QString &path)
 {
@@ -117,10 +107,17 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 3);
     }
 
-    // A language folder deleted and made again, file and all, is watched again: its
-    // coming back is reported, and so is a later change of the file.
+    // A language folder deleted and made again is watched again: the file's coming back
+    // is reported, with the folder or after it, and so is a later change of the file.
+    void folderMadeAgainIsWatchedAgain_data()
+    {
+        QTest::addColumn<bool>("fileWithFolder");
+        QTest::newRow("file with the folder") << true;
+        QTest::newRow("file after the folder") << false;
+    }
     void folderMadeAgainIsWatchedAgain()
     {
+        QFETCH(bool, fileWithFolder);
         QTemporaryDir project;
         const QString folder = project.filePath(QStringLiteral("de.lproj"));
         const QString path = folder + QStringLiteral("/Localizable.strings");
@@ -133,7 +130,12 @@ private Q_SLOTS:
 
         QVERIFY(QDir(folder).removeRecursively());
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, timeoutMs);
-        QVERIFY(QDir().mkpath(folder) && writeInPlace(path, "\"a\" = \"b\";\n"));
+        QVERIFY(QDir().mkpath(folder));
+        if (!fileWithFolder) {
+            QTest::qWait(settleMs);
+            QCOMPARE(spy.count(), 1);
+        }
+        QVERIFY(writeInPlace(path, "\"a\" = \"b\";\n"));
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 2, timeoutMs);
         QTest::qWait(settleMs);
         QVERIFY(writeInPlace(path, "\"a\" = \"c\";\n"));
