@@ -121,19 +121,34 @@ void XRProjectDirectoryScanner::addNotLocalizedFile(const QString &path)
 void XRProjectDirectoryScanner::addFile(
     const QString &filePath, const QString &directoryPath, const QString &languageName)
 {
-    Language *language = Language::findLanguageWithName(languageName, m_context);
-    if (!language)
-        language = addLastLanguage(languageName, m_context);
-
-    LocalizedDirectory *directory = LocalizedDirectory::findLocalizedDirectoryWithPath(directoryPath, m_context);
-    if (!directory)
-        directory = LocalizedDirectory::addLocalizedDirectoryWithPath(directoryPath, m_context);
+    Language *language = languageWithName(languageName);
+    LocalizedDirectory *directory = directoryWithPath(directoryPath);
     directory->addLanguage(language);
 
     File *file = File::findFileWithPath(filePath, directory, m_context);
     if (!file)
         file = File::addFileWithPath(filePath, directory, m_context);
     file->addLanguage(language);
+}
+
+Language *XRProjectDirectoryScanner::languageWithName(const QString &name)
+{
+    Language *&language = m_languagesByName[name];
+    if (!language)
+        language = Language::findLanguageWithName(name, m_context);
+    if (!language)
+        language = addLastLanguage(name, m_context);
+    return language;
+}
+
+LocalizedDirectory *XRProjectDirectoryScanner::directoryWithPath(const QString &path)
+{
+    LocalizedDirectory *&directory = m_directoriesByPath[path];
+    if (!directory)
+        directory = LocalizedDirectory::findLocalizedDirectoryWithPath(path, m_context);
+    if (!directory)
+        directory = LocalizedDirectory::addLocalizedDirectoryWithPath(path, m_context);
+    return directory;
 }
 
 bool XRProjectDirectoryScanner::isValidFileType(QStringView extension) const

@@ -3,11 +3,14 @@
 #include "platform/Error.h"
 #include "project/LikePatternMatcher.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <optional>
 
+class Language;
+class LocalizedDirectory;
 class ManagedObjectContext;
 
 // Walks a project folder and registers every localizable file it finds as a File with
@@ -44,6 +47,10 @@ public:
 private:
     bool isValidFileType(QStringView extension) const;
     void addNotLocalizedFile(const QString &path);
+    // Found or added; a project's thousand files look each of its languages and
+    // folders up in the store once.
+    Language *languageWithName(const QString &name);
+    LocalizedDirectory *directoryWithPath(const QString &path);
 
     QString m_projectDirectoryPath;
     ManagedObjectContext *m_context = nullptr;
@@ -52,4 +59,6 @@ private:
     bool m_multipleProjectsFound = false;
     // Compiled from the setting on first use; a scanner lives for one scan.
     mutable std::optional<LikePatternMatcher> m_ignoreList;
+    QHash<QString, Language *> m_languagesByName;
+    QHash<QString, LocalizedDirectory *> m_directoriesByPath;
 };
