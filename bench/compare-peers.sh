@@ -9,7 +9,9 @@
 #   PROJECTBENCH  default build/bench/projectbench
 # Needs hyperfine, g++, xmllint, sfparse (gnustep-base-runtime), python3-translate, and
 # the npm parsers strings-file@0.0.5 and i18n-strings-files@2.0.0 in WORK/node.
-# Environment: RUNS (default 5), RUNS_SLOW (default 2, translate-toolkit), CPU (pin
+# Environment: RUNS (default 5), RUNS_SLOW (default 2, translate-toolkit), ROUNDS
+# (default 3: the rows take turns, each timed in every round, so that a slow spell of a
+# shared machine falls on all of them alike; a row's median is over all its runs), CPU (pin
 # every row to this core with taskset), SKIP (regex of row names to leave out),
 # BASELINE (another projectbench binary, timed in the same run as rows "*-baseline"),
 # XLIFF (the file of the XLIFF rows instead of the kit's first, e.g. a larger export).
@@ -19,6 +21,7 @@ W="${2:-/tmp/peerbench}"
 PB="$(realpath "${3:-build/bench/projectbench}")"
 RUNS="${RUNS:-5}"
 RUNS_SLOW="${RUNS_SLOW:-2}"
+ROUNDS="${ROUNDS:-3}"
 SKIP="${SKIP:-^$}"
 PIN=""
 [ -n "${CPU:-}" ] && PIN="taskset -c $CPU "
@@ -33,18 +36,31 @@ XLIFF="${XLIFF:-$(find "$W/large8/xliff" -name '*.xliff' | sort | head -1)}"
 echo "$XLIFF" > lists/x1.txt
 g++ -O2 -std=c++17 -o "$W/floor" "$KIT/floor.cpp"
 
-ROWS=compare/rows.tsv
-: > "$ROWS"
-# row NAME GROUP KIND RUNS CMD   (KIND: floor, peer or ours)
+# row NAME GROUP KIND RUNS CMD   (KIND: floor, peer or ours) queues a row; run_rows times
+# them, round after round.
+ROW_NAMES=() ROW_GROUPS=() ROW_KINDS=() ROW_RUNS=() ROW_CMDS=()
 row() {
-    local name="$1" group="$2" kind="$3" runs="$4" cmd="$5"
-    [[ "$name" =~ $SKIP ]] && return 0
-    echo "== $name: $cmd" >&2
-    hyperfine --style basic --warmup 1 --runs "$runs" --export-json "compare/$name.json" "$PIN$cmd" >&2
-    local median
-    median=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' \
-        "compare/$name.json")
-    printf '%s\t%s\t%s\t%s\n' "$name" "$group" "$kind" "$median" >> "$ROWS"
+    [[ "$1" =~ $SKIP ]] && return 0
+    ROW_NAMES+=("$1") ROW_GROUPS+=("$2") ROW_KINDS+=("$3") ROW_RUNS+=("$4") ROW_CMDS+=("$5")
+}
+
+run_rows() {
+    rm -f compare/*.json
+    local round i runs warmup
+    for ((round = 1; round <= ROUNDS; round++)); do
+        warmup=$([ "$round" = 1 ] && echo "--warmup 1" || echo "--warmup 0")
+        for i in "${!ROW_NAMES[@]}"; do
+            # At least two runs a round: hyperfine's statistics want two.
+            runs=$(((ROW_RUNS[i] + ROUNDS - 1) / ROUNDS))
+            runs=$((runs < 2 ? 2 : runs))
+            echo "== round $round ${ROW_NAMES[i]}: ${ROW_CMDS[i]}" >&2
+            hyperfine --style basic $warmup --runs "$runs" \
+                --export-json "compare/${ROW_NAMES[i]}.$round.json" "$PIN${ROW_CMDS[i]}" >&2
+        done
+    done
+    for i in "${!ROW_NAMES[@]}"; do
+        printf '%s\t%s\t%s\n' "${ROW_NAMES[i]}" "${ROW_GROUPS[i]}" "${ROW_KINDS[i]}"
+    done
 }
 
 NODE="NODE_MODULES=$W/node/node_modules node $KIT/node_parse.js"
@@ -70,9 +86,18 @@ row "x1-ttk" xliff peer "$RUNS_SLOW" "$TTK xliff lists/x1.txt"
 [ -n "${BASELINE:-}" ] && row "x1-xliff-baseline" xliff ours "$RUNS" "$BASELINE xliff $XLIFF"
 row "x1-projectbench-xliff" xliff ours "$RUNS" "$PB xliff $XLIFF"
 
-python3 - "$ROWS" <<'EOF'
-import sys
-rows = [l.rstrip("\n").split("\t") for l in open(sys.argv[1]) if l.strip()]
+run_rows > compare/rows.tsv
+
+python3 - compare/rows.tsv <<'EOF'
+import glob, json, statistics, sys
+rows = []
+for line in open(sys.argv[1]):
+    if not line.strip():
+        continue
+    name, group, kind = line.rstrip("\n").split("\t")
+    times = [t for path in glob.glob("compare/%s.[0-9]*.json" % name)
+             for t in json.load(open(path))["results"][0]["times"]]
+    rows.append((name, group, kind, statistics.median(times)))
 best = {}
 for name, group, kind, median in rows:
     key = (group, kind)
