@@ -12,12 +12,17 @@
 
 FileEditTracker::FileEditTracker(PersistentStoreCoordinator *coordinator) : m_coordinator(coordinator)
 {
-    m_coordinator->setChangeObserver(this);
+    listen(true);
 }
 
 FileEditTracker::~FileEditTracker()
 {
-    m_coordinator->setChangeObserver(nullptr);
+    listen(false);
+}
+
+void FileEditTracker::listen(bool listening)
+{
+    m_coordinator->setChangeObserver(listening ? this : nullptr);
 }
 
 void FileEditTracker::fileWasRead(const File *file, const Language *language, std::optional<size_t> hash)
@@ -89,8 +94,6 @@ std::optional<StringsEntry> FileEditTracker::entryOf(const Token *token, const L
 
 void FileEditTracker::objectWillChange(ManagedObject *object)
 {
-    if (m_paused)
-        return;
     if (const auto *text = dynamic_cast<const LocalizedString *>(object)) {
         if (text->token() && text->language())
             capture(text->token(), text->language());

@@ -39,8 +39,14 @@ public:
     public:
         explicit Pause(FileEditTracker &tracker)
             : m_tracker(tracker), m_wasPaused(std::exchange(tracker.m_paused, true))
-        { }
-        ~Pause() { m_tracker.m_paused = m_wasPaused; }
+        {
+            m_tracker.listen(false);
+        }
+        ~Pause()
+        {
+            m_tracker.m_paused = m_wasPaused;
+            m_tracker.listen(!m_wasPaused);
+        }
         Pause(const Pause &) = delete;
         Pause &operator=(const Pause &) = delete;
 
@@ -131,6 +137,9 @@ private:
     qsizetype occurrence(
         const File *file, const Language *language, const FileLanguageState &state, const ChangedKey &key) const;
     const Token *tokenWithID(const ObjectID &id) const;
+    // Paused, the tracker is no observer of the store at all: a load changes the store a
+    // million times.
+    void listen(bool listening);
 
     PersistentStoreCoordinator *m_coordinator;
     QHash<FileLanguage, FileLanguageState> m_states;
