@@ -2,6 +2,8 @@
 
 #include "platform/InputFile.h"
 
+#include <utility>
+
 namespace {
 
 size_t hashedOn(size_t hash, QByteArrayView bytes)
@@ -57,7 +59,9 @@ QString TextFilePieces::next()
         if (!m_started && m_encoding.hasBom())
             content = content.sliced(std::min(m_encoding.bom().size(), content.size()));
         m_started = true;
-        const QByteArray joined = m_carried + content.toByteArray();
+        // One copy of the piece: the cut character carried from the last one, then it.
+        QByteArray joined = std::exchange(m_carried, {});
+        joined.append(content);
         const qsizetype whole = wholeCharactersIn(joined);
         m_carried = joined.sliced(whole);
         QString text = m_encoding.decode(QByteArrayView(joined).first(whole));
